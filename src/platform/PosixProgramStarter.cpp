@@ -1,0 +1,177 @@
+#include "platform/PosixProgramStarter.h"
+
+#include "platform/CodePage.h"
+#include "platform/WindowsCommandLine.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace velkrin {
+
+namespace {
+
+bool hasExtension(const std::string &file, const char *extension) {
+  const std::size_t length = std::strlen(extension);
+  if (file.size() < length)
+    return false;
+  return std::equal(file.end() - static_cast<std::ptrdiff_t>(length), file.end(), extension, [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+  });
+}
+
+std::string systemWording(int error) { return std::strerror(error); }
+
+// Starts argv detached from the launcher: the program runs in its own session
+// and is never waited for. Returns 0 or the errno of the failed step.
+int spawnDetached(const std::vector<std::string> &argv, const std::string &folder) {
+  std::vector<char *> pointers;
+  pointers.reserve(argv.size() + 1);
+  for (const auto &argument : argv)
+    pointers.push_back(const_cast<char *>(argument.c_str()));
+  pointers.push_back(nullptr);
+
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0)
+    return errno;
+  const int devNull = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+
+  const pid_t child = fork();
+  if (child < 0) {
+    const int error = errno;
+    close(report[0]);
+    close(report[1]);
+    if (devNull >= 0)
+      close(devNull);
+    return error;
+  }
+  if (child == 0) {
+    // Only async-signal-safe calls from here on.
+    close(report[0]);
+    setsid();
+    const pid_t grandchild = fork();
+    if (grandchild < 0) {
+      const int error = errno;
+      (void)!write(report[1], &error, sizeof error);
+      _exit(1);
+    }
+    if (grandchild > 0)
+      _exit(0);
+    if (devNull >= 0)
+      dup2(devNull, STDIN_FILENO);
+    if (chdir(folder.c_str()) != 0) {
+      const int error = errno;
+      (void)!write(report[1], &error, sizeof error);
+      _exit(127);
+    }
+    execv(pointers[0], pointers.data());
+    const int error = errno;
+    (void)!write(report[1], &error, sizeof error);
+    _exit(127);
+  }
+
+  close(report[1]);
+  if (devNull >= 0)
+    close(devNull);
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  int error = 0;
+  ssize_t got;
+  do {
+    got = read(report[0], &error, sizeof error);
+  } while (got < 0 && errno == EINTR);
+  close(report[0]);
+  return got == static_cast<ssize_t>(sizeof error) ? error : 0;
+}
+
+} // namespace
+
+StartKind ClassifyForStart(const std::string &fileUtf8) {
+  if (hasExtension(fileUtf8, ".bat") || hasExtension(fileUtf8, ".cmd"))
+    return StartKind::Batch;
+  char head[4] = {};
+  const int fd = ::open(fileUtf8.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return StartKind::Windows;
+  const ssize_t got = read(fd, head, sizeof head);
+  close(fd);
+  if (got == 4 && head[0] == 0x7F && head[1] == 'E' && head[2] == 'L' && head[3] == 'F')
+    return StartKind::Native;
+  if (got >= 2 && head[0] == '#' && head[1] == '!' && access(fileUtf8.c_str(), X_OK) == 0)
+    return StartKind::Native;
+  return StartKind::Windows;
+}
+
+std::vector<std::string> BuildStartArguments(StartKind kind, const std::string &fileUtf8,
+                                             const std::vector<std::string> &arguments, const std::string &wine) {
+  std::vector<std::string> argv;
+  switch (kind) {
+  case StartKind::Native:
+    argv.push_back(fileUtf8);
+    break;
+  case StartKind::Windows:
+    argv = {wine, fileUtf8};
+    break;
+  case StartKind::Batch:
+    argv = {wine, "cmd", "/c", fileUtf8};
+    break;
+  }
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  return argv;
+}
+
+std::string FindOnPath(const std::string &name, const std::string &path) {
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find(':', start);
+    if (end == std::string::npos)
+      end = path.size();
+    std::string folder = path.substr(start, end - start);
+    if (folder.empty())
+      folder = ".";
+    const std::string candidate = folder + "/" + name;
+    struct stat info {};
+    if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(candidate.c_str(), X_OK) == 0)
+      return candidate;
+    start = end + 1;
+  }
+  return {};
+}
+
+std::optional<StartFailure> PosixProgramStarter::open(const AnsiString &file,
+                                                      const std::optional<AnsiString> &parameters,
+                                                      const AnsiString &workingFolder, std::uintptr_t) {
+  const std::string fileUtf8 = Utf8FromAnsi(file);
+  if (access(fileUtf8.c_str(), F_OK) != 0)
+    return StartFailure{file, systemWording(errno)};
+
+  std::vector<std::string> arguments;
+  if (parameters) {
+    for (const auto &argument : SplitWindowsParameters(*parameters))
+      arguments.push_back(Utf8FromAnsi(argument));
+  }
+
+  const StartKind kind = ClassifyForStart(fileUtf8);
+  std::string wine;
+  if (kind != StartKind::Native) {
+    const char *path = std::getenv("PATH");
+    wine = FindOnPath("wine", path ? path : "");
+    if (wine.empty())
+      return StartFailure{file, "wine was not found on PATH; it is needed to start Windows programs"};
+  }
+
+  const int error = spawnDetached(BuildStartArguments(kind, fileUtf8, arguments, wine), Utf8FromAnsi(workingFolder));
+  if (error != 0)
+    return StartFailure{file, systemWording(error)};
+  return std::nullopt;
+}
+
+std::unique_ptr<ProgramStarter> CreateSystemProgramStarter() { return std::make_unique<PosixProgramStarter>(); }
+
+} // namespace velkrin

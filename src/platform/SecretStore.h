@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/AnsiText.h"
+
+#include <QString>
+
+namespace velkrin {
+
+// The user's protected store for secrets (the Secret Service on Linux, the
+// Windows credential store on Windows). Keys are "Section/Key".
+class SecretStore {
+public:
+  enum class Status {
+    Found,
+    Missing,     // the store works but holds nothing for the key
+    Unavailable, // there is no usable store
+  };
+  struct ReadResult {
+    Status status = Status::Missing;
+    AnsiString value;
+    QString error; // the store's wording when Unavailable
+  };
+
+  virtual ~SecretStore() = default;
+  virtual ReadResult read(const QString &key) = 0;
+  // True once the store holds value under key.
+  virtual bool write(const QString &key, const AnsiString &value, QString *error) = 0;
+};
+
+} // namespace velkrin

@@ -1,0 +1,185 @@
+#include "launch/CommandLines.h"
+
+#include <gtest/gtest.h>
+
+namespace velkrin {
+namespace {
+
+// The window's initial server values: first map and mode, weather 0.
+ServerValues initialServer() {
+  ServerValues v;
+  v.playerName = "You name";
+  v.serverName = "ferolt";
+  v.map = "mp_exp_bath";
+  v.gameMode = "Deathmatch";
+  v.weatherPosition = 0;
+  v.rotate = "1.0";
+  v.playerCount = "8";
+  return v;
+}
+
+ClientValues initialClient() {
+  ClientValues v;
+  v.playerName = "You name";
+  v.map = "mp_exp_bath";
+  v.gameMode = "Deathmatch";
+  v.weatherPosition = 0;
+  v.rotate = "1.0";
+  v.serverAddress = "127.0.0.1";
+  return v;
+}
+
+const char *const kSingleDefault =
+    "-ltx user_net.ltx -external -nocache -start Server(testers_mp_railroad/single)client(localhost/name=player)";
+
+struct SwitchCase {
+  bool build, notCatch, prefetch;
+  const char *prefix;
+};
+
+class SwitchPrefixTest : public ::testing::TestWithParam<SwitchCase> {};
+
+TEST_P(SwitchPrefixTest, JoinsTheCheckedSwitchesInOrderWithoutBlanks) {
+  const auto &c = GetParam();
+  EXPECT_EQ(SwitchPrefix(UpdateSwitches(c.build, c.notCatch, c.prefetch)), c.prefix);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AllCombinations, SwitchPrefixTest,
+    ::testing::Values(SwitchCase{false, false, false, ""}, SwitchCase{false, false, true, "-noprefetch"},
+                      SwitchCase{true, false, false, "-build"}, SwitchCase{false, true, false, "-i"},
+                      SwitchCase{true, true, false, "-build-i"}, SwitchCase{true, false, true, "-build-noprefetch"},
+                      SwitchCase{false, true, true, "-i-noprefetch"},
+                      SwitchCase{true, true, true, "-build-i-noprefetch"}));
+
+TEST(WeatherStartTime, MapsTheFourPositionsAndNothingElse) {
+  EXPECT_EQ(WeatherStartTime(0), "9:0");
+  EXPECT_EQ(WeatherStartTime(1), "1:0");
+  EXPECT_EQ(WeatherStartTime(2), "16:30");
+  EXPECT_EQ(WeatherStartTime(3), "12:0");
+  for (int position : {-1, 4, 5, -2, 1000})
+    EXPECT_EQ(WeatherStartTime(position), "") << position;
+}
+
+struct ServerCase {
+  const char *name;
+  Switches switches;
+  void (*change)(ServerValues &);
+  const char *expected;
+};
+
+class ServerCommandLineTest : public ::testing::TestWithParam<ServerCase> {};
+
+TEST_P(ServerCommandLineTest, ComposesTheLine) {
+  const auto &c = GetParam();
+  ServerValues values = initialServer();
+  c.change(values);
+  EXPECT_EQ(ServerCommandLine(c.switches, values), c.expected);
+}
+
+const Switches kNone = UpdateSwitches(false, false, false);
+const Switches kPrefetch = UpdateSwitches(false, false, true);
+const Switches kAll = UpdateSwitches(true, true, true);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ServerCommandLineTest,
+    ::testing::Values(
+        ServerCase{"InitialValuesAllSwitchesOff", kNone, [](ServerValues &) {},
+                   "-ltx user_net.ltx -external -nocache -start "
+                   "Server(mp_exp_bath/Deathmatch/hname=ferolt//maxplayers=8/rpfrz=5/ans=1/vote=1/anslen=5/dmbi=1/"
+                   "estime=9:0/etimef=1.0) client(localhost/name=You name)"},
+        ServerCase{"PrefetchOnlyJoinsWithoutBlank", kPrefetch, [](ServerValues &) {},
+                   "-noprefetch-ltx user_net.ltx -external -nocache -start "
+                   "Server(mp_exp_bath/Deathmatch/hname=ferolt//maxplayers=8/rpfrz=5/ans=1/vote=1/anslen=5/dmbi=1/"
+                   "estime=9:0/etimef=1.0) client(localhost/name=You name)"},
+        ServerCase{"PasswordBetweenTwoSlashes", kNone, [](ServerValues &v) { v.password = "pw"; },
+                   "-ltx user_net.ltx -external -nocache -start "
+                   "Server(mp_exp_bath/Deathmatch/hname=ferolt/pw/maxplayers=8/rpfrz=5/ans=1/vote=1/anslen=5/dmbi=1/"
+                   "estime=9:0/etimef=1.0) client(localhost/name=You name)"},
+        ServerCase{"NoWeatherSelectedLeavesStartTimeEmpty", kNone, [](ServerValues &v) { v.weatherPosition = -1; },
+                   "-ltx user_net.ltx -external -nocache -start "
+                   "Server(mp_exp_bath/Deathmatch/hname=ferolt//maxplayers=8/rpfrz=5/ans=1/vote=1/anslen=5/dmbi=1/"
+                   "estime=/etimef=1.0) client(localhost/name=You name)"},
+        ServerCase{"UnselectedMapAndModeAreEmpty", kNone,
+                   [](ServerValues &v) {
+                     v.map.clear();
+                     v.gameMode.clear();
+                   },
+                   "-ltx user_net.ltx -external -nocache -start "
+                   "Server(//hname=ferolt//maxplayers=8/rpfrz=5/ans=1/vote=1/anslen=5/dmbi=1/"
+                   "estime=9:0/etimef=1.0) client(localhost/name=You name)"},
+        ServerCase{"EverythingChangedAllSwitches", kAll,
+                   [](ServerValues &v) {
+                     v.playerName = " Иван  Петров ";
+                     v.serverName = "my server";
+                     v.map = "testers_mp_pool";
+                     v.gameMode = "ArtefactHunt";
+                     v.weatherPosition = 2;
+                     v.rotate = "";
+                     v.playerCount = "32x";
+                     v.password = "a b";
+                   },
+                   "-build-i-noprefetch-ltx user_net.ltx -external -nocache -start "
+                   "Server(testers_mp_pool/ArtefactHunt/hname=my server/a b/maxplayers=32x/rpfrz=5/ans=1/vote=1/"
+                   "anslen=5/dmbi=1/estime=16:30/etimef=) client(localhost/name= Иван  Петров )"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct ClientCase {
+  const char *name;
+  Switches switches;
+  void (*change)(ClientValues &);
+  const char *expected;
+};
+
+class ClientCommandLineTest : public ::testing::TestWithParam<ClientCase> {};
+
+TEST_P(ClientCommandLineTest, ComposesTheLine) {
+  const auto &c = GetParam();
+  ClientValues values = initialClient();
+  c.change(values);
+  EXPECT_EQ(ClientCommandLine(c.switches, values), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClientCommandLineTest,
+    ::testing::Values(
+        ClientCase{"InitialValues", kPrefetch, [](ClientValues &) {},
+                   "-noprefetch-ltx user_net.ltx -external -nocache -start "
+                   "Server(mp_exp_bath/Deathmatch/estime=9:0/etimef=1.0) client(127.0.0.1/port=5445/name=You name)"},
+        ClientCase{"PasswordFollowsNameDirectly", kNone, [](ClientValues &v) { v.password = "secret"; },
+                   "-ltx user_net.ltx -external -nocache -start "
+                   "Server(mp_exp_bath/Deathmatch/estime=9:0/etimef=1.0) "
+                   "client(127.0.0.1/port=5445/name=You namesecret)"},
+        ClientCase{"NightWeatherOtherServer", kAll,
+                   [](ClientValues &v) {
+                     v.weatherPosition = 1;
+                     v.serverAddress = "10.0.0.5";
+                     v.map = "testers_mp_railroad";
+                     v.gameMode = "TeamDeathmatch";
+                   },
+                   "-build-i-noprefetch-ltx user_net.ltx -external -nocache -start "
+                   "Server(testers_mp_railroad/TeamDeathmatch/estime=1:0/etimef=1.0) "
+                   "client(10.0.0.5/port=5445/name=You name)"},
+        ClientCase{"CloudsAndNothingSelected", kNone,
+                   [](ClientValues &v) {
+                     v.weatherPosition = 3;
+                     v.map.clear();
+                   },
+                   "-ltx user_net.ltx -external -nocache -start "
+                   "Server(/Deathmatch/estime=12:0/etimef=1.0) client(127.0.0.1/port=5445/name=You name)"},
+        ClientCase{"PositionBeyondTheListHasNoStartTime", kNone, [](ClientValues &v) { v.weatherPosition = 4; },
+                   "-ltx user_net.ltx -external -nocache -start "
+                   "Server(mp_exp_bath/Deathmatch/estime=/etimef=1.0) client(127.0.0.1/port=5445/name=You name)"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(SingleCommandLine, IsThePrefixJoinedToTheOptions) {
+  EXPECT_EQ(SingleCommandLine(kAll, kSingleDefault),
+            std::string("-build-i-noprefetch-ltx user_net.ltx -external -nocache -start "
+                        "Server(testers_mp_railroad/single)client(localhost/name=player)"));
+  EXPECT_EQ(SingleCommandLine(kPrefetch, kSingleDefault), std::string("-noprefetch") + kSingleDefault);
+  EXPECT_EQ(SingleCommandLine(kNone, ""), "");
+  EXPECT_EQ(SingleCommandLine(kNone, "  spaced  "), "  spaced  ");
+}
+
+} // namespace
+} // namespace velkrin

@@ -1,0 +1,147 @@
+#include "platform/PosixProgramStarter.h"
+
+#include "platform/CodePage.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace velkrin {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A temporary folder with a stand-in game that records its arguments (one a
+// line) and its working folder.
+class PosixStarterTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("velkrin-starter-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "game");
+    fs::create_directories(root_ / "bin");
+    savedPath_ = std::getenv("PATH") ? std::getenv("PATH") : "";
+  }
+  void TearDown() override {
+    ::setenv("PATH", savedPath_.c_str(), 1);
+    fs::remove_all(root_);
+  }
+
+  static void writeScript(const fs::path &file, const std::string &text) {
+    std::ofstream(file) << text;
+    fs::permissions(file, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
+  }
+
+  // A script that writes its working folder, then its arguments, to record.
+  fs::path recorder(const fs::path &file, const std::string &extraFirstLine = "") {
+    writeScript(file, "#!/bin/sh\n" + extraFirstLine +
+                          "{ pwd; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"" +
+                          (root_ / "record.tmp").string() + "\"\n/bin/mv \"" + (root_ / "record.tmp").string() +
+                          "\" \"" + (root_ / "record").string() + "\"\n");
+    return file;
+  }
+
+  std::string waitForRecord() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (fs::exists(root_ / "record")) {
+        std::ifstream in(root_ / "record");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return "<no record>";
+  }
+
+  fs::path root_;
+  std::string savedPath_;
+};
+
+TEST_F(PosixStarterTest, StartsANativeScriptDirectlyInTheWorkingFolder) {
+  recorder(root_ / "game" / "xr_3da.exe");
+  PosixProgramStarter starter;
+  const auto failure =
+      starter.open((root_ / "game/xr_3da.exe").string(), AnsiString("-a b  c"), (root_ / "game").string() + "/", 0);
+  ASSERT_FALSE(failure) << failure->reason;
+  EXPECT_EQ(waitForRecord(), (root_ / "game").string() + "\n-a\nb\nc\n");
+}
+
+TEST_F(PosixStarterTest, StartsAWindowsProgramThroughWineFromPath) {
+  std::ofstream(root_ / "game" / "xr_3da.exe") << "MZ not really a program";
+  recorder(root_ / "bin" / "wine");
+  ::setenv("PATH", (root_ / "bin").c_str(), 1);
+  PosixProgramStarter starter;
+  const auto failure =
+      starter.open((root_ / "game/xr_3da.exe").string(), AnsiString("x y"), (root_ / "game").string(), 0);
+  ASSERT_FALSE(failure) << failure->reason;
+  EXPECT_EQ(waitForRecord(), (root_ / "game").string() + "\n" + (root_ / "game/xr_3da.exe").string() + "\nx\ny\n");
+}
+
+TEST_F(PosixStarterTest, StartsABatchFileThroughWineCmd) {
+  std::ofstream(root_ / "game" / "Unpack.bat") << "xrCompress.exe\r\n";
+  recorder(root_ / "bin" / "wine");
+  ::setenv("PATH", (root_ / "bin").c_str(), 1);
+  PosixProgramStarter starter;
+  const auto failure = starter.open((root_ / "game/Unpack.bat").string(), std::nullopt, (root_ / "game").string(), 0);
+  ASSERT_FALSE(failure) << failure->reason;
+  EXPECT_EQ(waitForRecord(), (root_ / "game").string() + "\ncmd\n/c\n" + (root_ / "game/Unpack.bat").string() + "\n");
+}
+
+TEST_F(PosixStarterTest, RussianArgumentsArriveAsUtf8) {
+  recorder(root_ / "game" / "xr_3da.exe");
+  PosixProgramStarter starter;
+  const auto failure =
+      starter.open((root_ / "game/xr_3da.exe").string(), AnsiFromUtf8("name=Иван"), (root_ / "game").string(), 0);
+  ASSERT_FALSE(failure) << failure->reason;
+  EXPECT_EQ(waitForRecord(), (root_ / "game").string() + "\nname=Иван\n");
+}
+
+TEST_F(PosixStarterTest, DoesNotWaitForTheStartedProgram) {
+  recorder(root_ / "game" / "xr_3da.exe", "sleep 3\n");
+  PosixProgramStarter starter;
+  const auto before = std::chrono::steady_clock::now();
+  ASSERT_FALSE(starter.open((root_ / "game/xr_3da.exe").string(), std::nullopt, (root_ / "game").string(), 0));
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2));
+}
+
+TEST_F(PosixStarterTest, ReportsAMissingFileAMissingWineAndAMissingFolder) {
+  PosixProgramStarter starter;
+  const std::string missing = (root_ / "game/xr_3da.exe").string();
+  auto failure = starter.open(missing, std::nullopt, (root_ / "game").string(), 0);
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->file, missing);
+
+  std::ofstream(root_ / "game" / "xr_3da.exe") << "MZ";
+  ::setenv("PATH", (root_ / "bin").c_str(), 1); // no wine there
+  failure = starter.open(missing, std::nullopt, (root_ / "game").string(), 0);
+  ASSERT_TRUE(failure);
+  EXPECT_NE(failure->reason.find("wine"), std::string::npos);
+
+  recorder(root_ / "game" / "native");
+  failure = starter.open((root_ / "game/native").string(), std::nullopt, (root_ / "no such folder").string(), 0);
+  ASSERT_TRUE(failure);
+}
+
+TEST(ClassifyForStart, NeedsTheRunBitForScriptsAndKnowsBatchFiles) {
+  const fs::path dir = fs::temp_directory_path() / ("velkrin-classify-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "script") << "#!/bin/sh\n";
+  EXPECT_EQ(ClassifyForStart((dir / "script").string()), StartKind::Windows); // no run bit
+  fs::permissions(dir / "script", fs::perms::owner_all);
+  EXPECT_EQ(ClassifyForStart((dir / "script").string()), StartKind::Native);
+  EXPECT_EQ(ClassifyForStart("/bin/sh"), StartKind::Native);
+  EXPECT_EQ(ClassifyForStart((dir / "UNPACK.BAT").string()), StartKind::Batch);
+  EXPECT_EQ(ClassifyForStart((dir / "missing.exe").string()), StartKind::Windows);
+  fs::remove_all(dir);
+}
+
+} // namespace
+} // namespace velkrin
