@@ -1,0 +1,328 @@
+#include "language/LanguageFile.h"
+#include "language/LanguageLineSplitter.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace velkrin {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+// The 34 texts: the given first ones, the rest empty.
+LanguageTexts textsOf(std::vector<std::string> first) {
+  LanguageTexts texts;
+  for (std::size_t i = 0; i < first.size() && i < texts.size(); ++i)
+    texts[i] = first[i];
+  return texts;
+}
+
+std::string numberedLines(int count, const char *lineEnd) {
+  std::string bytes;
+  for (int i = 1; i <= count; ++i)
+    bytes += "line " + std::to_string(i) + lineEnd;
+  return bytes;
+}
+
+std::vector<std::string> numberedTexts(int count) {
+  std::vector<std::string> texts;
+  for (int i = 1; i <= count; ++i)
+    texts.push_back("line " + std::to_string(i));
+  return texts;
+}
+
+struct ReadCase {
+  const char *name;
+  std::string bytes;
+  LanguageTexts texts;
+};
+
+// \032 is byte 26.
+const ReadCase kReadCases[] = {
+    {"EmptyFile", "", textsOf({})},
+    {"LfOnly", "a\nb\nc\n", textsOf({"a", "b", "c"})},
+    {"CrLf", "a\r\nb\r\nc\r\n", textsOf({"a", "b", "c"})},
+    {"MixedLineEnds", "a\r\nb\nc\r\n", textsOf({"a", "b", "c"})},
+    {"LoneCrIsDropped", "a\rb\r\nc\r\n", textsOf({"ab", "c"})},
+    {"LoneCrAtLineStart", "a\n\rb\n", textsOf({"a", "b"})},
+    {"CrCrLfDropsTheFirstCr", "a\r\r\nb\r\n", textsOf({"a", "b"})},
+    {"CrAtTheEndOfTheFile", "a\r\nb\r", textsOf({"a", "b"})},
+    {"EndOfFileByteEndsTheText", "ab\032c\r\nd\r\n", textsOf({"ab", "d"})},
+    {"EndOfFileByteThenCrs", "ab\032\r\r\nd", textsOf({"ab", "d"})},
+    {"EndOfFileByteAtLineStart", "\032abc\nd\n", textsOf({"", "d"})},
+    {"TwoEndOfFileBytes", "a\032b\032c\nd\032\ne\n", textsOf({"a", "d", "e"})},
+    {"MissingLastLineEnd", "a\r\nb", textsOf({"a", "b"})},
+    {"OneLine", "Name", textsOf({"Name"})},
+    {"EmptyLinesInBetween", "\r\n\r\nc\r\n\n", textsOf({"", "", "c"})},
+    {"SpacesAtBothEnds", "  a b  \r\n\t x \t\r\n", textsOf({"  a b  ", "\t x \t"})},
+    // "Русский" and "Сервер" in Windows-1251, plus bytes that are not letters.
+    {"CodePageBytesPassThrough", "\xd0\xf3\xf1\xf1\xea\xe8\xe9\r\n\xd1\xe5\xf0\xe2\xe5\xf0\r\n\xff\x80\x01\0x\r\n"s,
+     textsOf({"\xd0\xf3\xf1\xf1\xea\xe8\xe9", "\xd1\xe5\xf0\xe2\xe5\xf0", "\xff\x80\x01\0x"s})},
+    {"FortyLinesGiveTheFirst34", numberedLines(40, "\r\n"), textsOf(numberedTexts(34))},
+    {"ThirtyFourLinesWithoutLastEnd", numberedLines(34, "\n") + "ignored", textsOf(numberedTexts(34))},
+    {"EndOfFileByteInLine34", numberedLines(33, "\n") + "x\032y\nline 35\n",
+     [] {
+       auto texts = numberedTexts(33);
+       texts.push_back("x");
+       return textsOf(texts);
+     }()},
+};
+
+class TempFolder {
+public:
+  TempFolder() : path_(fs::temp_directory_path() / ("velkrin-lng-" + std::to_string(std::random_device{}()))) {
+    fs::create_directories(path_);
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  const fs::path &path() const { return path_; }
+
+  fs::path file(const std::string &name, const std::string &bytes) const {
+    const fs::path file = path_ / name;
+    std::ofstream(file, std::ios::binary) << bytes;
+    return file;
+  }
+
+private:
+  fs::path path_;
+};
+
+std::string contents(const fs::path &file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+LanguageTexts staleTexts() {
+  LanguageTexts texts;
+  texts.fill("stale");
+  return texts;
+}
+
+class ReadLanguageFileTest : public ::testing::TestWithParam<ReadCase> {
+protected:
+  TempFolder folder_;
+};
+
+TEST_P(ReadLanguageFileTest, ReadsEvery34Texts) {
+  const auto &c = GetParam();
+  LanguageTexts texts = staleTexts();
+  const IoResult result = ReadLanguageFile(folder_.file("x.lng", c.bytes), texts);
+  ASSERT_TRUE(result.ok()) << result.wording;
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    EXPECT_EQ(texts[i], c.texts[i]) << "line " << i + 1;
+}
+
+TEST_P(ReadLanguageFileTest, NameIsLineOne) {
+  const auto &c = GetParam();
+  AnsiString name = "stale";
+  const IoResult result = ReadLanguageName(folder_.file("x.lng", c.bytes), name);
+  ASSERT_TRUE(result.ok()) << result.wording;
+  EXPECT_EQ(name, c.texts[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bytes, ReadLanguageFileTest, ::testing::ValuesIn(kReadCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// The splitter behind the reader gives the same texts however the bytes are
+// cut into pieces.
+class LanguageLineSplitterTest : public ::testing::TestWithParam<ReadCase> {
+protected:
+  static LanguageTexts split(const std::string &bytes, const std::vector<std::size_t> &cuts) {
+    LanguageTexts texts = staleTexts();
+    int expectedLine = 1;
+    LanguageLineSplitter splitter(kLanguageLineCount, [&](int line, AnsiString &&text) {
+      EXPECT_EQ(line, expectedLine++);
+      texts.at(static_cast<std::size_t>(line - 1)) = std::move(text);
+    });
+    std::size_t from = 0;
+    for (const std::size_t cut : cuts) {
+      splitter.feed(bytes.data() + from, cut - from);
+      from = cut;
+    }
+    splitter.feed(bytes.data() + from, bytes.size() - from);
+    splitter.finish();
+    EXPECT_EQ(expectedLine, kLanguageLineCount + 1);
+    return texts;
+  }
+};
+
+TEST_P(LanguageLineSplitterTest, AnyCutsGiveTheSameTexts) {
+  const auto &c = GetParam();
+  const std::size_t size = c.bytes.size();
+  // Two cuts (empty pieces included) where that stays quick, one elsewhere.
+  const bool twoCuts = size <= 100;
+  for (std::size_t first = 0; first <= size; ++first)
+    for (std::size_t second = twoCuts ? first : size; second <= size; ++second)
+      ASSERT_EQ(split(c.bytes, {first, second}), c.texts) << "cut at " << first << " and " << second;
+}
+
+TEST_P(LanguageLineSplitterTest, ByteByByte) {
+  const auto &c = GetParam();
+  std::vector<std::size_t> cuts;
+  for (std::size_t i = 1; i < c.bytes.size(); ++i)
+    cuts.push_back(i);
+  EXPECT_EQ(split(c.bytes, cuts), c.texts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bytes, LanguageLineSplitterTest, ::testing::ValuesIn(kReadCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(LanguageLineSplitter, StopsOnceTheWantedLinesAreHandedOver) {
+  std::vector<std::string> seen;
+  LanguageLineSplitter splitter(2, [&](int, AnsiString &&text) { seen.push_back(text); });
+  EXPECT_TRUE(splitter.feed("a\r\nb", 4));
+  EXPECT_FALSE(splitter.done());
+  EXPECT_FALSE(splitter.feed("\r\nc\r\n", 5));
+  EXPECT_TRUE(splitter.done());
+  EXPECT_FALSE(splitter.feed("d\n", 2));
+  splitter.finish();
+  EXPECT_EQ(seen, (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(ReadLanguageLines, HandsOverExactlyTheWantedLinesInOrder) {
+  TempFolder folder;
+  const fs::path file = folder.file("x.lng", numberedLines(3, "\r\n"));
+  for (const int count : {0, 1, 2, 3, 5, 34}) {
+    std::vector<std::pair<int, std::string>> seen;
+    const IoResult result =
+        ReadLanguageLines(file, count, [&](int line, AnsiString &&text) { seen.emplace_back(line, std::move(text)); });
+    ASSERT_TRUE(result.ok()) << result.wording;
+    ASSERT_EQ(seen.size(), static_cast<std::size_t>(count));
+    for (int i = 1; i <= count; ++i) {
+      EXPECT_EQ(seen[i - 1].first, i);
+      EXPECT_EQ(seen[i - 1].second, i <= 3 ? "line " + std::to_string(i) : "");
+    }
+  }
+}
+
+// Lines far longer than any read buffer, with their line ends and a byte 26
+// placed on both sides of power-of-two offsets.
+TEST(ReadLanguageFile, LongLinesKeepEveryByte) {
+  TempFolder folder;
+  for (const std::size_t length : {std::size_t{1} << 16, (std::size_t{1} << 18) - 1, std::size_t{1} << 18,
+                                   (std::size_t{1} << 20) + 1, std::size_t{3} << 20}) {
+    std::string first;
+    first.reserve(length);
+    for (std::size_t i = 0; i < length; ++i)
+      first += static_cast<char>('a' + i % 26);
+    std::string second = first;
+    second[second.size() / 2] = '\x1a';
+    const std::string bytes = first + "\r\n" + second + "\r\n" + first + "\r\r\n" + "end";
+
+    LanguageTexts texts = staleTexts();
+    const IoResult result = ReadLanguageFile(folder.file("long.lng", bytes), texts);
+    ASSERT_TRUE(result.ok()) << result.wording;
+    EXPECT_TRUE(texts[0] == first) << length;
+    EXPECT_TRUE(texts[1] == first.substr(0, first.size() / 2)) << length;
+    EXPECT_TRUE(texts[2] == first) << length;
+    EXPECT_EQ(texts[3], "end");
+    EXPECT_EQ(texts[4], "");
+  }
+}
+
+class LanguageFileIoTest : public ::testing::Test {
+protected:
+  TempFolder folder_;
+};
+
+TEST_F(LanguageFileIoTest, WriteThenReadGivesTheSameTexts) {
+  LanguageTexts written;
+  for (std::size_t i = 0; i < written.size(); ++i)
+    written[i] = "  text " + std::to_string(i + 1) + " ";
+  written[0] = "\xd0\xf3\xf1\xf1\xea\xe8\xe9";                           // "Русский"
+  written[1] = " \xd1\xe5\xf0\xe2\xe5\xf0  ";                            // " Сервер  "
+  written[27] = "\xdf\xe7\xfb\xea \xe8\xed\xe5\xf0\xf4\xe5\xe9\xf1\xe0"; // "Язык инерфейса"
+  written[5] = "";
+  written[33] = "   ";
+  const fs::path file = folder_.path() / "ru.lng";
+
+  const IoResult wrote = WriteLanguageFile(file, written);
+  ASSERT_TRUE(wrote.ok()) << wrote.wording;
+  std::string expected;
+  for (const auto &text : written)
+    expected += text + "\r\n";
+  EXPECT_EQ(contents(file), expected);
+
+  LanguageTexts read = staleTexts();
+  const IoResult result = ReadLanguageFile(file, read);
+  ASSERT_TRUE(result.ok()) << result.wording;
+  EXPECT_EQ(read, written);
+  AnsiString name;
+  ASSERT_TRUE(ReadLanguageName(file, name).ok());
+  EXPECT_EQ(name, written[0]);
+}
+
+TEST_F(LanguageFileIoTest, EmptyTextsGive68BytesReplacingTheOldFile) {
+  const fs::path file = folder_.file("empty.lng", std::string(1000, 'x'));
+  const IoResult result = WriteLanguageFile(file, LanguageTexts{});
+  ASSERT_TRUE(result.ok()) << result.wording;
+  std::string expected;
+  for (int i = 0; i < kLanguageLineCount; ++i)
+    expected += "\r\n";
+  EXPECT_EQ(expected.size(), 68u);
+  EXPECT_EQ(contents(file), expected);
+}
+
+TEST_F(LanguageFileIoTest, MissingFileOrFolderCannotBeOpened) {
+  fs::create_directory(folder_.path() / "folder.lng");
+  for (const char *name : {"missing.lng", "folder.lng", ""}) {
+    LanguageTexts texts = staleTexts();
+    const IoResult result = ReadLanguageFile(folder_.path() / name, texts);
+    EXPECT_EQ(result.status, IoStatus::OpenFailed) << name;
+    EXPECT_FALSE(result.wording.empty()) << name;
+    EXPECT_EQ(texts, staleTexts()) << name;
+
+    AnsiString languageName = "stale";
+    const IoResult nameResult = ReadLanguageName(folder_.path() / name, languageName);
+    EXPECT_EQ(nameResult.status, IoStatus::OpenFailed) << name;
+    EXPECT_EQ(languageName, "stale") << name;
+  }
+}
+
+TEST_F(LanguageFileIoTest, FileInAMissingFolderOrAFolderCannotBeCreated) {
+  fs::create_directory(folder_.path() / "folder.lng");
+  for (const fs::path &file : {folder_.path() / "missing" / "x.lng", folder_.path() / "folder.lng"}) {
+    const IoResult result = WriteLanguageFile(file, LanguageTexts{});
+    EXPECT_EQ(result.status, IoStatus::OpenFailed) << file;
+    EXPECT_FALSE(result.wording.empty()) << file;
+  }
+  EXPECT_FALSE(fs::exists(folder_.path() / "missing"));
+}
+
+#ifndef _WIN32
+TEST_F(LanguageFileIoTest, FullDiskAfterCreatingIsAFailure) {
+  const fs::path file = folder_.path() / "full.lng";
+  fs::create_symlink("/dev/full", file);
+  LanguageTexts texts;
+  texts.fill("text");
+  const IoResult result = WriteLanguageFile(file, texts);
+  EXPECT_EQ(result.status, IoStatus::Failed);
+  EXPECT_EQ(result.wording, std::generic_category().message(ENOSPC));
+}
+
+// Reading this process's memory from address 0 opens fine and then fails
+// with an input/output error.
+TEST_F(LanguageFileIoTest, ReadErrorAfterOpeningIsAFailure) {
+  const fs::path file = folder_.path() / "memory.lng";
+  fs::create_symlink("/proc/self/mem", file);
+  LanguageTexts texts = staleTexts();
+  const IoResult result = ReadLanguageFile(file, texts);
+  EXPECT_EQ(result.status, IoStatus::Failed);
+  EXPECT_EQ(result.wording, std::generic_category().message(EIO));
+  EXPECT_EQ(texts, staleTexts());
+}
+#endif
+
+} // namespace
+} // namespace velkrin
