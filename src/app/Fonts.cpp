@@ -1,0 +1,45 @@
+#include "app/Fonts.h"
+
+#include <QDir>
+#include <QFontDatabase>
+#include <QFontInfo>
+
+namespace velkrin {
+
+namespace {
+
+const QString kFamily = QStringLiteral("MS Sans Serif");
+
+// Microsoft Sans Serif is the scalable successor of MS Sans Serif; Arial and
+// its metric twin Liberation Sans are within a pixel or two of it.
+const QStringList kStandIns = {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Arial"),
+                               QStringLiteral("Liberation Sans")};
+
+QFont fontOf(int pixelSize, bool bold) {
+  QFont font(kFamily);
+  font.setPixelSize(pixelSize);
+  font.setBold(bold);
+  const QFontInfo used(font);
+  // The bitmap face of 8 points has 11-pixel letters in a 13-pixel cell; a
+  // face that is much smaller or larger than asked is not the one we want.
+  const bool fits = used.family().compare(kFamily, Qt::CaseInsensitive) == 0 && qAbs(used.pixelSize() - pixelSize) <= 2;
+  if (!fits) {
+    font.setFamilies(kStandIns);
+    font.setStyleHint(QFont::SansSerif);
+  }
+  return font;
+}
+
+} // namespace
+
+QFont WindowFont() { return fontOf(11, false); }
+
+QFont HeadlineFont() { return fontOf(19, true); }
+
+void LoadBundledFonts(const QString &exeFolder) {
+  const QDir fonts(exeFolder + QStringLiteral("/fonts"));
+  for (const QString &name : fonts.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files))
+    QFontDatabase::addApplicationFont(fonts.filePath(name));
+}
+
+} // namespace velkrin

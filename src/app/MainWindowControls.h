@@ -1,0 +1,91 @@
+#pragma once
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QWidget;
+
+namespace velkrin {
+
+class CompletingComboBox;
+
+// Every control of the main window, laid out at its fixed place. Each
+// control's objectName is the name used here.
+struct MainWindowControls {
+  QTabWidget *pcMain = nullptr;
+
+  QWidget *tsServer = nullptr;
+  QLabel *lBuildServer = nullptr;
+  QLabel *lPlayerNameServer = nullptr;
+  QLineEdit *ePlayerNameServer = nullptr;
+  QLabel *lServerName = nullptr;
+  QLineEdit *eServerName = nullptr;
+  QLabel *lMapNameServer = nullptr;
+  CompletingComboBox *cbMapNameServer = nullptr;
+  QLabel *lWeatherServer = nullptr;
+  CompletingComboBox *cbWeatherServer = nullptr;
+  QLineEdit *eRotateServer = nullptr;
+  QLabel *lPlayerCountServer = nullptr;
+  QLineEdit *ePlayerCountServer = nullptr;
+  QLabel *lPasswordServer = nullptr;
+  QLineEdit *ePasswordServer = nullptr;
+  QLabel *lGameMode = nullptr;
+  CompletingComboBox *cbGameModeServer = nullptr;
+  QPushButton *bRunServer = nullptr;
+
+  QWidget *tsClient = nullptr;
+  QLabel *lConnectToServer = nullptr;
+  QLabel *lPlayerNameClient = nullptr;
+  QLineEdit *ePlayerNameClient = nullptr;
+  QLabel *lMapNameClient = nullptr;
+  CompletingComboBox *cbMapNameClient = nullptr;
+  QLabel *lWeatherClient = nullptr;
+  CompletingComboBox *cbWeatherClient = nullptr;
+  QLineEdit *eRotateClient = nullptr;
+  QLabel *lIP = nullptr;
+  QLineEdit *eIP = nullptr;
+  QLabel *lPasswordClient = nullptr;
+  QLineEdit *ePasswordClient = nullptr;
+  QLabel *lGameModeClient = nullptr;
+  CompletingComboBox *cbGameModeClient = nullptr;
+  QPushButton *bRunClient = nullptr;
+
+  QWidget *tsSingle = nullptr;
+  QLabel *lRunSingle = nullptr;
+  QLabel *lRunOptions = nullptr;
+  QLineEdit *eSingleRunOptions = nullptr;
+  QPushButton *bRunSingle = nullptr;
+
+  QWidget *tsExtract = nullptr;
+  QLabel *lExtractGamedata = nullptr;
+  QLabel *lSelectFolderForExtract = nullptr;
+  QLineEdit *ePathExtract = nullptr;
+  QPushButton *bSpecify1 = nullptr;
+  QPushButton *bUnpack = nullptr;
+
+  QWidget *tsSettings = nullptr;
+  QLabel *lAppSettings = nullptr;
+  QCheckBox *cbSaveRunOptions = nullptr;
+  QGroupBox *gbLanguageSetting = nullptr;
+  QLabel *lSelectLanguage = nullptr;
+  QComboBox *cbLanguage = nullptr;
+  QPushButton *bCreatLanguageFile = nullptr;
+
+  QGroupBox *gbRunOptions = nullptr;
+  QCheckBox *cbBuild = nullptr;
+  QCheckBox *cbNotCatch = nullptr;
+  QCheckBox *cbPrefetch = nullptr;
+  QLabel *lDirectory = nullptr;
+  QLineEdit *ePath = nullptr;
+  QPushButton *bSpecify = nullptr;
+  QLabel *Label1 = nullptr;
+
+  // Creates the controls inside window (whose client area is 685 x 277).
+  void create(QWidget *window);
+};
+
+} // namespace velkrin

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "app/MainWindowControls.h"
+#include "launch/CommandLines.h"
+#include "platform/AnsiText.h"
+#include "platform/IoResult.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace velkrin {
+
+class FolderPicker;
+class MessageBoxes;
+class ProgramStarter;
+class SecretStore;
+class SettingsStore;
+
+// What the main window reaches the outside through.
+struct MainWindowServices {
+  MessageBoxes &boxes;
+  FolderPicker &folders;
+  ProgramStarter &starter;
+  SecretStore &secrets;
+  std::filesystem::path exeFolder; // Setting.ini and Language/ live here
+};
+
+// The launcher's main window: five tabs and the panel of launch switches.
+// Creating it runs the start-up sequence (settings, language list, language);
+// closing it runs the close sequence.
+class TfrmMain : public QWidget {
+  Q_OBJECT
+public:
+  explicit TfrmMain(MainWindowServices services, QWidget *parent = nullptr);
+  ~TfrmMain() override;
+
+  // The window bCreatLanguageFile shows.
+  void setLanguageEditor(QWidget *editor);
+
+  const MainWindowControls &controls() const { return c_; }
+
+public slots:
+  void FormCreate();
+  void FormClose();
+  void bRunServerClick();
+  void bRunClientClick();
+  void bRunSingleClick();
+  void bUnpackClick();
+  void cbLanguageChange();
+  void bCreatLanguageFileClick();
+  void bSpecifyClick();
+  void bSpecify1Click();
+
+protected:
+  void closeEvent(QCloseEvent *event) override;
+
+private:
+  void UpdateSwitches();
+  void LoadLanguageList();
+  void ApplyLanguage();
+  void LaunchGame(const AnsiString &file, const std::optional<AnsiString> &parameters, const AnsiString &folder);
+
+  void applyLanguageLine(int line, const QString &text);
+  std::filesystem::path languageFolder() const;
+  AnsiString readPassword(const char *section);
+  bool writePassword(const char *section, const QString &password);
+  void showUnforeseen(const IoResult &result);
+
+  MainWindowServices services_;
+  MainWindowControls c_;
+  std::unique_ptr<SettingsStore> settings_;
+  // The language files behind the entries of cbLanguage, position for
+  // position.
+  std::vector<std::filesystem::path> languageFiles_;
+  QStringList pendingWeathers_;
+  QWidget *languageEditor_ = nullptr;
+  bool passwordsNotRemembered_ = false;
+  bool closed_ = false;
+  // The launch switches, refreshed before every start.
+  Switches switches_;
+};
+
+} // namespace velkrin
