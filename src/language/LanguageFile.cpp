@@ -3,13 +3,19 @@
 #include "language/LanguageLineSplitter.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <system_error>
 #include <utility>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace velkrin {
@@ -64,6 +70,46 @@ IoResult openForReading(File &file) {
   return IoResult::success();
 }
 
+// The size of the open file, or 0 when the system does not say.
+std::uintmax_t fileSize(std::FILE *file) {
+#ifdef _WIN32
+  const __int64 size = _filelengthi64(_fileno(file));
+  return size > 0 ? static_cast<std::uintmax_t>(size) : 0;
+#else
+  struct stat status {};
+  if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0)
+    return 0;
+  return static_cast<std::uintmax_t>(status.st_size);
+#endif
+}
+
+// For a line that has outgrown a chunk: makes room at once for as much as the
+// rest of the file can add to it, so that a long text is not copied again at
+// every doubling. Only the pages the text reaches are ever touched; on Linux
+// they are asked to be large pages, which makes touching a long text far
+// cheaper (4 KiB page faults dominate otherwise).
+void makeRoomForLongLine(AnsiString &text, std::uintmax_t bytesLeft) {
+  if (bytesLeft == 0 || bytesLeft > text.max_size() - text.size())
+    return;
+  const std::size_t wanted = text.size() + static_cast<std::size_t>(bytesLeft);
+  if (wanted <= text.capacity())
+    return;
+  try {
+    text.reserve(wanted);
+  } catch (const std::bad_alloc &) {
+    return; // the text grows step by step instead
+  }
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  const auto pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto begin = reinterpret_cast<std::uintptr_t>(text.data() + text.size());
+  const auto end = reinterpret_cast<std::uintptr_t>(text.data() + text.capacity());
+  const std::uintptr_t first = (begin + pageSize - 1) / pageSize * pageSize;
+  const std::uintptr_t last = end / pageSize * pageSize;
+  if (last > first)
+    madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE); // a hint; failure changes nothing
+#endif
+}
+
 } // namespace
 
 IoResult ReadLanguageLines(const std::filesystem::path &path, int lineCount,
@@ -74,16 +120,29 @@ IoResult ReadLanguageLines(const std::filesystem::path &path, int lineCount,
     return opened;
   // The chunks are read straight into our own buffer.
   std::setvbuf(file.get(), nullptr, _IONBF, 0);
+  const std::uintmax_t size = fileSize(file.get());
 
-  LanguageLineSplitter splitter(lineCount, onLine);
+  LanguageLineSplitter splitter(lineCount, [&onLine](int line, AnsiString &&text) {
+    // Room made for a long line that then ended early is given back.
+    if (text.capacity() > 2 * text.size() + kChunkSize)
+      text.shrink_to_fit();
+    onLine(line, std::move(text));
+  });
   const std::unique_ptr<char[]> chunk(new char[kChunkSize]);
+  std::uintmax_t bytesRead = 0;
+  int roomMadeForLine = 0;
   while (!splitter.done()) {
     const std::size_t got = std::fread(chunk.get(), 1, kChunkSize, file.get());
+    bytesRead += got;
     splitter.feed(chunk.get(), got);
     if (got < kChunkSize) {
       if (std::ferror(file.get()))
         return IoResult::failed(wording(errno));
       break;
+    }
+    if (splitter.pendingText().size() >= kChunkSize && splitter.lineNumber() != roomMadeForLine) {
+      roomMadeForLine = splitter.lineNumber();
+      makeRoomForLongLine(splitter.pendingText(), size > bytesRead ? size - bytesRead : 0);
     }
   }
   if (!file.close())

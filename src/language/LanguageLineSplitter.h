@@ -32,6 +32,11 @@ public:
 
   bool done() const { return next_ > lineCount_; }
 
+  // The number of the line being read and its text so far. A reader that
+  // knows how long the line can still get may make room for it at once.
+  int lineNumber() const { return next_; }
+  AnsiString &pendingText() { return text_; }
+
 private:
   void appendWithoutCr(const char *begin, const char *end);
   void handOver();

@@ -231,6 +231,20 @@ TEST(ReadLanguageFile, LongLinesKeepEveryByte) {
   }
 }
 
+// Room made for a long first line must not stay with it when the rest of a
+// big file turns out to belong to other lines.
+TEST(ReadLanguageFile, LongLineKeepsNoRoomForTheRestOfTheFile) {
+  TempFolder folder;
+  const std::string first(std::size_t{512} * 1024, 'a');
+  const std::string second(std::size_t{16} * 1024 * 1024, 'b');
+  LanguageTexts texts;
+  const IoResult result = ReadLanguageFile(folder.file("big.lng", first + "\r\n" + second + "\r\n"), texts);
+  ASSERT_TRUE(result.ok()) << result.wording;
+  EXPECT_TRUE(texts[0] == first);
+  EXPECT_TRUE(texts[1] == second);
+  EXPECT_LT(texts[0].capacity(), std::size_t{4} * 1024 * 1024);
+}
+
 class LanguageFileIoTest : public ::testing::Test {
 protected:
   TempFolder folder_;

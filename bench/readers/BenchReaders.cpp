@@ -1,0 +1,142 @@
+// Times ReadLanguageFile on two large files beside `wc -l` on the same files
+// and ends with "reader ratio: R", the reader's time over wc's on the 100 MB
+// single-line file (the reader has to look at every byte of it, as wc does;
+// the million-line file it leaves after line 34).
+
+#include "language/LanguageFile.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr std::size_t kLineBytes = std::size_t{100} * 1024 * 1024;
+constexpr int kManyLines = 1'000'000;
+constexpr int kRuns = 7;
+
+[[noreturn]] void fail(const std::string &what) {
+  std::fprintf(stderr, "bench_readers: %s\n", what.c_str());
+  std::exit(1);
+}
+
+void writeFile(const fs::path &file, const std::function<void(std::string &)> &fill) {
+  std::string bytes;
+  fill(bytes);
+  std::FILE *out = std::fopen(file.c_str(), "wb");
+  if (!out || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size() || std::fclose(out) != 0)
+    fail("cannot write " + file.string());
+}
+
+// One line of letters, digits, spaces and Windows-1251 letters, then CR LF.
+void fillOneLine(std::string &bytes) {
+  std::mt19937 random(26);
+  bytes.resize(kLineBytes);
+  for (auto &byte : bytes) {
+    const unsigned value = random() % 100;
+    byte = static_cast<char>(value < 10 ? ' ' : value < 60 ? 'a' + value % 26 : 0xc0 + value % 64);
+  }
+  bytes += "\r\n";
+}
+
+void fillManyLines(std::string &bytes) {
+  for (int i = 1; i <= kManyLines; ++i) {
+    // "Строка " in Windows-1251, the number and some words.
+    bytes += "\xd1\xf2\xf0\xee\xea\xe0 ";
+    bytes += std::to_string(i);
+    bytes += " of a long language file\r\n";
+  }
+}
+
+double medianMilliseconds(const std::function<void()> &run) {
+  run(); // warm the page cache and the allocator
+  std::vector<double> times;
+  for (int i = 0; i < kRuns; ++i) {
+    const auto start = Clock::now();
+    run();
+    times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+  }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+void readFile(const fs::path &file, std::size_t firstLineBytes) {
+  velkrin::LanguageTexts texts;
+  const velkrin::IoResult result = velkrin::ReadLanguageFile(file, texts);
+  if (!result.ok())
+    fail("cannot read " + file.string() + ": " + result.wording);
+  if (texts[0].size() != firstLineBytes)
+    fail("wrong first line in " + file.string());
+}
+
+void runWc(const fs::path &file) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  std::string program = "wc", option = "-l", name = file.string();
+  char *argv[] = {program.data(), option.data(), name.data(), nullptr};
+  pid_t child = 0;
+  const int error = posix_spawnp(&child, "wc", &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (error != 0)
+    fail("cannot start wc: " + std::generic_category().message(error));
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    fail("wc -l failed on " + name);
+}
+
+struct Row {
+  const char *name;
+  fs::path file;
+  std::size_t firstLineBytes;
+  double readerMs = 0;
+  double wcMs = 0;
+};
+
+} // namespace
+
+int main() {
+  const fs::path folder = fs::temp_directory_path() / ("velkrin-bench-" + std::to_string(getpid()));
+  fs::create_directories(folder);
+
+  std::vector<Row> rows = {
+      {"100 MB single line", folder / "line.lng", kLineBytes},
+      {"1000000 lines", folder / "lines.lng", std::string("\xd1\xf2\xf0\xee\xea\xe0 1 of a long language file").size()},
+  };
+  writeFile(rows[0].file, fillOneLine);
+  writeFile(rows[1].file, fillManyLines);
+
+  for (auto &row : rows) {
+    row.readerMs = medianMilliseconds([&] { readFile(row.file, row.firstLineBytes); });
+    row.wcMs = medianMilliseconds([&] { runWc(row.file); });
+  }
+
+  std::printf("median of %d runs, milliseconds\n", kRuns);
+  std::printf("%-20s %12s %12s %12s\n", "file", "bytes", "reader", "wc -l");
+  for (const auto &row : rows)
+    std::printf("%-20s %12ju %12.2f %12.2f\n", row.name, static_cast<std::uintmax_t>(fs::file_size(row.file)),
+                row.readerMs, row.wcMs);
+
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
+
+  std::printf("reader ratio: %.2f\n", rows[0].readerMs / rows[0].wcMs);
+  return 0;
+}
