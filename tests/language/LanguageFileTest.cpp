@@ -325,6 +325,31 @@ TEST_F(LanguageFileIoTest, FullDiskAfterCreatingIsAFailure) {
   EXPECT_EQ(result.wording, std::generic_category().message(ENOSPC));
 }
 
+std::size_t openFileCount() {
+  return static_cast<std::size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+}
+
+// Every way out of every operation closes its file.
+TEST_F(LanguageFileIoTest, NoFileStaysOpen) {
+  const fs::path good = folder_.file("good.lng", numberedLines(40, "\r\n"));
+  const fs::path full = folder_.path() / "full.lng";
+  const fs::path memory = folder_.path() / "memory.lng";
+  fs::create_symlink("/dev/full", full);
+  fs::create_symlink("/proc/self/mem", memory);
+  fs::create_directory(folder_.path() / "folder.lng");
+
+  const std::size_t before = openFileCount();
+  LanguageTexts texts;
+  AnsiString name;
+  EXPECT_TRUE(ReadLanguageFile(good, texts).ok());
+  EXPECT_TRUE(ReadLanguageName(good, name).ok());
+  EXPECT_TRUE(WriteLanguageFile(folder_.path() / "new.lng", texts).ok());
+  EXPECT_EQ(ReadLanguageFile(folder_.path() / "folder.lng", texts).status, IoStatus::OpenFailed);
+  EXPECT_EQ(ReadLanguageFile(memory, texts).status, IoStatus::Failed);
+  EXPECT_EQ(WriteLanguageFile(full, texts).status, IoStatus::Failed);
+  EXPECT_EQ(openFileCount(), before);
+}
+
 // Reading this process's memory from address 0 opens fine and then fails
 // with an input/output error.
 TEST_F(LanguageFileIoTest, ReadErrorAfterOpeningIsAFailure) {

@@ -144,6 +144,18 @@ TEST_F(WriteUnpackBatchTest, FullDiskAfterOpeningIsAFailure) {
   EXPECT_EQ(result.status, IoStatus::Failed);
   EXPECT_EQ(result.wording, std::generic_category().message(ENOSPC));
 }
+
+TEST_F(WriteUnpackBatchTest, NoFileStaysOpen) {
+  const auto openFiles = [] {
+    return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator());
+  };
+  const fs::path full = folder_ / "full.bat";
+  fs::create_symlink("/dev/full", full);
+  const auto before = openFiles();
+  EXPECT_TRUE(WriteUnpackBatch(batch(), "line").ok());
+  EXPECT_EQ(WriteUnpackBatch(full, "line").status, IoStatus::Failed);
+  EXPECT_EQ(openFiles(), before);
+}
 #endif
 
 } // namespace
