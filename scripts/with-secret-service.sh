@@ -1,0 +1,74 @@
+#!/bin/sh
+# Usage: scripts/with-secret-service.sh COMMAND [ARG...]
+#
+# Runs COMMAND inside a private, real Secret Service: its own D-Bus session
+# bus with an unlocked gnome-keyring, a fresh temporary HOME and a fresh
+# XDG_RUNTIME_DIR, all removed afterwards. COMMAND sees
+# VELKRIN_SECRET_SERVICE=1, so tests that need the store fail instead of
+# skipping when it does not work. Exits with COMMAND's exit code (125 when
+# the private store could not be set up).
+#
+# The keyring is unlocked with a throwaway password: without the unlock the
+# store has no default collection, or waits for a prompt on the display; a
+# HOME that was used before holds a locked keyring.
+
+set -eu
+
+if [ "$#" -eq 0 ]; then
+  echo "usage: $0 COMMAND [ARG...]" >&2
+  exit 2
+fi
+
+# gnome-keyring provides the Secret Service, libsecret-1-0 is what QtKeychain
+# loads at run time to talk to it, dbus provides dbus-run-session.
+missing=""
+for package in dbus gnome-keyring libsecret-1-0; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    missing="$missing $package"
+  fi
+done
+if [ -n "$missing" ]; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "$0: missing packages:$missing (install them with apt-get)" >&2
+    exit 125
+  fi
+  echo "$0: installing$missing" >&2
+  apt-get update -qq >&2
+  # shellcheck disable=SC2086 # one word per package
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing >&2
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/velkrin-secret-service.XXXXXXXX")
+# shellcheck disable=SC2317 # called by the trap
+cleanup() {
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+mkdir -m 0700 "$work/home" "$work/runtime"
+
+export HOME="$work/home"
+export XDG_RUNTIME_DIR="$work/runtime"
+export XDG_DATA_HOME="$HOME/.local/share"
+export XDG_CONFIG_HOME="$HOME/.config"
+export XDG_CACHE_HOME="$HOME/.cache"
+export VELKRIN_SECRET_SERVICE=1
+export VELKRIN_KEYRING_PASSWORD="velkrin-$$"
+unset DBUS_SESSION_BUS_ADDRESS GNOME_KEYRING_CONTROL SSH_AUTH_SOCK
+
+set +e
+# shellcheck disable=SC2016 # expanded by the inner shell
+dbus-run-session -- sh -c '
+  if ! printf %s "$VELKRIN_KEYRING_PASSWORD" |
+    gnome-keyring-daemon --unlock --components=secrets >/dev/null; then
+    echo "with-secret-service.sh: gnome-keyring-daemon did not start" >&2
+    exit 125
+  fi
+  unset VELKRIN_KEYRING_PASSWORD
+  exec "$@"
+' with-secret-service "$@"
+status=$?
+set -e
+exit "$status"
