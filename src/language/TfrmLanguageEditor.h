@@ -1,0 +1,65 @@
+#pragma once
+
+#include "language/LanguageFile.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <array>
+
+class QLineEdit;
+class QScrollArea;
+class QShowEvent;
+class QToolBar;
+class QToolButton;
+
+namespace velkrin {
+
+class FileDialogs;
+class MessageBoxes;
+
+// The translator's window: one edit field for each line of a language file,
+// grouped by kind, and a tool bar that opens a ".lng" file into the fields
+// and saves the fields as one. It is created hidden, shown by the main
+// window, and only hidden when closed, so its fields keep their texts for
+// the whole run.
+class TfrmLanguageEditor : public QWidget {
+  Q_OBJECT
+
+public:
+  explicit TfrmLanguageEditor(MessageBoxes &boxes, FileDialogs &dialogs, QWidget *parent = nullptr);
+
+public slots:
+  // Open: reads a language file into the fields, line n into the field of
+  // line n.
+  void ToolButton1Click();
+  // Save: writes the fields as a language file, in line order.
+  void ToolButton2Click();
+
+protected:
+  void showEvent(QShowEvent *event) override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+  void createToolBar();
+  void createFields();
+  LanguageTexts fieldTexts() const;
+
+  MessageBoxes &m_boxes;
+  FileDialogs &m_dialogs;
+
+  QToolBar *m_tbEditor = nullptr;
+  QToolButton *m_ToolButton1 = nullptr;
+  QToolButton *m_ToolButton2 = nullptr;
+  QScrollArea *m_sbMain = nullptr;
+  // The field of line n is m_lineFields[n - 1].
+  std::array<QLineEdit *, kLanguageLineCount> m_lineFields{};
+
+  // The file last chosen in each dialog, proposed at its next use.
+  QString m_openDialogFile;
+  QString m_saveDialogFile;
+
+  bool m_shownBefore = false;
+};
+
+} // namespace velkrin
