@@ -30,7 +30,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kLineBytes = std::size_t{100} * 1024 * 1024;
 constexpr int kManyLines = 1'000'000;
-constexpr int kRuns = 7;
+constexpr int kRuns = 11;
 
 [[noreturn]] void fail(const std::string &what) {
   std::fprintf(stderr, "bench_readers: %s\n", what.c_str());
