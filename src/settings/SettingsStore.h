@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/AnsiText.h"
+#include "platform/IoResult.h"
 
 #include <filesystem>
 #include <memory>
@@ -11,7 +12,11 @@ namespace velkrin {
 // Reads and writes Setting.ini in the layout of the Windows profile-file
 // functions. Open() reads the file once; every Write* writes the whole file
 // at once (a temporary file beside it renamed over it), so the file is never
-// left half-written.
+// left half-written. Reads come from what Open() read (a missing or
+// unreadable file reads as empty, so every value has its default); a write
+// changes that and then replaces the file, and changes nothing when the file
+// cannot be written. Writing the value a key already has leaves the file
+// untouched. The file format is described in settings/ProfileDocument.h.
 class SettingsStore {
 public:
   explicit SettingsStore(std::filesystem::path file);
@@ -30,6 +35,10 @@ public:
   bool WriteInteger(std::string_view section, std::string_view key, int value);
   bool WriteBool(std::string_view section, std::string_view key, bool value);
   bool DeleteKey(std::string_view section, std::string_view key);
+
+  // How the last Write* or DeleteKey went (the system's wording when the
+  // file could not be written).
+  const IoResult &lastWriteResult() const;
 
 private:
   struct Impl;

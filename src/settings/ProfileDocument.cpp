@@ -1,0 +1,314 @@
+#include "settings/ProfileDocument.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace velkrin {
+
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+// One line of the file: [begin, contentEnd) is its text, [contentEnd, end)
+// its line end (CR LF, LF, a lone CR, or nothing at the end of the file).
+struct LineSpan {
+  std::size_t begin = 0;
+  std::size_t contentEnd = 0;
+  std::size_t end = 0;
+
+  bool hasLineEnd() const { return end != contentEnd; }
+};
+
+// Walks the lines of [begin, limit), where limit is the start of a line or
+// the end of the file. The next CR and the next LF are each looked for once
+// and remembered until the walk passes them, so a walk costs time in
+// proportion to its length whatever the mix of line ends.
+class LineScanner {
+public:
+  LineScanner(std::string_view bytes, std::size_t begin, std::size_t limit)
+      : bytes_(bytes), pos_(begin), limit_(limit) {}
+
+  bool Next(LineSpan &line) {
+    if (pos_ >= limit_)
+      return false;
+    line.begin = pos_;
+    const std::size_t stop = std::min(NextOf('\r', nextCr_), NextOf('\n', nextLf_));
+    line.contentEnd = stop;
+    line.end = stop;
+    if (stop < limit_)
+      line.end += (bytes_[stop] == '\r' && stop + 1 < limit_ && bytes_[stop + 1] == '\n') ? 2 : 1;
+    pos_ = line.end;
+    return true;
+  }
+
+private:
+  std::size_t NextOf(char c, std::size_t &cached) {
+    if (cached < pos_ || cached == kUnknown) {
+      const void *found = std::memchr(bytes_.data() + pos_, c, limit_ - pos_);
+      cached = found ? static_cast<std::size_t>(static_cast<const char *>(found) - bytes_.data()) : limit_;
+    }
+    return cached;
+  }
+
+  static constexpr std::size_t kUnknown = static_cast<std::size_t>(-1);
+  std::string_view bytes_;
+  std::size_t pos_;
+  std::size_t limit_;
+  std::size_t nextCr_ = kUnknown;
+  std::size_t nextLf_ = kUnknown;
+};
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && IsProfileBlank(text.front()))
+    text.remove_prefix(1);
+  while (!text.empty() && IsProfileBlank(text.back()))
+    text.remove_suffix(1);
+  return text;
+}
+
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string LowerAscii(std::string_view text) {
+  std::string lower(text);
+  for (char &c : lower)
+    c = LowerAscii(c);
+  return lower;
+}
+
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size())
+    return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (LowerAscii(a[i]) != LowerAscii(b[i]))
+      return false;
+  return true;
+}
+
+bool HasLineBreak(std::string_view text) { return text.find_first_of(kLineEnd) != std::string_view::npos; }
+
+std::size_t ByteOrderMarkLength(std::string_view bytes) {
+  return bytes.starts_with(kUtf8ByteOrderMark) ? kUtf8ByteOrderMark.size() : 0;
+}
+
+struct KeyText {
+  std::string_view name;
+  std::string_view value; // raw, quotes still on
+};
+
+// A trimmed line that is no header, as a key: the name before the first
+// "=", the value after it. A line without "=" is no key.
+std::optional<KeyText> SplitKeyLine(std::string_view content) {
+  const std::size_t equals = content.find('=');
+  if (equals == std::string_view::npos)
+    return std::nullopt;
+  return KeyText{Trim(content.substr(0, equals)), Trim(content.substr(equals + 1))};
+}
+
+// FNV-1a over the name with ASCII letters in lower case.
+std::uint64_t HashName(std::string_view name) {
+  std::uint64_t hash = 14695981039346656037u;
+  for (const char c : name) {
+    hash ^= static_cast<unsigned char>(LowerAscii(c));
+    hash *= 1099511628211u;
+  }
+  return hash;
+}
+
+// Name=value CR LF
+void AppendKeyLine(std::string &out, std::string_view name, std::string_view value) {
+  out += name;
+  out += '=';
+  out += EncodeProfileValue(value);
+  out += kLineEnd;
+}
+
+} // namespace
+
+bool IsProfileBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r') || c == '\x1A'; }
+
+AnsiString EncodeProfileValue(std::string_view value) {
+  const bool needsQuotes = !value.empty() && (IsProfileBlank(value.front()) || IsProfileBlank(value.back()) ||
+                                              DecodeProfileValue(value).size() != value.size());
+  if (!needsQuotes)
+    return AnsiString(value);
+  AnsiString quoted;
+  quoted.reserve(value.size() + 2);
+  quoted += '"';
+  quoted += value;
+  quoted += '"';
+  return quoted;
+}
+
+std::string_view DecodeProfileValue(std::string_view raw) {
+  if (raw.size() >= 2 && (raw.front() == '"' || raw.front() == '\'') && raw.back() == raw.front())
+    return raw.substr(1, raw.size() - 2);
+  return raw;
+}
+
+ProfileDocument::ProfileDocument(std::string bytes) : bytes_(std::move(bytes)) { Index(); }
+
+void ProfileDocument::Index() {
+  sections_.clear();
+  sectionIndex_.clear();
+  keys_.clear();
+  const std::string_view file = bytes_;
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::size_t current = kNone; // the section whose body the lines belong to, if it counts
+  LineScanner lines(file, ByteOrderMarkLength(file), file.size());
+  LineSpan line;
+  while (lines.Next(line)) {
+    const std::string_view content = Trim(file.substr(line.begin, line.contentEnd - line.begin));
+    if (content.empty())
+      continue;
+    const std::size_t close = content.front() == '[' ? content.rfind(']') : std::string_view::npos;
+    if (close != std::string_view::npos) {
+      if (current != kNone)
+        sections_[current].bodyEnd = line.begin;
+      current = kNone;
+      const std::string_view name = Trim(content.substr(1, close - 1));
+      if (sectionIndex_.try_emplace(LowerAscii(name), sections_.size()).second) {
+        current = sections_.size();
+        Section section;
+        section.bodyBegin = line.end;
+        section.bodyEnd = file.size();
+        section.insertAt = line.end;
+        section.insertNeedsLineEnd = !line.hasLineEnd();
+        section.keysBegin = keys_.size();
+        section.keysEnd = keys_.size();
+        sections_.push_back(section);
+      }
+      continue;
+    }
+    if (current == kNone)
+      continue;
+    Section &section = sections_[current];
+    section.insertAt = line.end;
+    section.insertNeedsLineEnd = !line.hasLineEnd();
+    if (const std::optional<KeyText> key = SplitKeyLine(content); key && !key->name.empty()) {
+      keys_.push_back({HashName(key->name), line.begin});
+      section.keysEnd = keys_.size();
+    }
+  }
+  // Within a section, keys sorted by the hash of their names; keys with the
+  // same hash stay in file order, so the first one found is the first one
+  // in the file.
+  for (const Section &section : sections_)
+    std::stable_sort(keys_.begin() + static_cast<std::ptrdiff_t>(section.keysBegin),
+                     keys_.begin() + static_cast<std::ptrdiff_t>(section.keysEnd),
+                     [](const KeyEntry &a, const KeyEntry &b) { return a.nameHash < b.nameHash; });
+}
+
+const ProfileDocument::Section *ProfileDocument::FindSection(std::string_view name) const {
+  const auto found = sectionIndex_.find(LowerAscii(Trim(name)));
+  return found == sectionIndex_.end() ? nullptr : &sections_[found->second];
+}
+
+std::optional<ProfileDocument::KeyLine> ProfileDocument::FindKey(const Section &section, std::string_view key) const {
+  key = Trim(key);
+  if (key.empty())
+    return std::nullopt;
+  const std::string_view file = bytes_;
+  const auto begin = keys_.begin() + static_cast<std::ptrdiff_t>(section.keysBegin);
+  const auto end = keys_.begin() + static_cast<std::ptrdiff_t>(section.keysEnd);
+  const std::uint64_t hash = HashName(key);
+  auto candidate =
+      std::lower_bound(begin, end, hash, [](const KeyEntry &e, std::uint64_t h) { return e.nameHash < h; });
+  for (; candidate != end && candidate->nameHash == hash; ++candidate) {
+    LineScanner lines(file, candidate->lineBegin, section.bodyEnd);
+    LineSpan line;
+    lines.Next(line);
+    const std::string_view content = Trim(file.substr(line.begin, line.contentEnd - line.begin));
+    const std::optional<KeyText> text = SplitKeyLine(content);
+    if (text && EqualIgnoringAsciiCase(text->name, key))
+      return KeyLine{line.begin, line.end, text->name, text->value};
+  }
+  return std::nullopt;
+}
+
+std::optional<AnsiString> ProfileDocument::Get(std::string_view section, std::string_view key) const {
+  const Section *found = FindSection(section);
+  if (!found)
+    return std::nullopt;
+  const std::optional<KeyLine> line = FindKey(*found, key);
+  if (!line)
+    return std::nullopt;
+  return AnsiString(DecodeProfileValue(line->value).substr(0, kProfileStringLimit));
+}
+
+bool ProfileDocument::Has(std::string_view section, std::string_view key) const {
+  const Section *found = FindSection(section);
+  return found && FindKey(*found, key).has_value();
+}
+
+ProfileDocument::Edit ProfileDocument::WithString(std::string_view section, std::string_view key,
+                                                  std::string_view value) const {
+  section = Trim(section);
+  key = Trim(key);
+  if (key.empty() || key.front() == '[' || key.find('=') != std::string_view::npos || HasLineBreak(key) ||
+      HasLineBreak(section) || HasLineBreak(value))
+    return {Outcome::Refused, {}};
+
+  const std::string_view file = bytes_;
+  Edit edit{Outcome::Changed, {}};
+  std::string &out = edit.bytes;
+  out.reserve(file.size() + section.size() + key.size() + value.size() + 16);
+
+  if (const Section *found = FindSection(section)) {
+    if (const std::optional<KeyLine> line = FindKey(*found, key)) {
+      if (DecodeProfileValue(line->value) == value)
+        return {Outcome::Unchanged, {}};
+      out += file.substr(0, line->lineBegin);
+      AppendKeyLine(out, line->name, value);
+      out += file.substr(line->lineEnd);
+      return edit;
+    }
+    out += file.substr(0, found->insertAt);
+    if (found->insertNeedsLineEnd)
+      out += kLineEnd;
+    AppendKeyLine(out, key, value);
+    out += file.substr(found->insertAt);
+    return edit;
+  }
+
+  out += file;
+  if (file.size() > ByteOrderMarkLength(file) && file.back() != '\n' && file.back() != '\r')
+    out += kLineEnd;
+  out += '[';
+  out += section;
+  out += ']';
+  out += kLineEnd;
+  AppendKeyLine(out, key, value);
+  return edit;
+}
+
+ProfileDocument::Edit ProfileDocument::WithoutKey(std::string_view section, std::string_view key) const {
+  const Section *found = FindSection(section);
+  if (!found)
+    return {Outcome::Unchanged, {}};
+  const std::optional<KeyLine> line = FindKey(*found, key);
+  if (!line)
+    return {Outcome::Unchanged, {}};
+  const std::string_view file = bytes_;
+  Edit edit{Outcome::Changed, {}};
+  edit.bytes.reserve(file.size() - (line->lineEnd - line->lineBegin));
+  edit.bytes += file.substr(0, line->lineBegin);
+  edit.bytes += file.substr(line->lineEnd);
+  return edit;
+}
+
+std::optional<AnsiString> ProfileGetString(std::string_view file, std::string_view section, std::string_view key) {
+  return ProfileDocument(std::string(file)).Get(section, key);
+}
+
+ProfileDocument::Edit ProfileSetString(std::string_view file, std::string_view section, std::string_view key,
+                                       std::string_view value) {
+  return ProfileDocument(std::string(file)).WithString(section, key, value);
+}
+
+ProfileDocument::Edit ProfileDeleteKey(std::string_view file, std::string_view section, std::string_view key) {
+  return ProfileDocument(std::string(file)).WithoutKey(section, key);
+}
+
+} // namespace velkrin

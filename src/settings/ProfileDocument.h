@@ -1,0 +1,124 @@
+#pragma once
+
+#include "platform/AnsiText.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace velkrin {
+
+// The profile (INI) file as the Windows profile functions read and write it,
+// kept as the file's own bytes so that every line the program does not touch
+// stays exactly as it was.
+//
+// Reading:
+// - Lines end at CR LF, LF or a lone CR; the last line needs no line end.
+//   A UTF-8 byte order mark at the very start is skipped.
+// - The file is bytes: a NUL or any other byte is an ordinary character.
+// - Blanks (space, tab, LF, VT, FF, CR and ^Z, as the Windows reader has
+//   them) at either end of a line, of a name and of a value are ignored.
+// - A line that starts with "[" and holds a "]" is a section header; the
+//   name runs to the last "]" and whatever follows that is ignored.
+// - Any other line with an "=" is a key: the name before the first "=", the
+//   value after it. A line without "=" is no key. There are no comments
+//   inside a value (";" is part of it).
+// - Section and key names match without regard to ASCII letter case. Where a
+//   section or a key stands twice, only the first one counts; the later ones
+//   are neither read nor written.
+// - One outer pair of matching double or single quotes is removed from the
+//   value, which is then cut to kProfileStringLimit bytes.
+//
+// Writing (every line written ends in CR LF):
+// - An existing key's line becomes Name=value with the file's own spelling
+//   of the name; writing the value a key already reads as changes nothing.
+// - A new key goes after the last non-blank line of its section, a new
+//   section (header and key) at the end of the file.
+// - A value that a reader would get back changed (blanks at either end, or a
+//   matching pair of quotes around it) is written inside double quotes.
+// - Deleting a key removes its line; the section header stays.
+class ProfileDocument {
+public:
+  static constexpr std::size_t kProfileStringLimit = 2047;
+
+  enum class Outcome {
+    Changed,   // the edit gives new file bytes
+    Unchanged, // the file already says this: leave it as it is
+    Refused,   // a name or value that cannot stand in the file (a line break,
+               // an empty key name, a key name with "=" or starting with "[")
+  };
+
+  struct Edit {
+    Outcome outcome = Outcome::Unchanged;
+    std::string bytes; // the whole new file when Changed, empty otherwise
+  };
+
+  ProfileDocument() = default;
+  explicit ProfileDocument(std::string bytes);
+
+  const std::string &bytes() const { return bytes_; }
+
+  // The value as a reader gets it, or nothing when there is no such key. A
+  // key with an empty value reads as empty text.
+  std::optional<AnsiString> Get(std::string_view section, std::string_view key) const;
+  bool Has(std::string_view section, std::string_view key) const;
+
+  // The file bytes after the edit; the document itself does not change.
+  Edit WithString(std::string_view section, std::string_view key, std::string_view value) const;
+  Edit WithoutKey(std::string_view section, std::string_view key) const;
+
+private:
+  struct Section {
+    std::size_t bodyBegin = 0;       // just after the header line
+    std::size_t bodyEnd = 0;         // the next header line, or the end of the file
+    std::size_t insertAt = 0;        // just after the last non-blank line (or the header)
+    bool insertNeedsLineEnd = false; // that line is the file's last and has no line end
+    std::size_t keysBegin = 0;       // the section's key lines in keys_
+    std::size_t keysEnd = 0;
+  };
+
+  // A key line of a section, found by the hash of its lower-case name.
+  struct KeyEntry {
+    std::uint64_t nameHash = 0;
+    std::size_t lineBegin = 0;
+  };
+
+  struct KeyLine {
+    std::size_t lineBegin = 0;
+    std::size_t lineEnd = 0; // after the line end
+    std::string_view name;   // as spelled in the file
+    std::string_view value;  // raw, blanks removed, quotes still on
+  };
+
+  void Index();
+  const Section *FindSection(std::string_view name) const;
+  std::optional<KeyLine> FindKey(const Section &section, std::string_view key) const;
+
+  std::string bytes_;
+  std::vector<Section> sections_;                             // first occurrences only
+  std::vector<KeyEntry> keys_;                                // key lines of those, by section
+  std::unordered_map<std::string, std::size_t> sectionIndex_; // lower-case name -> sections_
+};
+
+// Whether the profile reader counts `c` as a blank around names and values.
+bool IsProfileBlank(char c);
+
+// The value as written into the file for `value`: enclosed in double quotes
+// when a reader would otherwise get it back changed, else unchanged.
+AnsiString EncodeProfileValue(std::string_view value);
+
+// A raw value (blanks already removed) without one outer pair of matching
+// quotes; not cut to length.
+std::string_view DecodeProfileValue(std::string_view raw);
+
+// The same rules as plain functions over file bytes.
+std::optional<AnsiString> ProfileGetString(std::string_view file, std::string_view section, std::string_view key);
+ProfileDocument::Edit ProfileSetString(std::string_view file, std::string_view section, std::string_view key,
+                                       std::string_view value);
+ProfileDocument::Edit ProfileDeleteKey(std::string_view file, std::string_view section, std::string_view key);
+
+} // namespace velkrin

@@ -1,0 +1,90 @@
+#include "settings/SettingsStore.h"
+
+#include "settings/AtomicFile.h"
+#include "settings/ProfileDocument.h"
+#include "settings/ProfileInteger.h"
+
+#include <utility>
+
+namespace velkrin {
+
+struct SettingsStore::Impl {
+  ProfileDocument document; // the file as Open() read it, with the writes since
+  IoResult lastWrite;
+};
+
+SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)), impl_(std::make_unique<Impl>()) {}
+
+SettingsStore::~SettingsStore() = default;
+
+void SettingsStore::Open() {
+  // A missing or unreadable file, or a folder at its path, reads as empty:
+  // every value then has its default.
+  std::optional<std::string> bytes = ReadWholeFile(file_);
+  impl_->document = ProfileDocument(bytes ? std::move(*bytes) : std::string());
+}
+
+const std::filesystem::path &SettingsStore::path() const { return file_; }
+
+AnsiString SettingsStore::ReadString(std::string_view section, std::string_view key,
+                                     const AnsiString &defaultValue) const {
+  std::optional<AnsiString> value = impl_->document.Get(section, key);
+  return value ? std::move(*value) : defaultValue;
+}
+
+bool SettingsStore::HasKey(std::string_view section, std::string_view key) const {
+  return impl_->document.Has(section, key);
+}
+
+int SettingsStore::ReadInteger(std::string_view section, std::string_view key, int defaultValue) const {
+  const std::optional<AnsiString> value = impl_->document.Get(section, key);
+  return value ? ProfileIntegerOr(*value, defaultValue) : defaultValue;
+}
+
+bool SettingsStore::ReadBool(std::string_view section, std::string_view key, bool defaultValue) const {
+  return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+namespace {
+
+// Puts an edit into effect: the file is replaced first, and only when that
+// worked does the document take the new bytes.
+bool Apply(ProfileDocument::Edit edit, const std::filesystem::path &file, ProfileDocument &document, IoResult &result) {
+  switch (edit.outcome) {
+  case ProfileDocument::Outcome::Unchanged:
+    result = IoResult::success();
+    return true;
+  case ProfileDocument::Outcome::Refused:
+    result = IoResult::failed("The value cannot be stored in a settings file");
+    return false;
+  case ProfileDocument::Outcome::Changed:
+    break;
+  }
+  result = ReplaceFileAtomically(file, edit.bytes);
+  if (!result.ok())
+    return false;
+  document = ProfileDocument(std::move(edit.bytes));
+  return true;
+}
+
+} // namespace
+
+bool SettingsStore::WriteString(std::string_view section, std::string_view key, const AnsiString &value) {
+  return Apply(impl_->document.WithString(section, key, value), file_, impl_->document, impl_->lastWrite);
+}
+
+bool SettingsStore::WriteInteger(std::string_view section, std::string_view key, int value) {
+  return WriteString(section, key, FormatProfileInteger(value));
+}
+
+bool SettingsStore::WriteBool(std::string_view section, std::string_view key, bool value) {
+  return WriteString(section, key, FormatProfileBool(value));
+}
+
+bool SettingsStore::DeleteKey(std::string_view section, std::string_view key) {
+  return Apply(impl_->document.WithoutKey(section, key), file_, impl_->document, impl_->lastWrite);
+}
+
+const IoResult &SettingsStore::lastWriteResult() const { return impl_->lastWrite; }
+
+} // namespace velkrin

@@ -1,0 +1,205 @@
+// Settings files that no launcher wrote: they must read without harm, give
+// the defaults where nothing valid stands, and take a write afterwards; big
+// ones must cost time in proportion to their size.
+
+#include "settings/ProfileDocument.h"
+#include "settings/SettingsStore.h"
+
+#include "TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <random>
+#include <string>
+
+namespace velkrin {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+using Clock = std::chrono::steady_clock;
+
+// Far above what a linear pass takes on a slow machine, far below what a
+// quadratic one would.
+constexpr auto kTimeBound = std::chrono::seconds(20);
+
+long long MillisecondsSince(Clock::time_point start) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+class HostileProfileTest : public test::TemporaryFolderTest {
+protected:
+  fs::path settingsFile() const { return folder() / "Setting.ini"; }
+
+  // Every key of the launcher, read as the start-up does.
+  static void ReadEverything(const SettingsStore &store) {
+    for (const char *section : {"main", "ServerOptions", "ClientOptions", "Single"})
+      for (const char *key :
+           {"FolderPath", "SaveRunOptions", "Language", "PlayerName", "ServerName", "MapName", "Weather", "Rotate",
+            "PlayerCount", "Password", "GameMode", "IP", "RunOptions", "Build", "Input", "Prefetch"}) {
+        (void)store.ReadString(section, key, "d");
+        (void)store.ReadInteger(section, key, 0);
+        (void)store.HasKey(section, key);
+      }
+  }
+};
+
+TEST_F(HostileProfileTest, BinaryGarbage) {
+  std::mt19937 random(20240601);
+  std::string garbage(1 << 20, '\0');
+  for (char &c : garbage)
+    c = static_cast<char>(random() & 0xFF);
+  WriteBytes(settingsFile(), garbage);
+
+  SettingsStore store(settingsFile());
+  store.Open();
+  ReadEverything(store);
+  EXPECT_EQ(store.ReadString("main", "FolderPath", "C:\\games\\Velkrin"), "C:\\games\\Velkrin");
+  EXPECT_EQ(store.ReadInteger("main", "Language", 7), 7);
+
+  ASSERT_TRUE(store.WriteString("main", "FolderPath", "C:\\x"));
+  const std::string written = ReadBytes(settingsFile());
+  EXPECT_EQ(written.substr(0, garbage.size()), garbage); // the garbage itself stays as it was
+  SettingsStore reopened(settingsFile());
+  reopened.Open();
+  EXPECT_EQ(reopened.ReadString("main", "FolderPath", ""), "C:\\x");
+}
+
+TEST_F(HostileProfileTest, NulBytesAreOrdinaryBytes) {
+  WriteBytes(settingsFile(), "\0\0\0[main]\r\nLanguage=1\r\n[main]\r\n\0\r\nLanguage=3\r\nFolderPath=C:\\a\0b\r\n"
+                             "\0Rotate=2\r\nPlayerName=\0\r\n"s);
+  SettingsStore store(settingsFile());
+  store.Open();
+  // "\0\0\0[main]" is no header, so the second [main] is the first one.
+  EXPECT_EQ(store.ReadInteger("main", "Language", 0), 3);
+  EXPECT_EQ(store.ReadString("main", "FolderPath", ""), "C:\\a\0b"s);
+  EXPECT_FALSE(store.HasKey("main", "Rotate")); // its name is "\0Rotate"
+  EXPECT_EQ(store.ReadString("main", "PlayerName", ""), "\0"s);
+  ASSERT_TRUE(store.WriteInteger("main", "Language", 4));
+  EXPECT_EQ(ReadBytes(settingsFile()),
+            "\0\0\0[main]\r\nLanguage=1\r\n[main]\r\n\0\r\nLanguage=4\r\nFolderPath=C:\\a\0b\r\n"
+            "\0Rotate=2\r\nPlayerName=\0\r\n"s);
+}
+
+TEST_F(HostileProfileTest, FiftyMegabyteLines) {
+  const std::size_t kFifty = 50u << 20;
+  std::string bytes = "[main]\r\nFolderPath=C:\\games\r\nJunk=";
+  bytes.append(kFifty, 'j');
+  bytes += "\r\n[";
+  bytes.append(kFifty, 'x'); // neither a header nor a key
+  bytes += "\r\nLanguage=3\r\n[ServerOptions]\r\nMapName=2\r\n";
+  WriteBytes(settingsFile(), bytes);
+
+  const Clock::time_point start = Clock::now();
+  SettingsStore store(settingsFile());
+  store.Open();
+  ReadEverything(store);
+  EXPECT_EQ(store.ReadString("main", "Junk", ""), std::string(2047, 'j'));
+  EXPECT_EQ(store.ReadInteger("main", "Language", 0), 3);
+  EXPECT_EQ(store.ReadInteger("ServerOptions", "MapName", 0), 2);
+  const long long readMs = MillisecondsSince(start);
+
+  const Clock::time_point writeStart = Clock::now();
+  ASSERT_TRUE(store.WriteInteger("main", "Language", 5));
+  ASSERT_TRUE(store.WriteInteger("ServerOptions", "Weather", 1));
+  const long long writeMs = MillisecondsSince(writeStart);
+
+  std::cout << "[ info ] opening and reading every key of a 100 MB file with two 50 MB lines: " << readMs
+            << " ms; two writes: " << writeMs << " ms\n";
+  RecordProperty("read_ms", static_cast<int>(readMs));
+  RecordProperty("write_ms", static_cast<int>(writeMs));
+  EXPECT_LT(std::chrono::milliseconds(readMs), kTimeBound);
+  EXPECT_LT(std::chrono::milliseconds(writeMs), kTimeBound);
+
+  SettingsStore reopened(settingsFile());
+  reopened.Open();
+  EXPECT_EQ(reopened.ReadInteger("main", "Language", 0), 5);
+  EXPECT_EQ(reopened.ReadInteger("ServerOptions", "Weather", 0), 1);
+  EXPECT_EQ(reopened.ReadString("main", "FolderPath", ""), "C:\\games");
+}
+
+TEST_F(HostileProfileTest, MillionsOfLineEndsAndBlankLines) {
+  std::string bytes = "[main]\r\n";
+  for (int i = 0; i < 2000000; ++i)
+    bytes += "\r\n\n\r \t"; // every kind of line end, and blank lines
+  bytes += "Language=3";
+  WriteBytes(settingsFile(), bytes);
+
+  const Clock::time_point start = Clock::now();
+  SettingsStore store(settingsFile());
+  store.Open();
+  ReadEverything(store);
+  EXPECT_EQ(store.ReadInteger("main", "Language", 0), 3);
+  ASSERT_TRUE(store.WriteInteger("main", "Language", 4));
+  ASSERT_TRUE(store.WriteInteger("main", "MapName", 1));
+  EXPECT_LT(std::chrono::milliseconds(MillisecondsSince(start)), kTimeBound);
+  // The new key follows Language, the last non-blank line.
+  const std::string written = ReadBytes(settingsFile());
+  EXPECT_TRUE(written.ends_with("\r\n\n\rLanguage=4\r\nMapName=1\r\n"));
+}
+
+TEST_F(HostileProfileTest, HundredThousandSections) {
+  std::string bytes;
+  for (int i = 0; i < 100000; ++i)
+    bytes += "[s" + std::to_string(i) + "]\r\nk=" + std::to_string(i) + "\r\n";
+  bytes += "[main]\r\nLanguage=3\r\n";
+  WriteBytes(settingsFile(), bytes);
+
+  const Clock::time_point start = Clock::now();
+  SettingsStore store(settingsFile());
+  store.Open();
+  ReadEverything(store);
+  EXPECT_EQ(store.ReadInteger("main", "Language", 0), 3);
+  EXPECT_EQ(store.ReadInteger("s0", "k", -1), 0);
+  EXPECT_EQ(store.ReadInteger("S99999", "K", -1), 99999);
+  ASSERT_TRUE(store.WriteInteger("s50000", "j", 1));
+  ASSERT_TRUE(store.WriteInteger("ServerOptions", "MapName", 2));
+  EXPECT_LT(std::chrono::milliseconds(MillisecondsSince(start)), kTimeBound);
+
+  SettingsStore reopened(settingsFile());
+  reopened.Open();
+  EXPECT_EQ(reopened.ReadInteger("s50000", "j", 0), 1);
+  EXPECT_EQ(reopened.ReadInteger("s50000", "k", 0), 50000);
+  EXPECT_EQ(reopened.ReadInteger("ServerOptions", "MapName", 0), 2);
+}
+
+TEST_F(HostileProfileTest, HundredThousandRepeatsOfOneSectionAndKey) {
+  std::string bytes;
+  for (int i = 0; i < 100000; ++i)
+    bytes += "[main]\r\nLanguage=" + std::to_string(i) + "\r\nlanguage=x\r\n";
+  WriteBytes(settingsFile(), bytes);
+
+  const Clock::time_point start = Clock::now();
+  SettingsStore store(settingsFile());
+  store.Open();
+  ReadEverything(store);
+  EXPECT_EQ(store.ReadInteger("main", "Language", -1), 0);
+  ASSERT_TRUE(store.WriteInteger("main", "Language", 7));
+  ASSERT_TRUE(store.WriteInteger("main", "MapName", 1));
+  EXPECT_LT(std::chrono::milliseconds(MillisecondsSince(start)), kTimeBound);
+  const std::string written = ReadBytes(settingsFile());
+  EXPECT_TRUE(written.starts_with("[main]\r\nLanguage=7\r\nlanguage=x\r\nMapName=1\r\n[main]\r\nLanguage=1\r\n"));
+  EXPECT_EQ(written.size(), bytes.size() + 11);
+}
+
+TEST_F(HostileProfileTest, HundredThousandKeysInOneSection) {
+  std::string bytes = "[main]\r\n";
+  for (int i = 0; i < 100000; ++i)
+    bytes += "k" + std::to_string(i) + "=" + std::to_string(i) + "\r\nno equals sign here\r\n";
+  WriteBytes(settingsFile(), bytes);
+
+  const Clock::time_point start = Clock::now();
+  SettingsStore store(settingsFile());
+  store.Open();
+  ReadEverything(store);
+  EXPECT_EQ(store.ReadInteger("main", "k99999", -1), 99999);
+  ASSERT_TRUE(store.WriteInteger("main", "Language", 1));
+  EXPECT_LT(std::chrono::milliseconds(MillisecondsSince(start)), kTimeBound);
+  EXPECT_TRUE(ReadBytes(settingsFile()).ends_with("k99999=99999\r\nno equals sign here\r\nLanguage=1\r\n"));
+}
+
+} // namespace
+} // namespace velkrin

@@ -1,0 +1,247 @@
+#include "settings/SettingsStore.h"
+
+#include "TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <climits>
+#include <filesystem>
+#include <string>
+
+namespace velkrin {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SettingsStoreTest : public test::TemporaryFolderTest {
+protected:
+  fs::path settingsFile() const { return folder() / "Setting.ini"; }
+};
+
+TEST_F(SettingsStoreTest, RoundTripThroughARealFile) {
+  {
+    SettingsStore store(settingsFile());
+    store.Open();
+    EXPECT_EQ(store.path(), settingsFile());
+    EXPECT_TRUE(store.WriteString("main", "FolderPath", "C:\\games\\Velkrin"));
+    EXPECT_TRUE(store.WriteBool("main", "SaveRunOptions", true));
+    EXPECT_TRUE(store.WriteInteger("main", "Language", -1));
+    EXPECT_TRUE(store.WriteString("ServerOptions", "PlayerName", " spaced name "));
+    EXPECT_TRUE(store.WriteInteger("ServerOptions", "MapName", INT_MIN));
+    EXPECT_TRUE(store.WriteString("ServerOptions", "Rotate", ""));
+    EXPECT_TRUE(store.WriteBool("ServerOptions", "Build", false));
+    EXPECT_TRUE(store.WriteString("Single", "RunOptions", "-ltx user_net.ltx -start client(localhost/name=\"p q\")"));
+    EXPECT_TRUE(store.lastWriteResult().ok());
+    // What was written reads back from the same store at once.
+    EXPECT_EQ(store.ReadInteger("main", "Language", 5), -1);
+  }
+  EXPECT_EQ(ReadBytes(settingsFile()), "[main]\r\n"
+                                       "FolderPath=C:\\games\\Velkrin\r\n"
+                                       "SaveRunOptions=1\r\n"
+                                       "Language=-1\r\n"
+                                       "[ServerOptions]\r\n"
+                                       "PlayerName=\" spaced name \"\r\n"
+                                       "MapName=-2147483648\r\n"
+                                       "Rotate=\r\n"
+                                       "Build=0\r\n"
+                                       "[Single]\r\n"
+                                       "RunOptions=-ltx user_net.ltx -start client(localhost/name=\"p q\")\r\n");
+
+  SettingsStore store(settingsFile());
+  store.Open();
+  EXPECT_EQ(store.ReadString("MAIN", "folderpath", "default"), "C:\\games\\Velkrin");
+  EXPECT_TRUE(store.ReadBool("main", "SaveRunOptions", false));
+  EXPECT_EQ(store.ReadInteger("main", "Language", 0), -1);
+  EXPECT_EQ(store.ReadString("ServerOptions", "PlayerName", "You name"), " spaced name ");
+  EXPECT_EQ(store.ReadInteger("ServerOptions", "MapName", 0), INT_MIN);
+  EXPECT_EQ(store.ReadString("ServerOptions", "Rotate", "1.0"), ""); // present but empty
+  EXPECT_TRUE(store.HasKey("ServerOptions", "Rotate"));
+  EXPECT_EQ(store.ReadInteger("ServerOptions", "Rotate", 9), 9); // empty is no number
+  EXPECT_FALSE(store.ReadBool("ServerOptions", "Build", true));
+  EXPECT_EQ(store.ReadString("Single", "RunOptions", ""), "-ltx user_net.ltx -start client(localhost/name=\"p q\")");
+  // Missing keys and sections give the defaults.
+  EXPECT_TRUE(store.ReadBool("ServerOptions", "Prefetch", true));
+  EXPECT_EQ(store.ReadString("ClientOptions", "IP", "127.0.0.1"), "127.0.0.1");
+  EXPECT_FALSE(store.HasKey("ClientOptions", "IP"));
+}
+
+TEST_F(SettingsStoreTest, WritingKeepsTheRestOfAnExistingFile) {
+  WriteBytes(settingsFile(), "; written by hand\n[Main]\nfolderpath = D:\\old\n\n[ClientOptions]\nIP=10.0.0.1");
+  SettingsStore store(settingsFile());
+  store.Open();
+  ASSERT_TRUE(store.WriteString("main", "FolderPath", "D:\\new"));
+  ASSERT_TRUE(store.WriteInteger("main", "Language", 2));
+  ASSERT_TRUE(store.WriteString("ClientOptions", "Rotate", "1.0"));
+  EXPECT_EQ(ReadBytes(settingsFile()), "; written by hand\n[Main]\nfolderpath=D:\\new\r\nLanguage=2\r\n\n"
+                                       "[ClientOptions]\nIP=10.0.0.1\r\nRotate=1.0\r\n");
+  EXPECT_EQ(Entries(folder()), std::set<std::string>{"Setting.ini"}); // no temporary file left over
+}
+
+TEST_F(SettingsStoreTest, ReadsComeFromWhatOpenRead) {
+  WriteBytes(settingsFile(), "[main]\r\nLanguage=2\r\n");
+  SettingsStore store(settingsFile());
+  EXPECT_EQ(store.ReadInteger("main", "Language", 7), 7); // not opened yet
+  store.Open();
+  WriteBytes(settingsFile(), "[main]\r\nLanguage=5\r\n");
+  EXPECT_EQ(store.ReadInteger("main", "Language", 7), 2);
+  // A write replaces the file with what the store holds, plus the new value.
+  ASSERT_TRUE(store.WriteBool("main", "SaveRunOptions", false));
+  EXPECT_EQ(ReadBytes(settingsFile()), "[main]\r\nLanguage=2\r\nSaveRunOptions=0\r\n");
+}
+
+TEST_F(SettingsStoreTest, UnreadableFilesReadAsEmpty) {
+  // No file at all.
+  SettingsStore missing(settingsFile());
+  missing.Open();
+  EXPECT_EQ(missing.ReadString("main", "FolderPath", "C:\\games\\Velkrin"), "C:\\games\\Velkrin");
+  EXPECT_TRUE(missing.ReadBool("main", "SaveRunOptions", true));
+  EXPECT_FALSE(fs::exists(settingsFile()));
+
+  // A folder where the file should be.
+  fs::create_directory(settingsFile());
+  WriteBytes(settingsFile() / "inside", "[main]\r\nLanguage=3\r\n");
+  SettingsStore folderStore(settingsFile());
+  folderStore.Open();
+  EXPECT_EQ(folderStore.ReadInteger("main", "Language", 0), 0);
+  EXPECT_FALSE(folderStore.HasKey("main", "Language"));
+}
+
+TEST_F(SettingsStoreTest, KeysWithoutValuesAndBadNumbersGiveDefaults) {
+  WriteBytes(settingsFile(), "[ServerOptions]\r\nMapName\r\nWeather=2abc\r\nGameMode=0x2\r\nPrefetch=true\r\n"
+                             "Build=-0\r\nInput=$FFFFFFFF\r\nPlayerName=\r\n");
+  SettingsStore store(settingsFile());
+  store.Open();
+  EXPECT_EQ(store.ReadInteger("ServerOptions", "MapName", 4), 4);
+  EXPECT_FALSE(store.HasKey("ServerOptions", "MapName"));
+  EXPECT_EQ(store.ReadString("ServerOptions", "MapName", "d"), "d");
+  EXPECT_EQ(store.ReadInteger("ServerOptions", "Weather", 0), 0);
+  EXPECT_EQ(store.ReadInteger("ServerOptions", "GameMode", 0), 2);
+  EXPECT_TRUE(store.ReadBool("ServerOptions", "Prefetch", true));
+  EXPECT_FALSE(store.ReadBool("ServerOptions", "Prefetch", false));
+  EXPECT_FALSE(store.ReadBool("ServerOptions", "Build", true));
+  EXPECT_TRUE(store.ReadBool("ServerOptions", "Input", false));
+  EXPECT_EQ(store.ReadString("ServerOptions", "PlayerName", "You name"), "");
+}
+
+// The file cannot be written: the write says so, and neither a file nor a
+// temporary file is left behind.
+TEST_F(SettingsStoreTest, WriteIntoAMissingFolderFails) {
+  const fs::path file = folder() / "no such folder" / "Setting.ini";
+  SettingsStore store(file);
+  store.Open();
+  EXPECT_FALSE(store.WriteString("main", "FolderPath", "C:\\x"));
+  EXPECT_FALSE(store.lastWriteResult().ok());
+  EXPECT_FALSE(store.lastWriteResult().wording.empty());
+  EXPECT_FALSE(store.WriteInteger("main", "Language", 1));
+  EXPECT_TRUE(Entries(folder()).empty());
+  // The failed writes did not count.
+  EXPECT_EQ(store.ReadString("main", "FolderPath", "default"), "default");
+}
+
+TEST_F(SettingsStoreTest, WriteOverAFolderFails) {
+  fs::create_directory(settingsFile());
+  SettingsStore store(settingsFile());
+  store.Open();
+  EXPECT_FALSE(store.WriteString("main", "FolderPath", "C:\\x"));
+  EXPECT_FALSE(store.lastWriteResult().ok());
+  EXPECT_EQ(Entries(folder()), std::set<std::string>{"Setting.ini"});
+  EXPECT_TRUE(fs::is_directory(settingsFile()));
+  EXPECT_TRUE(fs::is_empty(settingsFile()));
+  EXPECT_EQ(store.ReadString("main", "FolderPath", "default"), "default");
+}
+
+TEST_F(SettingsStoreTest, FailedWriteKeepsThePreviousValues) {
+  WriteBytes(settingsFile(), "[main]\r\nLanguage=1\r\n");
+  SettingsStore store(settingsFile());
+  store.Open();
+  // The file turns into a folder after it was read.
+  fs::remove(settingsFile());
+  fs::create_directory(settingsFile());
+  EXPECT_FALSE(store.WriteInteger("main", "Language", 4));
+  EXPECT_FALSE(store.DeleteKey("main", "Language"));
+  EXPECT_EQ(store.ReadInteger("main", "Language", 0), 1);
+  EXPECT_EQ(Entries(folder()), std::set<std::string>{"Setting.ini"});
+}
+
+TEST_F(SettingsStoreTest, ValueThatCannotStandInTheFileIsRefused) {
+  WriteBytes(settingsFile(), "[main]\r\nFolderPath=C:\\a\r\n");
+  SettingsStore store(settingsFile());
+  store.Open();
+  EXPECT_FALSE(store.WriteString("main", "FolderPath", "C:\\b\r\n[main]\r\nLanguage=9"));
+  EXPECT_FALSE(store.lastWriteResult().ok());
+  EXPECT_EQ(ReadBytes(settingsFile()), "[main]\r\nFolderPath=C:\\a\r\n");
+  EXPECT_EQ(store.ReadString("main", "FolderPath", ""), "C:\\a");
+}
+
+TEST_F(SettingsStoreTest, DeletingAMissingKeyOnAMissingFileCreatesNothing) {
+  SettingsStore store(settingsFile());
+  store.Open();
+  EXPECT_TRUE(store.DeleteKey("ServerOptions", "Password"));
+  EXPECT_TRUE(store.lastWriteResult().ok());
+  EXPECT_FALSE(fs::exists(settingsFile()));
+  EXPECT_TRUE(Entries(folder()).empty());
+}
+
+// The clear-text password of an older file is read, then removed.
+TEST_F(SettingsStoreTest, DeletingAKeyRemovesItsLine) {
+  WriteBytes(settingsFile(), "[ServerOptions]\r\nPassword=secret\r\nGameMode=1\r\n[ClientOptions]\r\nPassword=x\r\n");
+  SettingsStore store(settingsFile());
+  store.Open();
+  EXPECT_EQ(store.ReadString("ServerOptions", "Password", ""), "secret");
+  ASSERT_TRUE(store.DeleteKey("ServerOptions", "Password"));
+  EXPECT_FALSE(store.HasKey("ServerOptions", "Password"));
+  EXPECT_EQ(ReadBytes(settingsFile()), "[ServerOptions]\r\nGameMode=1\r\n[ClientOptions]\r\nPassword=x\r\n");
+  EXPECT_TRUE(store.DeleteKey("ServerOptions", "Password")); // nothing left to delete
+  EXPECT_EQ(ReadBytes(settingsFile()), "[ServerOptions]\r\nGameMode=1\r\n[ClientOptions]\r\nPassword=x\r\n");
+}
+
+// Writing what the file already says must not touch the file at all.
+TEST_F(SettingsStoreTest, UnchangedValuesLeaveTheFileUntouched) {
+  const std::string bytes = "[main]\n  FolderPath =  C:\\games  \n"
+                            "SaveRunOptions='1'\nLanguage = 2\r\n[ServerOptions]\rPlayerName=\" x \"\r";
+  WriteBytes(settingsFile(), bytes);
+  fs::last_write_time(settingsFile(), fs::file_time_type::clock::now() - std::chrono::hours(48));
+  const fs::file_time_type old = fs::last_write_time(settingsFile()); // as precise as the system keeps it
+
+  SettingsStore store(settingsFile());
+  store.Open();
+  EXPECT_TRUE(store.WriteString("main", "FolderPath", "C:\\games"));
+  EXPECT_TRUE(store.WriteBool("main", "SaveRunOptions", true));
+  EXPECT_TRUE(store.WriteInteger("MAIN", "language", 2));
+  EXPECT_TRUE(store.WriteString("ServerOptions", "PlayerName", " x "));
+  EXPECT_TRUE(store.DeleteKey("ServerOptions", "Password"));
+  EXPECT_EQ(ReadBytes(settingsFile()), bytes);
+  EXPECT_EQ(fs::last_write_time(settingsFile()), old);
+  EXPECT_EQ(Entries(folder()), std::set<std::string>{"Setting.ini"});
+}
+
+#ifndef _WIN32
+TEST_F(SettingsStoreTest, ReplacementKeepsThePermissions) {
+  WriteBytes(settingsFile(), "[main]\r\nLanguage=1\r\n");
+  fs::permissions(settingsFile(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  SettingsStore store(settingsFile());
+  store.Open();
+  ASSERT_TRUE(store.WriteInteger("main", "Language", 2));
+  EXPECT_EQ(fs::status(settingsFile()).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// A symbolic link at the settings path is replaced by the new file; what it
+// pointed to is never written.
+TEST_F(SettingsStoreTest, SymbolicLinkIsReplacedNotFollowed) {
+  const fs::path elsewhere = folder() / "elsewhere.ini";
+  WriteBytes(elsewhere, "[main]\r\nLanguage=1\r\n");
+  fs::create_symlink(elsewhere, settingsFile());
+  SettingsStore store(settingsFile());
+  store.Open();
+  EXPECT_EQ(store.ReadInteger("main", "Language", 0), 1);
+  ASSERT_TRUE(store.WriteInteger("main", "Language", 2));
+  EXPECT_FALSE(fs::is_symlink(settingsFile()));
+  EXPECT_EQ(ReadBytes(settingsFile()), "[main]\r\nLanguage=2\r\n");
+  EXPECT_EQ(ReadBytes(elsewhere), "[main]\r\nLanguage=1\r\n");
+}
+#endif
+
+} // namespace
+} // namespace velkrin
