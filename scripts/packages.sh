@@ -1,0 +1,15 @@
+# The Debian packages the launcher is built and run with (sourced by the
+# scripts in this folder).
+# shellcheck disable=SC2034
+build_packages=(
+  cmake ninja-build g++ pkgconf
+  qt6-base-dev qt6-base-dev-tools libgl-dev # Qt 6 Widgets (its CMake files want the GL headers)
+  qtkeychain-qt6-dev                        # the protected secret store
+  libsecret-1-0 gnome-keyring dbus          # the Secret Service QtKeychain talks to
+  fonts-wine                                # MS Sans Serif with the Windows metrics
+  fonts-liberation2                         # the stand-in where a face is missing
+)
+test_packages=(
+  googletest libgtest-dev
+  dbus-x11
+)

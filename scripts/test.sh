@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything in build-tests/ and runs all
+# tests: the Linux build's tests (windows on Qt's offscreen platform, the
+# secret-store tests against a private, real Secret Service), then the
+# Qt-free library cross-built for Windows and run under Wine.
+#   scripts/test.sh
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+started=$SECONDS
+# shellcheck source=packages.sh
+source "$root/scripts/packages.sh"
+"$root/scripts/ensure-packages.sh" "${build_packages[@]}" "${test_packages[@]}"
+
+build=$root/build-tests
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug
+cmake --build "$build" -j "$(nproc)"
+
+echo "== Linux tests"
+"$root/scripts/with-secret-service.sh" \
+  env QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 300
+
+echo "== Windows tests (MinGW-w64 build under Wine)"
+"$root/scripts/test-windows.sh" "$root/build-windows"
+
+echo "== all tests passed in $((SECONDS - started)) s"

@@ -1,0 +1,91 @@
+#pragma once
+
+// Stand-ins for the outside world that tests can answer and inspect.
+
+#include "platform/Dialogs.h"
+#include "platform/ProgramStarter.h"
+#include "platform/SecretStore.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <optional>
+#include <vector>
+
+namespace velkrin::testing {
+
+// Records every box instead of showing it.
+class RecordingMessageBoxes final : public MessageBoxes {
+public:
+  struct Box {
+    QString kind; // "error", "information" or "unforeseen"
+    QString text;
+  };
+  void error(QWidget *, const QString &text) override { boxes.push_back({QStringLiteral("error"), text}); }
+  void information(QWidget *, const QString &text) override { boxes.push_back({QStringLiteral("information"), text}); }
+  void unforeseenError(QWidget *, const QString &wording) override {
+    boxes.push_back({QStringLiteral("unforeseen"), wording});
+  }
+  std::vector<Box> boxes;
+};
+
+// Answers folder requests from a queue; an empty answer is a cancel.
+class ScriptedFolderPicker final : public FolderPicker {
+public:
+  std::optional<QString> pickFolder(QWidget *, const QString &instruction) override {
+    instructions.append(instruction);
+    if (answers.empty())
+      return std::nullopt;
+    auto answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  std::deque<std::optional<QString>> answers;
+  QStringList instructions;
+};
+
+// Records start requests without starting anything.
+class RecordingStarter final : public ProgramStarter {
+public:
+  struct Start {
+    AnsiString file;
+    std::optional<AnsiString> parameters;
+    AnsiString folder;
+  };
+  std::optional<StartFailure> open(const AnsiString &file, const std::optional<AnsiString> &parameters,
+                                   const AnsiString &folder, std::uintptr_t) override {
+    starts.push_back({file, parameters, folder});
+    return failure;
+  }
+  std::vector<Start> starts;
+  std::optional<StartFailure> failure;
+};
+
+// A secret store in memory; it can play a missing store.
+class MemorySecretStore final : public SecretStore {
+public:
+  ReadResult read(const QString &key) override {
+    ++reads;
+    if (unavailable)
+      return {Status::Unavailable, {}, QStringLiteral("no store")};
+    if (!values.contains(key))
+      return {Status::Missing, {}, {}};
+    return {Status::Found, values.value(key), {}};
+  }
+  bool write(const QString &key, const AnsiString &value, QString *error) override {
+    if (unavailable) {
+      if (error)
+        *error = QStringLiteral("no store");
+      return false;
+    }
+    values.insert(key, value);
+    return true;
+  }
+  QMap<QString, AnsiString> values;
+  bool unavailable = false;
+  int reads = 0;
+};
+
+} // namespace velkrin::testing

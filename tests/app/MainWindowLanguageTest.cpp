@@ -1,0 +1,230 @@
+// The language list and applying a language to the main window.
+
+#include "MainWindowHarness.h"
+
+#include "app/CompletingComboBox.h"
+#include "language/LanguageFile.h"
+#include "platform/QtText.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+using namespace velkrin;
+using namespace velkrin::testing;
+
+namespace {
+
+QString u(const char *utf8) { return QString::fromUtf8(utf8); }
+
+// The texts the window shows for lines 2 to 34, target by target.
+QStringList targetTexts(MainWindowHarness &h) {
+  auto *tabs = h.find<QTabWidget>("pcMain");
+  const auto tab = [&](const char *name) { return tabs->tabText(tabs->indexOf(h.find<QWidget>(name))); };
+  const auto label = [&](const char *name) { return h.find<QLabel>(name)->text(); };
+  const auto button = [&](const char *name) { return h.find<QPushButton>(name)->text(); };
+  const auto group = [&](const char *name) { return h.find<QGroupBox>(name)->title(); };
+  auto *weather = h.find<QComboBox>("cbWeatherServer");
+  const auto entry = [&](int i) { return i < weather->count() ? weather->itemText(i) : QStringLiteral("<none>"); };
+  return {
+      QStringLiteral("2 ") + tab("tsServer"),
+      QStringLiteral("3 ") + label("lBuildServer"),
+      QStringLiteral("4 ") + label("lPlayerNameServer"),
+      QStringLiteral("4 ") + label("lPlayerNameClient"),
+      QStringLiteral("5 ") + label("lServerName"),
+      QStringLiteral("6 ") + label("lMapNameServer"),
+      QStringLiteral("6 ") + label("lMapNameClient"),
+      QStringLiteral("7 ") + label("lWeatherServer"),
+      QStringLiteral("7 ") + label("lWeatherClient"),
+      QStringLiteral("8 ") + entry(0),
+      QStringLiteral("9 ") + entry(1),
+      QStringLiteral("10 ") + entry(2),
+      QStringLiteral("11 ") + entry(3),
+      QStringLiteral("12 ") + label("lPlayerCountServer"),
+      QStringLiteral("13 ") + label("lPasswordServer"),
+      QStringLiteral("13 ") + label("lPasswordClient"),
+      QStringLiteral("14 ") + label("lGameMode"),
+      QStringLiteral("14 ") + label("lGameModeClient"),
+      QStringLiteral("15 ") + button("bRunServer"),
+      QStringLiteral("15 ") + button("bRunClient"),
+      QStringLiteral("15 ") + button("bRunSingle"),
+      QStringLiteral("16 ") + group("gbRunOptions"),
+      QStringLiteral("17 ") + label("lDirectory"),
+      QStringLiteral("18 ") + button("bSpecify"),
+      QStringLiteral("18 ") + button("bSpecify1"),
+      QStringLiteral("19 ") + tab("tsClient"),
+      QStringLiteral("20 ") + label("lConnectToServer"),
+      QStringLiteral("21 ") + label("lIP"),
+      QStringLiteral("22 ") + tab("tsSingle"),
+      QStringLiteral("23 ") + label("lRunSingle"),
+      QStringLiteral("24 ") + label("lRunOptions"),
+      QStringLiteral("25 ") + tab("tsSettings"),
+      QStringLiteral("26 ") + label("lAppSettings"),
+      QStringLiteral("27 ") + h.find<QCheckBox>("cbSaveRunOptions")->text(),
+      QStringLiteral("28 ") + group("gbLanguageSetting"),
+      QStringLiteral("29 ") + label("lSelectLanguage"),
+      QStringLiteral("30 ") + button("bCreatLanguageFile"),
+      QStringLiteral("31 ") + tab("tsExtract"),
+      QStringLiteral("32 ") + label("lExtractGamedata"),
+      QStringLiteral("33 ") + label("lSelectFolderForExtract"),
+      QStringLiteral("34 ") + button("bUnpack"),
+  };
+}
+
+// What targetTexts must show for a language file's texts.
+QStringList expectedTexts(const LanguageTexts &texts) {
+  const int lines[] = {2,  3,  4,  4,  5,  6,  6,  7,  7,  8,  9,  10, 11, 12, 13, 13, 14, 14, 15, 15, 15,
+                       16, 17, 18, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34};
+  QStringList expected;
+  for (int line : lines)
+    expected << QString::number(line) + QLatin1Char(' ') + FromAnsi(texts[line - 1]);
+  return expected;
+}
+
+LanguageTexts readShipped(const char *name) {
+  LanguageTexts texts;
+  ReadLanguageFile(std::filesystem::path(VELKRIN_SOURCE_DIR) / "Language" / name, texts);
+  return texts;
+}
+
+void choose(MainWindowHarness &h, int position) {
+  auto *list = h.find<QComboBox>("cbLanguage");
+  list->setCurrentIndex(position);
+  emit list->activated(position); // as a choice by the user
+}
+
+} // namespace
+
+class MainWindowLanguageTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void shippedLanguagesAreListedAndApplied() {
+    MainWindowHarness h;
+    h.copyShippedLanguages();
+    h.writeFile(QStringLiteral("Setting.ini"), "[main]\r\nLanguage=1\r\n[ServerOptions]\r\nWeather=2\r\n");
+    h.start();
+    QVERIFY(h.boxes.boxes.empty());
+    auto *list = h.find<QComboBox>("cbLanguage");
+    QCOMPARE(list->count(), 2);
+    QCOMPARE(list->itemText(0), QStringLiteral("English"));
+    QCOMPARE(list->itemText(1), u("Русский"));
+    QCOMPARE(list->currentIndex(), 1);
+    const LanguageTexts russian = readShipped("Russian.lng");
+    const LanguageTexts english = readShipped("English.lng");
+    QCOMPARE(targetTexts(h), expectedTexts(russian));
+    auto *weather = h.find<QComboBox>("cbWeatherServer");
+    QCOMPARE(weather->currentIndex(), 2);
+
+    const auto runLine = [&h] {
+      QTest::mouseClick(h.find<QPushButton>("bRunServer"), Qt::LeftButton);
+      return h.recordingStarter.starts.back().parameters.value();
+    };
+    const AnsiString line = runLine();
+    for (int round = 0; round < 2; ++round) {
+      choose(h, 0);
+      QCOMPARE(targetTexts(h), expectedTexts(english));
+      QCOMPARE(weather->count(), 4);
+      QCOMPARE(weather->currentIndex(), 2);
+      QCOMPARE(weather->currentText(), QStringLiteral("Rain"));
+      QCOMPARE(runLine(), line); // a language never changes a command line
+      choose(h, 1);
+      QCOMPARE(targetTexts(h), expectedTexts(russian));
+      QCOMPARE(weather->count(), 4);
+      QCOMPARE(weather->currentIndex(), 2);
+    }
+    // The client weather list keeps its built-in entries.
+    auto *clientWeather = h.find<QComboBox>("cbWeatherClient");
+    QCOMPARE(clientWeather->itemText(0), u("Чисто"));
+    QVERIFY(h.boxes.boxes.empty());
+  }
+
+  void noLanguageFolderGivesOneMessageNamingTheFolder() {
+    MainWindowHarness h;
+    h.start();
+    QCOMPARE(h.boxes.boxes.size(), size_t(1));
+    QCOMPARE(h.boxes.boxes[0].kind, QStringLiteral("error"));
+    QCOMPARE(h.boxes.boxes[0].text, u("Ошибка открытия файла ") + h.path(QStringLiteral("Language/")));
+    QCOMPARE(h.find<QComboBox>("cbLanguage")->count(), 0);
+    QTest::mouseClick(h.find<QPushButton>("bRunServer"), Qt::LeftButton);
+    QVERIFY(h.recordingStarter.starts.back().parameters->find("/estime=/etimef=") != std::string::npos);
+  }
+
+  void whatTheListTakesAndSkips() {
+    MainWindowHarness h;
+    QDir().mkpath(h.path(QStringLiteral("Language/x.lng")));         // a folder
+    h.writeFile(QStringLiteral("Language/A.LNG"), "Upper case\r\n"); // letter case aside
+    h.writeFile(QStringLiteral("Language/b.lng"), "Twin\r\nb\r\n");
+    h.writeFile(QStringLiteral("Language/c.lng"), "Twin\r\nc\r\n"); // the same name twice
+    h.writeFile(QStringLiteral("Language/notes.txt"), "not a language\r\n");
+    h.writeFile(QStringLiteral("Language/d.lng.bak"), "not one either\r\n");
+    h.writeFile(QStringLiteral("Setting.ini"), "[main]\r\nLanguage=2\r\n");
+    h.start();
+    auto *list = h.find<QComboBox>("cbLanguage");
+    QStringList names;
+    for (int i = 0; i < list->count(); ++i)
+      names << list->itemText(i);
+    QCOMPARE(names, QStringList({"Upper case", "Twin", "Twin"}));
+    QCOMPARE(h.boxes.boxes.size(), size_t(1));
+    QCOMPARE(h.boxes.boxes[0].text, u("Ошибка загрузки языкового файла x.lng"));
+    // Each twin applies its own file.
+    QCOMPARE(h.find<QTabWidget>("pcMain")->tabText(0), QStringLiteral("c"));
+    choose(h, 1);
+    QCOMPARE(h.find<QTabWidget>("pcMain")->tabText(0), QStringLiteral("b"));
+  }
+
+  void aFileOfOnlyANameEmptiesEveryTarget() {
+    MainWindowHarness h;
+    h.writeFile(QStringLiteral("Language/Empty.lng"), "Nameless\r\n");
+    h.start();
+    QVERIFY(h.boxes.boxes.empty());
+    LanguageTexts empty;
+    empty[0] = "Nameless";
+    QCOMPARE(targetTexts(h), expectedTexts(empty));
+    QCOMPARE(h.find<QComboBox>("cbWeatherServer")->count(), 4);
+  }
+
+  void aLanguageDeletedAfterStartFailsWhenChosen() {
+    MainWindowHarness h;
+    h.copyShippedLanguages();
+    h.start();
+    QFile::remove(h.path(QStringLiteral("Language/Russian.lng")));
+    const QStringList before = targetTexts(h);
+    choose(h, 1);
+    QCOMPARE(h.boxes.boxes.size(), size_t(1));
+    QCOMPARE(h.boxes.boxes[0].text, u("Ошибка открытия файла ") + h.path(QStringLiteral("Language/Russian.lng")));
+    QCOMPARE(targetTexts(h), before);
+  }
+
+  void theShippedFilesAreWhatTheProgramWrites() {
+    for (const char *name : {"Russian.lng", "English.lng"}) {
+      const std::filesystem::path shipped = std::filesystem::path(VELKRIN_SOURCE_DIR) / "Language" / name;
+      LanguageTexts texts;
+      QVERIFY(ReadLanguageFile(shipped, texts).ok());
+      QTemporaryDir dir;
+      const std::filesystem::path copy = std::filesystem::path(dir.path().toStdString()) / name;
+      QVERIFY(WriteLanguageFile(copy, texts).ok());
+      QFile a(QString::fromStdString(shipped.string())), b(QString::fromStdString(copy.string()));
+      QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+      QCOMPARE(a.readAll(), b.readAll());
+      for (int line = 1; line < kLanguageLineCount; ++line)
+        QVERIFY2(!texts[line].empty(), name);
+    }
+    // The Russian file holds exactly the built-in texts.
+    MainWindowHarness builtIn;
+    builtIn.start();
+    LanguageTexts russian = readShipped("Russian.lng");
+    QStringList expected = expectedTexts(russian);
+    // Without a language the server weather list has no entries.
+    for (int i = 9; i <= 12; ++i)
+      expected[i] = expected[i].section(QLatin1Char(' '), 0, 0) + QStringLiteral(" <none>");
+    QCOMPARE(targetTexts(builtIn), expected);
+    QCOMPARE(FromAnsi(russian[0]), u("Русский"));
+  }
+};
+
+QTEST_MAIN(MainWindowLanguageTest)
+#include "MainWindowLanguageTest.moc"

@@ -1,0 +1,285 @@
+// The start-up and close sequences through a real Setting.ini.
+
+#include "MainWindowHarness.h"
+
+#include "app/CompletingComboBox.h"
+#include "platform/QtText.h"
+
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QRegularExpression>
+
+using namespace velkrin;
+using namespace velkrin::testing;
+
+namespace {
+QString u(const char *utf8) { return QString::fromUtf8(utf8); }
+} // namespace
+
+class MainWindowSettingsTest : public QObject {
+  Q_OBJECT
+
+  static QLineEdit *edit(MainWindowHarness &h, const char *name) { return h.find<QLineEdit>(name); }
+  static QComboBox *combo(MainWindowHarness &h, const char *name) { return h.find<QComboBox>(name); }
+  static QCheckBox *check(MainWindowHarness &h, const char *name) { return h.find<QCheckBox>(name); }
+
+  // Gives every field of the window a value other than its default.
+  static void changeEverything(MainWindowHarness &h) {
+    edit(h, "ePath")->setText(u("/игры/Velkrin"));
+    check(h, "cbSaveRunOptions")->setChecked(true);
+    combo(h, "cbLanguage")->setCurrentIndex(1);
+    edit(h, "ePlayerNameServer")->setText(u("  Сервер-игрок "));
+    edit(h, "eServerName")->setText(QStringLiteral("\"quoted\""));
+    combo(h, "cbMapNameServer")->setCurrentIndex(3);
+    combo(h, "cbWeatherServer")->setCurrentIndex(2);
+    edit(h, "eRotateServer")->setText(QStringLiteral("2.5"));
+    edit(h, "ePlayerCountServer")->setText(QStringLiteral("16"));
+    edit(h, "ePasswordServer")->setText(u("тайна;1"));
+    combo(h, "cbGameModeServer")->setCurrentIndex(2);
+    edit(h, "ePlayerNameClient")->setText(QStringLiteral("client player"));
+    combo(h, "cbMapNameClient")->setCurrentIndex(1);
+    combo(h, "cbWeatherClient")->setCurrentIndex(3);
+    edit(h, "eRotateClient")->setText(QStringLiteral("0.5"));
+    edit(h, "eIP")->setText(QStringLiteral("192.0.2.7"));
+    edit(h, "ePasswordClient")->setText(QStringLiteral("client pw"));
+    combo(h, "cbGameModeClient")->setCurrentIndex(1);
+    edit(h, "eSingleRunOptions")->setText(QStringLiteral("-start Server(x/single) ; not a comment"));
+    check(h, "cbBuild")->setChecked(true);
+    check(h, "cbNotCatch")->setChecked(true);
+    check(h, "cbPrefetch")->setChecked(false);
+  }
+
+  static QStringList snapshot(MainWindowHarness &h) {
+    QStringList values;
+    for (const char *name :
+         {"ePath", "ePlayerNameServer", "eServerName", "eRotateServer", "ePlayerCountServer", "ePasswordServer",
+          "ePlayerNameClient", "eRotateClient", "eIP", "ePasswordClient", "eSingleRunOptions"})
+      values << QStringLiteral("%1=%2").arg(QLatin1String(name), edit(h, name)->text());
+    for (const char *name : {"cbLanguage", "cbMapNameServer", "cbWeatherServer", "cbGameModeServer", "cbMapNameClient",
+                             "cbWeatherClient", "cbGameModeClient"})
+      values << QStringLiteral("%1=%2").arg(QLatin1String(name)).arg(combo(h, name)->currentIndex());
+    for (const char *name : {"cbSaveRunOptions", "cbBuild", "cbNotCatch", "cbPrefetch"})
+      values << QStringLiteral("%1=%2").arg(QLatin1String(name)).arg(check(h, name)->isChecked());
+    return values;
+  }
+
+private slots:
+  void firstRunDefaultsAndTheFileTheFirstCloseWrites() {
+    MainWindowHarness h;
+    h.copyShippedLanguages();
+    h.start();
+    QVERIFY(check(h, "cbSaveRunOptions")->isChecked());
+    QVERIFY(check(h, "cbPrefetch")->isChecked());
+    QCOMPARE(combo(h, "cbLanguage")->currentIndex(), 0);
+    QCOMPARE(combo(h, "cbWeatherServer")->currentIndex(), 0);
+    QVERIFY(!QFile::exists(h.path(QStringLiteral("Setting.ini"))));
+    h.closeWindow();
+    QCOMPARE(h.readFile(QStringLiteral("Setting.ini")),
+             QByteArray("[main]\r\nFolderPath=C:\\games\\Velkrin\r\nSaveRunOptions=1\r\nLanguage=0\r\n"
+                        "[ServerOptions]\r\nPlayerName=You name\r\nServerName=ferolt\r\nMapName=0\r\nWeather=0\r\n"
+                        "Rotate=1.0\r\nPlayerCount=8\r\nGameMode=0\r\nBuild=0\r\nInput=0\r\nPrefetch=1\r\n"
+                        "[ClientOptions]\r\nPlayerName=You name\r\nMapName=0\r\nWeather=0\r\nRotate=1.0\r\n"
+                        "IP=127.0.0.1\r\nGameMode=0\r\n"
+                        "[Single]\r\nRunOptions=-ltx user_net.ltx -external -nocache -start "
+                        "Server(testers_mp_railroad/single)client(localhost/name=player)\r\n"));
+    QVERIFY(h.boxes.boxes.empty());
+  }
+
+  void everyFieldComesBack() {
+    MainWindowHarness h;
+    h.copyShippedLanguages();
+    h.start();
+    changeEverything(h);
+    const QStringList before = snapshot(h);
+    h.closeWindow();
+
+    const QByteArray file = h.readFile(QStringLiteral("Setting.ini"));
+    QVERIFY(!file.contains("Password"));
+    QVERIFY(!file.contains(u("тайна").toUtf8()));
+    QVERIFY(!file.contains("client pw"));
+    QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ServerOptions/Password")), ToAnsi(u("тайна;1")));
+    QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ClientOptions/Password")), AnsiString("client pw"));
+
+    h.start();
+    QCOMPARE(snapshot(h), before);
+  }
+
+  void withoutSaveRunOptionsOnlyTheMainKeysAreWritten() {
+    MainWindowHarness h;
+    h.copyShippedLanguages();
+    h.start();
+    changeEverything(h);
+    h.closeWindow();
+    const QByteArray saved = h.readFile(QStringLiteral("Setting.ini"));
+
+    h.start();
+    const QStringList remembered = snapshot(h);
+    check(h, "cbSaveRunOptions")->setChecked(false);
+    edit(h, "ePath")->setText(QStringLiteral("/other/folder"));
+    combo(h, "cbLanguage")->setCurrentIndex(0);
+    edit(h, "ePlayerNameServer")->setText(QStringLiteral("not saved"));
+    edit(h, "ePasswordServer")->setText(QStringLiteral("not saved either"));
+    combo(h, "cbMapNameClient")->setCurrentIndex(0);
+    check(h, "cbBuild")->setChecked(false);
+    h.closeWindow();
+
+    QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ServerOptions/Password")), ToAnsi(u("тайна;1")));
+    h.start();
+    QCOMPARE(edit(h, "ePath")->text(), QStringLiteral("/other/folder"));
+    QVERIFY(!check(h, "cbSaveRunOptions")->isChecked());
+    QCOMPARE(combo(h, "cbLanguage")->currentIndex(), 0);
+    // The run options are still read, and are the ones saved before.
+    QStringList expected = remembered;
+    expected.replaceInStrings(QRegularExpression(QStringLiteral("^ePath=.*")), QStringLiteral("ePath=/other/folder"));
+    expected.replaceInStrings(QRegularExpression(QStringLiteral("^cbLanguage=.*")), QStringLiteral("cbLanguage=0"));
+    expected.replaceInStrings(QRegularExpression(QStringLiteral("^cbSaveRunOptions=.*")),
+                              QStringLiteral("cbSaveRunOptions=0"));
+    QCOMPARE(snapshot(h), expected);
+    QVERIFY(saved != h.readFile(QStringLiteral("Setting.ini")));
+  }
+
+  void valuesAsReadByTheIntegerRules() {
+    MainWindowHarness h;
+    h.copyShippedLanguages();
+    h.writeFile(QStringLiteral("Setting.ini"), "[MAIN]\r\nlanguage = 9\r\nsaverunoptions=true\r\n"
+                                               "[ServerOptions]\r\nMapName=0x2\r\nWeather=-1\r\nGameMode=2abc\r\n"
+                                               "Build= 1\r\nPrefetch=0\r\n"
+                                               "[ClientOptions]\r\nMapName=$3\r\nWeather=4\r\nGameMode=-0x1\r\n");
+    h.start();
+    QCOMPARE(combo(h, "cbLanguage")->currentIndex(), -1); // beyond the list
+    QVERIFY(check(h, "cbSaveRunOptions")->isChecked());   // a word is no number: the default
+    QCOMPARE(combo(h, "cbMapNameServer")->currentIndex(), 2);
+    QCOMPARE(combo(h, "cbWeatherServer")->currentIndex(), -1);
+    QCOMPARE(combo(h, "cbGameModeServer")->currentIndex(), 0); // 2abc gives the default
+    QVERIFY(check(h, "cbBuild")->isChecked());
+    QVERIFY(!check(h, "cbPrefetch")->isChecked());
+    QCOMPARE(combo(h, "cbMapNameClient")->currentIndex(), 3);
+    QCOMPARE(combo(h, "cbWeatherClient")->currentIndex(), -1);
+    QCOMPARE(combo(h, "cbGameModeClient")->currentIndex(), -1);
+    QCOMPARE(combo(h, "cbWeatherClient")->currentText(), QString());
+  }
+
+  void noLanguageMeansNoServerWeatherAndMinusOneIsWritten() {
+    MainWindowHarness h;
+    h.start();
+    QCOMPARE(h.boxes.boxes.size(), size_t(1));
+    QCOMPARE(combo(h, "cbWeatherServer")->count(), 0);
+    h.closeWindow();
+    const QByteArray file = h.readFile(QStringLiteral("Setting.ini"));
+    QVERIFY(file.contains("[main]\r\nFolderPath=C:\\games\\Velkrin\r\nSaveRunOptions=1\r\nLanguage=-1\r\n"));
+    QVERIFY(
+        file.contains("[ServerOptions]\r\nPlayerName=You name\r\nServerName=ferolt\r\nMapName=0\r\nWeather=-1\r\n"));
+  }
+
+  void clearTextPasswordsOfAnOlderLauncherMoveToTheStore() {
+    MainWindowHarness h;
+    const QByteArray older = "[main]\r\nFolderPath=D:\\Games\\Velkrin\r\n; written by hand\r\n"
+                             "[ServerOptions]\r\nPlayerName=Old\r\nPassword=server secret\r\n\r\n"
+                             "[ClientOptions]\r\nPassword=client secret\r\nIP=10.1.1.1\r\n";
+    h.writeFile(QStringLiteral("Setting.ini"), older);
+    h.memorySecrets.values.insert(QStringLiteral("ClientOptions/Password"), "from the store");
+    h.start();
+    QCOMPARE(edit(h, "ePasswordServer")->text(), QStringLiteral("server secret")); // the store holds none
+    QCOMPARE(edit(h, "ePasswordClient")->text(), QStringLiteral("from the store"));
+    h.closeWindow();
+    const QByteArray file = h.readFile(QStringLiteral("Setting.ini"));
+    QVERIFY2(!file.contains("Password"), file.constData());
+    QVERIFY(!file.contains("secret"));
+    QVERIFY(file.contains("; written by hand\r\n"));
+    QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ServerOptions/Password")), AnsiString("server secret"));
+    QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ClientOptions/Password")), AnsiString("from the store"));
+  }
+
+  void withoutAStoreNothingIsLostAndTheUserIsToldOnce() {
+    MainWindowHarness h;
+    h.memorySecrets.unavailable = true;
+    h.writeFile(QStringLiteral("Setting.ini"), "[ServerOptions]\r\nPassword=old clear text\r\n");
+    h.start();
+    QCOMPARE(edit(h, "ePasswordServer")->text(), QStringLiteral("old clear text"));
+    edit(h, "ePasswordClient")->setText(QStringLiteral("typed"));
+    edit(h, "ePlayerNameClient")->setText(QStringLiteral("still saved"));
+    h.boxes.boxes.clear();
+    h.closeWindow();
+    const QByteArray file = h.readFile(QStringLiteral("Setting.ini"));
+    // No new clear text; the old one stays until a store can take it.
+    QVERIFY(!file.contains("typed"));
+    QVERIFY(file.contains("[ServerOptions]\r\nPassword=old clear text\r\n"));
+    QVERIFY(file.contains("PlayerName=still saved"));
+    QVERIFY(file.contains("Prefetch=1"));
+    int told = 0;
+    for (const auto &box : h.boxes.boxes)
+      told += box.kind == QStringLiteral("information");
+    QCOMPARE(told, 1);
+    QCOMPARE(h.boxes.boxes.size(), size_t(1));
+  }
+
+  void aFileThatCannotBeWrittenIsReported_data() {
+    QTest::addColumn<bool>("settingsPathIsAFolder");
+    QTest::newRow("missing executable folder") << false;
+    QTest::newRow("Setting.ini is a folder") << true;
+  }
+
+  void aFileThatCannotBeWrittenIsReported() {
+    QFETCH(bool, settingsPathIsAFolder);
+    MainWindowHarness h;
+    std::filesystem::path exeFolder = h.exeFolder();
+    if (settingsPathIsAFolder)
+      QDir().mkpath(h.path(QStringLiteral("Setting.ini")));
+    else
+      exeFolder /= "missing";
+    RecordingMessageBoxes boxes;
+    {
+      TfrmMain window(MainWindowServices{boxes, h.folders, h.recordingStarter, h.memorySecrets, exeFolder});
+      boxes.boxes.clear();
+      window.close();
+    }
+    const QString expected =
+        QStringLiteral("Unable to write to ") + QString::fromStdU16String((exeFolder / "Setting.ini").u16string());
+    QCOMPARE(boxes.boxes.size(), size_t(1));
+    QCOMPARE(boxes.boxes[0].kind, QStringLiteral("unforeseen"));
+    QCOMPARE(boxes.boxes[0].text, expected);
+    // Nothing half-written is left beside it.
+    const QStringList left = QDir(QString::fromStdU16String(exeFolder.u16string())).entryList(QDir::Files);
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char(','))));
+  }
+
+  void hostileFilesStartWithDefaults_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QByteArray garbage;
+    for (int i = 0; i < 100000; ++i)
+      garbage += static_cast<char>((i * 7919) % 256);
+    QTest::newRow("binary garbage") << garbage;
+    QTest::newRow("NUL bytes") << QByteArray("[main]\r\nFolder\0Path=x\r\n\0\0\0[Server\0Options]\r\n", 40);
+    QTest::newRow("key line without =") << QByteArray("[ServerOptions]\r\nPlayerName\r\nMapName\r\n");
+    QByteArray sections;
+    for (int i = 0; i < 100000; ++i)
+      sections += "[s" + QByteArray::number(i) + "]\r\nk=v\r\n";
+    QTest::newRow("100000 sections") << sections;
+  }
+
+  void hostileFilesStartWithDefaults() {
+    QFETCH(QByteArray, bytes);
+    MainWindowHarness h;
+    h.writeFile(QStringLiteral("Setting.ini"), bytes);
+    QElapsedTimer timer;
+    timer.start();
+    h.start();
+    QVERIFY(timer.elapsed() < 5000);
+    QCOMPARE(edit(h, "ePath")->text(), QStringLiteral("C:\\games\\Velkrin"));
+    QCOMPARE(edit(h, "ePlayerNameServer")->text(), QStringLiteral("You name"));
+    QCOMPARE(combo(h, "cbMapNameServer")->currentIndex(), 0);
+    QVERIFY(check(h, "cbPrefetch")->isChecked());
+  }
+
+  void aSettingsFileThatIsAFolderReadsAsDefaults() {
+    MainWindowHarness h;
+    QDir().mkpath(h.path(QStringLiteral("Setting.ini")));
+    h.start();
+    QCOMPARE(edit(h, "eIP")->text(), QStringLiteral("127.0.0.1"));
+    QVERIFY(check(h, "cbSaveRunOptions")->isChecked());
+  }
+};
+
+QTEST_MAIN(MainWindowSettingsTest)
+#include "MainWindowSettingsTest.moc"
