@@ -3,6 +3,7 @@
 #include "MainWindowHarness.h"
 
 #include "app/CompletingComboBox.h"
+#include "platform/KeychainSecretStore.h"
 #include "platform/QtText.h"
 
 #include <QCheckBox>
@@ -86,8 +87,9 @@ private slots:
     QVERIFY(h.boxes.boxes.empty());
   }
 
-  void everyFieldComesBack() {
-    MainWindowHarness h;
+  // Sets every field, closes, starts again: everything comes back, and no
+  // password is in the file.
+  static void roundTrip(MainWindowHarness &h) {
     h.copyShippedLanguages();
     h.start();
     changeEverything(h);
@@ -97,12 +99,31 @@ private slots:
     const QByteArray file = h.readFile(QStringLiteral("Setting.ini"));
     QVERIFY(!file.contains("Password"));
     QVERIFY(!file.contains(u("тайна").toUtf8()));
+    QVERIFY(!file.contains(ToAnsi(u("тайна")).c_str()));
     QVERIFY(!file.contains("client pw"));
-    QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ServerOptions/Password")), ToAnsi(u("тайна;1")));
-    QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ClientOptions/Password")), AnsiString("client pw"));
 
     h.start();
     QCOMPARE(snapshot(h), before);
+  }
+
+  void everyFieldComesBack() {
+    MainWindowHarness h;
+    roundTrip(h);
+    QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ServerOptions/Password")), ToAnsi(u("тайна;1")));
+    QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ClientOptions/Password")), AnsiString("client pw"));
+  }
+
+  void everyFieldComesBackThroughTheRealSecretStore() {
+    if (qEnvironmentVariableIsEmpty("VELKRIN_SECRET_SERVICE"))
+      QSKIP("needs a Secret Service: run under scripts/with-secret-service.sh");
+    KeychainSecretStore store(
+        QStringLiteral("Velkrin Launcher settings test %1").arg(QCoreApplication::applicationPid()));
+    MainWindowHarness h;
+    h.secrets = &store;
+    roundTrip(h);
+    KeychainSecretStore fresh(store.service());
+    QCOMPARE(fresh.read(QStringLiteral("ServerOptions/Password")).value, ToAnsi(u("тайна;1")));
+    QCOMPARE(fresh.read(QStringLiteral("ClientOptions/Password")).value, AnsiString("client pw"));
   }
 
   void withoutSaveRunOptionsOnlyTheMainKeysAreWritten() {
