@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <string>
 
 #ifdef _WIN32
@@ -23,7 +24,9 @@ namespace {
 std::atomic<unsigned> temporaryCounter{0};
 
 constexpr int kTemporaryNameAttempts = 100;
-constexpr std::size_t kReadChunk = 1 << 20;
+// Room for the whole file as its size says, and one byte more so that the
+// end of the file is seen without growing the buffer.
+std::size_t ReadBufferSize(std::uint64_t fileSize) { return static_cast<std::size_t>(fileSize) + 1; }
 
 #ifdef _WIN32
 
@@ -55,29 +58,40 @@ std::string SystemWording(int error) { return std::strerror(error); }
 
 #ifdef _WIN32
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path &file) {
+std::optional<std::string> ReadWholeFile(const std::filesystem::path &file, std::uint64_t maxBytes) {
   const HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE)
     return std::nullopt;
   std::optional<std::string> content;
-  if (GetFileType(handle) == FILE_TYPE_DISK) {
-    std::string bytes;
+  LARGE_INTEGER size{};
+  if (GetFileType(handle) == FILE_TYPE_DISK && GetFileSizeEx(handle, &size) &&
+      static_cast<std::uint64_t>(size.QuadPart) <= maxBytes) {
+    std::string bytes(ReadBufferSize(static_cast<std::uint64_t>(size.QuadPart)), '\0');
+    std::size_t used = 0;
     bool ok = true;
     for (;;) {
-      const std::size_t used = bytes.size();
-      bytes.resize(used + kReadChunk);
+      if (used == bytes.size()) {
+        if (used > maxBytes) { // the file grew while it was read
+          ok = false;
+          break;
+        }
+        bytes.resize(bytes.size() * 2);
+      }
+      const DWORD want = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - used, 1u << 30));
       DWORD got = 0;
-      if (!ReadFile(handle, bytes.data() + used, static_cast<DWORD>(kReadChunk), &got, nullptr)) {
+      if (!ReadFile(handle, bytes.data() + used, want, &got, nullptr)) {
         ok = false;
         break;
       }
-      bytes.resize(used + got);
       if (got == 0)
         break;
+      used += got;
     }
-    if (ok)
+    if (ok) {
+      bytes.resize(used);
       content = std::move(bytes);
+    }
   }
   CloseHandle(handle);
   return content;
@@ -128,34 +142,40 @@ IoResult ReplaceFileAtomically(const std::filesystem::path &target, std::string_
 
 #else
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path &file) {
+std::optional<std::string> ReadWholeFile(const std::filesystem::path &file, std::uint64_t maxBytes) {
   // Non-blocking, so that a pipe at this path cannot hold the program up.
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0)
     return std::nullopt;
   std::optional<std::string> content;
   struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(info.st_size));
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_size) <= maxBytes) {
+    std::string bytes(ReadBufferSize(static_cast<std::uint64_t>(info.st_size)), '\0');
+    std::size_t used = 0;
     bool ok = true;
     for (;;) {
-      const std::size_t used = bytes.size();
-      bytes.resize(used + kReadChunk);
-      const ssize_t got = ::read(fd, bytes.data() + used, kReadChunk);
+      if (used == bytes.size()) {
+        if (used > maxBytes) { // the file grew while it was read
+          ok = false;
+          break;
+        }
+        bytes.resize(bytes.size() * 2);
+      }
+      const ssize_t got = ::read(fd, bytes.data() + used, bytes.size() - used);
       if (got < 0) {
-        bytes.resize(used);
         if (errno == EINTR)
           continue;
         ok = false;
         break;
       }
-      bytes.resize(used + static_cast<std::size_t>(got));
       if (got == 0)
         break;
+      used += static_cast<std::size_t>(got);
     }
-    if (ok)
+    if (ok) {
+      bytes.resize(used);
       content = std::move(bytes);
+    }
   }
   ::close(fd);
   return content;

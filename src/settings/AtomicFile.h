@@ -2,6 +2,7 @@
 
 #include "platform/IoResult.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -10,8 +11,9 @@
 namespace velkrin {
 
 // The whole content of a regular file, or nothing when the path is missing,
-// is not a regular file (a folder, a device, a pipe) or cannot be read.
-std::optional<std::string> ReadWholeFile(const std::filesystem::path &file);
+// is not a regular file (a folder, a device, a pipe), holds more than
+// `maxBytes` or cannot be read.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path &file, std::uint64_t maxBytes);
 
 // Replaces `target` with `bytes` so that the file is either the old one or
 // the complete new one: the bytes go to a new temporary file beside it, are

@@ -4,9 +4,19 @@
 #include "settings/ProfileDocument.h"
 #include "settings/ProfileInteger.h"
 
+#include <cstdint>
+#include <new>
 #include <utility>
 
 namespace velkrin {
+
+namespace {
+
+// No settings file comes near this; a bigger file is not read (it reads as
+// empty, like an unreadable one) rather than filling the memory.
+constexpr std::uint64_t kLargestFile = 512u << 20;
+
+} // namespace
 
 struct SettingsStore::Impl {
   ProfileDocument document; // the file as Open() read it, with the writes since
@@ -20,8 +30,12 @@ SettingsStore::~SettingsStore() = default;
 void SettingsStore::Open() {
   // A missing or unreadable file, or a folder at its path, reads as empty:
   // every value then has its default.
-  std::optional<std::string> bytes = ReadWholeFile(file_);
-  impl_->document = ProfileDocument(bytes ? std::move(*bytes) : std::string());
+  try {
+    std::optional<std::string> bytes = ReadWholeFile(file_, kLargestFile);
+    impl_->document = ProfileDocument(bytes ? std::move(*bytes) : std::string());
+  } catch (const std::bad_alloc &) {
+    impl_->document = ProfileDocument();
+  }
 }
 
 const std::filesystem::path &SettingsStore::path() const { return file_; }
@@ -70,7 +84,12 @@ bool Apply(ProfileDocument::Edit edit, const std::filesystem::path &file, Profil
 } // namespace
 
 bool SettingsStore::WriteString(std::string_view section, std::string_view key, const AnsiString &value) {
-  return Apply(impl_->document.WithString(section, key, value), file_, impl_->document, impl_->lastWrite);
+  try {
+    return Apply(impl_->document.WithString(section, key, value), file_, impl_->document, impl_->lastWrite);
+  } catch (const std::bad_alloc &) {
+    impl_->lastWrite = IoResult::failed("Not enough memory");
+    return false;
+  }
 }
 
 bool SettingsStore::WriteInteger(std::string_view section, std::string_view key, int value) {
@@ -82,7 +101,12 @@ bool SettingsStore::WriteBool(std::string_view section, std::string_view key, bo
 }
 
 bool SettingsStore::DeleteKey(std::string_view section, std::string_view key) {
-  return Apply(impl_->document.WithoutKey(section, key), file_, impl_->document, impl_->lastWrite);
+  try {
+    return Apply(impl_->document.WithoutKey(section, key), file_, impl_->document, impl_->lastWrite);
+  } catch (const std::bad_alloc &) {
+    impl_->lastWrite = IoResult::failed("Not enough memory");
+    return false;
+  }
 }
 
 const IoResult &SettingsStore::lastWriteResult() const { return impl_->lastWrite; }

@@ -141,6 +141,19 @@ TEST_F(HostileProfileTest, MillionsOfLineEndsAndBlankLines) {
   EXPECT_TRUE(written.ends_with("\r\n\n\rLanguage=4\r\nMapName=1\r\n"));
 }
 
+// A file far bigger than any settings file (sparse, so it costs no disk)
+// is not read into memory: it reads as empty.
+TEST_F(HostileProfileTest, HugeFileReadsAsEmpty) {
+  WriteBytes(settingsFile(), "[main]\r\nLanguage=3\r\n");
+  fs::resize_file(settingsFile(), std::uintmax_t{8} << 30);
+  SettingsStore store(settingsFile());
+  store.Open();
+  ReadEverything(store);
+  EXPECT_EQ(store.ReadInteger("main", "Language", 0), 0);
+  ASSERT_TRUE(store.WriteInteger("main", "Language", 4));
+  EXPECT_EQ(ReadBytes(settingsFile()), "[main]\r\nLanguage=4\r\n");
+}
+
 TEST_F(HostileProfileTest, HundredThousandSections) {
   std::string bytes;
   for (int i = 0; i < 100000; ++i)
