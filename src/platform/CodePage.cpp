@@ -122,11 +122,19 @@ char32_t fromCp1251(unsigned char b) { return b < 0x80 ? char32_t{b} : char32_t{
 AnsiString AnsiFromUtf16(std::u16string_view text) {
   if (text.empty())
     return {};
-  const auto *wide = reinterpret_cast<const wchar_t *>(text.data());
-  const int size = static_cast<int>(text.size());
-  const int length = WideCharToMultiByte(CP_ACP, 0, wide, size, nullptr, 0, "?", nullptr);
+  // One '?' for each character the code page lacks, as on Linux: a surrogate
+  // pair is one character (the converter would give one '?' for each half),
+  // and no "best fit" look-alike stands in for a missing one (é must not
+  // become e).
+  std::wstring units;
+  units.reserve(text.size());
+  for (char32_t c : decodeUtf16(text))
+    units += c < 0x10000 ? static_cast<wchar_t>(c) : L'\uFFFD';
+  const int size = static_cast<int>(units.size());
+  constexpr DWORD flags = WC_NO_BEST_FIT_CHARS;
+  const int length = WideCharToMultiByte(CP_ACP, flags, units.data(), size, nullptr, 0, "?", nullptr);
   AnsiString out(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_ACP, 0, wide, size, out.data(), length, "?", nullptr);
+  WideCharToMultiByte(CP_ACP, flags, units.data(), size, out.data(), length, "?", nullptr);
   return out;
 }
 

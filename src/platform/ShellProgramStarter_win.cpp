@@ -1,0 +1,50 @@
+// The Windows ProgramStarter: the shell's "open" verb.
+
+#include "platform/CodePage.h"
+#include "platform/ProgramStarter.h"
+
+#include <windows.h>
+
+#include <objbase.h>
+#include <shellapi.h>
+
+#include <string>
+
+namespace velkrin {
+
+namespace {
+
+std::wstring wideFromAnsi(const AnsiString &text) {
+  const std::u16string utf16 = Utf16FromAnsi(text);
+  return std::wstring(utf16.begin(), utf16.end());
+}
+
+class ShellProgramStarter final : public ProgramStarter {
+public:
+  std::optional<StartFailure> open(const AnsiString &file, const std::optional<AnsiString> &parameters,
+                                   const AnsiString &workingFolder, std::uintptr_t ownerWindow) override {
+    const std::wstring fileWide = wideFromAnsi(file);
+    const std::wstring parametersWide = parameters ? wideFromAnsi(*parameters) : std::wstring();
+    const std::wstring folderWide = wideFromAnsi(workingFolder);
+
+    // Shell extensions that may take part in "open" want COM on the calling
+    // thread; where the thread already has it (Qt's user-interface thread),
+    // this only counts up and down.
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+
+    // A failed "open" is reported by the shell itself in its own box, owned
+    // by ownerWindow; the launcher adds nothing of its own.
+    ShellExecuteW(reinterpret_cast<HWND>(ownerWindow), L"open", fileWide.c_str(),
+                  parameters ? parametersWide.c_str() : nullptr, folderWide.c_str(), SW_SHOWNORMAL);
+
+    if (SUCCEEDED(com))
+      CoUninitialize();
+    return std::nullopt;
+  }
+};
+
+} // namespace
+
+std::unique_ptr<ProgramStarter> CreateSystemProgramStarter() { return std::make_unique<ShellProgramStarter>(); }
+
+} // namespace velkrin

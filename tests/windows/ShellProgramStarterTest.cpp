@@ -1,0 +1,91 @@
+// The Windows program start goes through the shell's "open" verb. A probe
+// program copied into a game folder as xr_3da.exe reports the working folder
+// and the parameters it was started with (see StartProbe.cpp).
+
+#include "WindowsTestFiles.h"
+
+#include "platform/CodePage.h"
+#include "platform/Paths.h"
+#include "platform/ProgramStarter.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace velkrin {
+namespace {
+
+using testing::ReadBytes;
+using testing::TempFolder;
+
+// Waits for a file that a started program writes; empty when it does not
+// appear within the time allowed.
+std::string waitForFile(const std::filesystem::path &file) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (std::filesystem::exists(file))
+      return ReadBytes(file);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return {};
+}
+
+class ShellProgramStarterTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    game_ = folder_.path() / L"Велкрин 2215";
+    std::filesystem::create_directories(game_);
+    std::filesystem::copy_file(ExecutableFolder() / L"velkrin_start_probe.exe", game_ / L"xr_3da.exe");
+    gameFolder_ = AnsiFromPath(game_);
+  }
+
+  TempFolder folder_;
+  std::filesystem::path game_;
+  AnsiString gameFolder_;
+};
+
+TEST_F(ShellProgramStarterTest, StartsTheGameWithItsCommandLineInTheGameFolder) {
+  // A server line with a Russian player name (Windows-1251), blanks and
+  // parentheses, handed over as one text.
+  const AnsiString parameters = "-noprefetch-ltx user_net.ltx -external -nocache -start "
+                                "Server(mp_exp_bath/Deathmatch/hname=ferolt//maxplayers=8/estime=9:0/etimef=1.0) "
+                                "client(localhost/name=\xC8\xE3\xF0\xEE\xEA 1)";
+  const auto failure = CreateSystemProgramStarter()->open(JoinGamePath(gameFolder_, "xr_3da.exe"), parameters,
+                                                          JoinGamePath(gameFolder_, ""), 0);
+  EXPECT_FALSE(failure.has_value());
+
+  const std::string report = waitForFile(game_ / L"started.txt");
+  ASSERT_FALSE(report.empty()) << "the probe did not start";
+  const std::string folderUtf8 = Utf8FromAnsi(gameFolder_);
+  const std::string parametersUtf8 = Utf8FromAnsi(parameters);
+  // The working folder may come back with or without its final backslash.
+  const std::size_t lineEnd = report.find('\n');
+  std::string startedIn = report.substr(0, lineEnd);
+  if (!startedIn.empty() && startedIn.back() == '\\')
+    startedIn.pop_back();
+  EXPECT_EQ(startedIn, folderUtf8);
+  EXPECT_EQ(report.substr(lineEnd + 1), parametersUtf8 + "\n");
+}
+
+TEST_F(ShellProgramStarterTest, StartsWithoutParametersWhenThereAreNone) {
+  const auto failure = CreateSystemProgramStarter()->open(JoinGamePath(gameFolder_, "xr_3da.exe"), std::nullopt,
+                                                          JoinGamePath(gameFolder_, ""), 0);
+  EXPECT_FALSE(failure.has_value());
+
+  const std::string report = waitForFile(game_ / L"started.txt");
+  ASSERT_FALSE(report.empty()) << "the probe did not start";
+  EXPECT_EQ(report.substr(report.find('\n') + 1), "\n");
+}
+
+// The unpack button starts a batch file the same way, without parameters.
+TEST_F(ShellProgramStarterTest, StartsABatchFileInTheGameFolder) {
+  testing::WriteBytes(game_ / L"Unpack.bat", "@echo ran> batch.part\r\n@ren batch.part batch-ran.txt\r\n");
+  const auto failure = CreateSystemProgramStarter()->open(JoinGamePath(gameFolder_, "Unpack.bat"), std::nullopt,
+                                                          JoinGamePath(gameFolder_, ""), 0);
+  EXPECT_FALSE(failure.has_value());
+  EXPECT_EQ(waitForFile(game_ / L"batch-ran.txt"), "ran\r\n");
+}
+
+} // namespace
+} // namespace velkrin

@@ -1,0 +1,81 @@
+// The launcher's text files on Windows: the C runtime's text mode would turn
+// every LF written into CR LF (so CR LF into CR CR LF) and stop reading at the
+// first byte 26. The language files, the unpack batch file and the settings
+// file must come out and be read byte for byte as on Linux.
+
+#include "WindowsTestFiles.h"
+
+#include "language/LanguageFile.h"
+#include "settings/SettingsStore.h"
+#include "unpack/UnpackCommand.h"
+
+#include <gtest/gtest.h>
+
+namespace velkrin {
+namespace {
+
+using testing::ReadBytes;
+using testing::TempFolder;
+using testing::WriteBytes;
+
+TEST(WindowsTextFiles, LanguageFileLinesEndInOneCrLf) {
+  TempFolder folder;
+  LanguageTexts texts;
+  std::string expected;
+  for (int i = 0; i < kLanguageLineCount; ++i) {
+    texts[i] = "\xD2\xE5\xEA\xF1\xF2 " + std::to_string(i + 1) + "  "; // "Текст N", blanks at the end
+    expected += texts[i] + "\r\n";
+  }
+  const std::filesystem::path file = folder.path() / L"Русский.lng";
+
+  ASSERT_TRUE(WriteLanguageFile(file, texts).ok());
+  EXPECT_EQ(ReadBytes(file), expected);
+
+  LanguageTexts back;
+  ASSERT_TRUE(ReadLanguageFile(file, back).ok());
+  EXPECT_EQ(back, texts);
+}
+
+// A byte 26 ends only the text of its own line; the lines after it are read.
+TEST(WindowsTextFiles, LanguageReaderReadsPastAByte26) {
+  TempFolder folder;
+  const std::filesystem::path file = folder.path() / L"ctrlz.lng";
+  WriteBytes(file, "ab\x1A"
+                   "c\r\nsecond\r\nthi\rrd\nfourth");
+
+  LanguageTexts texts;
+  ASSERT_TRUE(ReadLanguageFile(file, texts).ok());
+  EXPECT_EQ(texts[0], "ab");
+  EXPECT_EQ(texts[1], "second");
+  EXPECT_EQ(texts[2], "third");
+  EXPECT_EQ(texts[3], "fourth");
+}
+
+TEST(WindowsTextFiles, UnpackBatchIsItsLineAndOneCrLf) {
+  TempFolder folder;
+  const std::filesystem::path file = folder.path() / L"Unpack.bat";
+  const AnsiString line = UnpackCommand("C:\\\xC8\xE3\xF0\xFB\\Velkrin", "D:\\out");
+
+  ASSERT_TRUE(WriteUnpackBatch(file, line).ok());
+  EXPECT_EQ(ReadBytes(file), line + "\r\n");
+}
+
+TEST(WindowsTextFiles, SettingsLinesEndInOneCrLf) {
+  TempFolder folder;
+  const std::filesystem::path file = folder.path() / L"Setting.ini";
+  WriteBytes(file, "[main]\r\nFolderPath=C:\\old\r\n");
+
+  SettingsStore store(file);
+  store.Open();
+  ASSERT_TRUE(store.WriteString("main", "FolderPath", "C:\\games\\Velkrin"));
+  ASSERT_TRUE(store.WriteInteger("ServerOptions", "Weather", -1));
+  EXPECT_EQ(ReadBytes(file), "[main]\r\nFolderPath=C:\\games\\Velkrin\r\n[ServerOptions]\r\nWeather=-1\r\n");
+
+  SettingsStore again(file);
+  again.Open();
+  EXPECT_EQ(again.ReadString("main", "FolderPath", ""), "C:\\games\\Velkrin");
+  EXPECT_EQ(again.ReadInteger("ServerOptions", "Weather", 0), -1);
+}
+
+} // namespace
+} // namespace velkrin
