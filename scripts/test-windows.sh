@@ -16,7 +16,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$(realpath -m "${1:-$root/build-windows}")
 jobs=${VELKRIN_JOBS:-2}
 
-say() { printf '== %s\n' "$*"; }
+say() { printf '== [%3d s] %s\n' "$((SECONDS - started))" "$*"; }
 
 # --- Packages --------------------------------------------------------------
 # The cross compiler and Wine, and what the build needs besides: CMake, Ninja,
