@@ -1,0 +1,439 @@
+// Times the launcher's start against a bare Qt window with as many widgets,
+// each measurement a fresh process, and ends with
+//
+//   startup ratio: time T, memory M
+//
+// T is the launcher's median time from spawn to the first paint of its main
+// window over the bare program's, M the same for the peak resident set.
+//
+// The launcher side (bench_startup_launcher) starts the real main window and
+// language editor on an executable folder made here: a Setting.ini with every
+// key, written by the main window's own close sequence, the two passwords in
+// the secret store, both shipped languages and the bundled font. Run it
+// inside scripts/with-secret-service.sh, so that the store is a real Secret
+// Service, on an X server (Xvfb) or with QT_QPA_PLATFORM=offscreen:
+//
+//   bench_startup [PAIRS [WARMUP]]      default 15 pairs after 2 warm-up pairs
+//
+// Timing: the child reads CLOCK_MONOTONIC once its window has been painted;
+// the time is that reading minus this program's reading just before the
+// spawn. The time to the child's exit (wall time seen here) is shown too.
+// Memory: ru_maxrss of the child from wait4.
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kTimeTarget = 1.15;
+constexpr double kMemoryTarget = 1.10;
+constexpr int kChildSeconds = 60;
+
+// The executable folder made for the runs, removed also when a run fails.
+fs::path g_folder;
+
+[[noreturn]] void fail(const std::string &what) {
+  std::fprintf(stderr, "bench_startup: %s\n", what.c_str());
+  if (!g_folder.empty()) {
+    std::error_code ignored;
+    fs::remove_all(g_folder, ignored);
+  }
+  std::exit(1);
+}
+
+std::int64_t now() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec;
+}
+
+double ms(double ns) { return ns / 1e6; }
+
+double median(std::vector<double> values) {
+  if (values.empty())
+    return 0;
+  std::sort(values.begin(), values.end());
+  const std::size_t middle = values.size() / 2;
+  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// What one child run gave.
+struct Run {
+  std::int64_t spawned = 0;
+  std::int64_t exited = 0;
+  long peakKiB = 0;
+  std::map<std::string, std::int64_t> marks; // monotonic ns
+  std::map<std::string, long long> markKiB;  // resident set at the mark
+  std::map<std::string, std::int64_t> parts; // ns
+  std::map<std::string, long long> partKiB;  // resident set growth
+  std::vector<std::string> lines;            // everything else
+  std::string output;
+
+  double toPaint() const {
+    const auto paint = marks.find("paint");
+    if (paint == marks.end())
+      fail("a child ended without painting its window:\n" + output);
+    return static_cast<double>(paint->second - spawned);
+  }
+  double toExit() const { return static_cast<double>(exited - spawned); }
+  double since(const std::string &mark) const {
+    const auto found = marks.find(mark);
+    return found == marks.end() ? -1 : static_cast<double>(found->second - spawned);
+  }
+};
+
+// Runs program with arguments, extra environment on top of ours, and
+// collects its standard output, its exit and its peak resident set.
+Run spawn(const fs::path &program, const std::vector<std::string> &arguments,
+          const std::vector<std::string> &extraEnvironment = {}) {
+  std::vector<std::string> words{program.string()};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char *> argv;
+  for (auto &word : words)
+    argv.push_back(word.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> environment = extraEnvironment;
+  for (char **e = environ; *e; ++e)
+    environment.emplace_back(*e);
+  std::vector<char *> envp;
+  for (auto &entry : environment)
+    envp.push_back(entry.data());
+  envp.push_back(nullptr);
+
+  int out[2];
+  if (pipe2(out, O_CLOEXEC) != 0)
+    fail("pipe: " + std::string(std::strerror(errno)));
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+
+  Run run;
+  pid_t pid = 0;
+  run.spawned = now();
+  const int error = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  if (error != 0)
+    fail("cannot start " + program.string() + ": " + std::strerror(error));
+
+  const std::int64_t deadline = run.spawned + std::int64_t{kChildSeconds} * 1'000'000'000;
+  char buffer[4096];
+  for (;;) {
+    pollfd p{out[0], POLLIN, 0};
+    const int left = static_cast<int>(std::max<std::int64_t>(0, (deadline - now()) / 1'000'000));
+    const int ready = poll(&p, 1, left);
+    if (ready == 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+      fail(program.filename().string() + " did not end within " + std::to_string(kChildSeconds) +
+           " s (a message box waiting for an answer?); its output:\n" + run.output);
+    }
+    if (ready < 0 && errno == EINTR)
+      continue;
+    const ssize_t got = read(out[0], buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR)
+      continue;
+    if (got <= 0)
+      break;
+    run.output.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(out[0]);
+
+  int status = 0;
+  rusage usage{};
+  while (wait4(pid, &status, 0, &usage) < 0) {
+    if (errno != EINTR)
+      fail("wait4: " + std::string(std::strerror(errno)));
+  }
+  run.exited = now();
+  run.peakKiB = usage.ru_maxrss;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    fail(program.filename().string() + " failed (status " + std::to_string(status) + "); its output:\n" + run.output);
+
+  std::istringstream lines(run.output);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::string kind, name;
+    long long value = 0;
+    long long kib = -1;
+    words >> kind;
+    if (kind == "mark" && (words >> name >> value >> kib)) {
+      run.marks[name] = value;
+      run.markKiB[name] = kib;
+    } else if (kind == "part" && (words >> name >> value >> kib)) {
+      run.parts[name] = value;
+      run.partKiB[name] = kib;
+    } else {
+      run.lines.push_back(line);
+    }
+  }
+  return run;
+}
+
+std::vector<std::string> linesStartingWith(const Run &run, const std::string &start) {
+  std::vector<std::string> found;
+  for (const auto &line : run.lines) {
+    if (line.rfind(start, 0) == 0)
+      found.push_back(line.substr(start.size()));
+  }
+  return found;
+}
+
+std::string readBytes(const fs::path &file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void copyInto(const fs::path &from, const fs::path &folder) {
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (!fs::copy_file(from, folder / from.filename(), fs::copy_options::overwrite_existing, error))
+    fail("cannot copy " + from.string() + ": " + error.message());
+}
+
+// The executable folder the launcher starts in: what the build puts beside
+// velkrin-launcher (Language/, fonts/), then Setting.ini and the passwords.
+fs::path prepareFolder(const fs::path &binFolder, const fs::path &launcher, std::string &contents) {
+  char pattern[] = "/tmp/velkrin-startup.XXXXXX";
+  if (!mkdtemp(pattern))
+    fail("mkdtemp: " + std::string(std::strerror(errno)));
+  const fs::path folder = pattern;
+  g_folder = folder;
+  for (const char *language : {"Russian.lng", "English.lng"}) {
+    const fs::path file = binFolder / "Language" / language;
+    if (!fs::exists(file))
+      fail(file.string() + " is missing (the build copies it beside velkrin-launcher)");
+    copyInto(file, folder / "Language");
+    contents += std::string(contents.empty() ? "" : ", ") + "Language/" + language;
+  }
+  std::error_code error;
+  for (const auto &entry : fs::directory_iterator(binFolder / "fonts", error)) {
+    copyInto(entry.path(), folder / "fonts");
+    contents += ", fonts/" + entry.path().filename().string();
+  }
+  const Run prepared = spawn(launcher, {"--prepare", folder.string()});
+  const auto said = linesStartingWith(prepared, "prepared ");
+  if (said.empty())
+    fail("bench_startup_launcher --prepare said nothing");
+  contents = "Setting.ini (" + said.front() + "), " + contents;
+  return folder;
+}
+
+std::string platformName() {
+  const char *platform = std::getenv("QT_QPA_PLATFORM");
+  const char *display = std::getenv("DISPLAY");
+  if (platform && *platform)
+    return std::string(platform) + (display && std::string(platform) == "xcb" ? std::string(" on ") + display : "");
+  if (display && *display)
+    return std::string("xcb on DISPLAY ") + display;
+  return "Qt's default";
+}
+
+void row(const char *what, double launcher, double bare, const char *unit) {
+  std::printf("  %-34s %10.2f %10.2f %8.3f  %s\n", what, launcher, bare, bare > 0 ? launcher / bare : 0.0, unit);
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+  const int pairs = argc > 1 ? std::atoi(argv[1]) : 15;
+  const int warmup = argc > 2 ? std::atoi(argv[2]) : 2;
+  if (pairs < 1 || warmup < 0)
+    fail("usage: bench_startup [PAIRS [WARMUP]]");
+  const char *secretService = std::getenv("VELKRIN_SECRET_SERVICE");
+  if (!secretService || std::string(secretService) != "1")
+    fail("run me inside scripts/with-secret-service.sh, so that the passwords are in a real secret store");
+
+  std::error_code error;
+  const fs::path binFolder = fs::read_symlink("/proc/self/exe", error).parent_path();
+  const fs::path launcher = binFolder / "bench_startup_launcher";
+  const fs::path bare = binFolder / "bench_startup_bare";
+  for (const auto &program : {launcher, bare}) {
+    if (!fs::exists(program))
+      fail(program.string() + " is missing; build the bench_startup target");
+  }
+
+  std::string contents;
+  const fs::path folder = prepareFolder(binFolder, launcher, contents);
+  const std::string settingsBefore = readBytes(folder / "Setting.ini");
+
+  // A first launcher run counts its widgets by kind; the bare program is
+  // made with the same counts.
+  std::vector<std::string> bareArguments;
+  std::string kinds;
+  const Run census = spawn(launcher, {folder.string()});
+  for (const auto &kind : linesStartingWith(census, "kind ")) {
+    const auto space = kind.find(' ');
+    bareArguments.push_back(kind.substr(0, space) + "=" + kind.substr(space + 1));
+    kinds += (kinds.empty() ? "" : ", ") + kind;
+  }
+  if (bareArguments.empty())
+    fail("the launcher did not count its widgets:\n" + census.output);
+
+  // Pairs, the first of each alternately the launcher and the bare program,
+  // so that neither always runs right after the other.
+  std::vector<Run> launcherRuns, bareRuns;
+  for (int i = 0; i < warmup + pairs; ++i) {
+    for (int side = 0; side < 2; ++side) {
+      const bool launcherNow = (side == 0) == (i % 2 == 0);
+      Run run = launcherNow ? spawn(launcher, {folder.string()}) : spawn(bare, bareArguments);
+      if (i >= warmup)
+        (launcherNow ? launcherRuns : bareRuns).push_back(std::move(run));
+    }
+  }
+
+  // Where the time and the memory go: the marks of the timed runs, and
+  // separate runs that read the resident set at each mark.
+  constexpr int kMemoryRuns = 5;
+  std::vector<Run> launcherMemory, bareMemory;
+  for (int i = 0; i < kMemoryRuns; ++i) {
+    launcherMemory.push_back(spawn(launcher, {folder.string()}, {"VELKRIN_BENCH_MEMORY=1"}));
+    bareMemory.push_back(spawn(bare, bareArguments, {"VELKRIN_BENCH_MEMORY=1"}));
+  }
+  std::vector<Run> profiles;
+  for (int i = 0; i < pairs; ++i)
+    profiles.push_back(spawn(launcher, {"--profile", folder.string()}, {"VELKRIN_BENCH_MEMORY=1"}));
+
+  if (readBytes(folder / "Setting.ini") != settingsBefore)
+    fail("a launcher run changed Setting.ini; the runs did not start alike");
+  fs::remove_all(folder, error);
+  g_folder.clear();
+
+  const auto medianOf = [](const std::vector<Run> &runs, auto value) {
+    std::vector<double> values;
+    for (const Run &run : runs)
+      values.push_back(value(run));
+    return median(values);
+  };
+  const double launcherPaint = medianOf(launcherRuns, [](const Run &r) { return r.toPaint(); });
+  const double barePaint = medianOf(bareRuns, [](const Run &r) { return r.toPaint(); });
+  const double launcherExit = medianOf(launcherRuns, [](const Run &r) { return r.toExit(); });
+  const double bareExit = medianOf(bareRuns, [](const Run &r) { return r.toExit(); });
+  const double launcherPeak = medianOf(launcherRuns, [](const Run &r) { return double(r.peakKiB); });
+  const double barePeak = medianOf(bareRuns, [](const Run &r) { return double(r.peakKiB); });
+  const auto widgets = [](const Run &run) {
+    const auto said = linesStartingWith(run, "widgets ");
+    std::istringstream words(said.empty() ? "0 0" : said.front());
+    int all = 0, shown = 0;
+    words >> all >> shown;
+    return std::to_string(all) + " (" + std::to_string(shown) + " shown)";
+  };
+
+  std::printf("bench_startup: %d launcher / bare pairs after one launcher run that counts its widgets and %d warm-up "
+              "pairs, every run a fresh process\n",
+              pairs, warmup);
+  std::printf("platform: %s; secret store: the Secret Service of scripts/with-secret-service.sh\n",
+              platformName().c_str());
+  std::printf("executable folder: %s\n", contents.c_str());
+  std::printf("launcher's own widgets by kind (main window and hidden editor): %s\n", kinds.c_str());
+  std::printf("widgets at first paint, with Qt's inner ones: launcher %s, bare %s\n",
+              widgets(launcherRuns.front()).c_str(), widgets(bareRuns.front()).c_str());
+  std::printf("time: the child's CLOCK_MONOTONIC at its first paint minus the parent's just before the spawn\n");
+  std::printf("memory: the child's peak resident set (ru_maxrss from wait4)\n\n");
+  std::printf("  %-34s %10s %10s %8s\n", "median", "launcher", "bare", "ratio");
+  row("spawn to first paint", ms(launcherPaint), ms(barePaint), "ms");
+  row("spawn to exit (wall, parent)", ms(launcherExit), ms(bareExit), "ms");
+  row("peak resident set", launcherPeak / 1024, barePeak / 1024, "MiB");
+
+  // Steps between the marks: median time of each step, and the resident
+  // set at its end (from the runs that read it).
+  std::printf("\nsteps of the start (median ms of the timed runs; resident set in MiB at the step's end, median of "
+              "%d runs reading it):\n",
+              kMemoryRuns);
+  std::printf("  %-46s %9s %8s   %9s %8s\n", "step", "launcher", "RSS", "bare", "RSS");
+  const auto step = [&](const char *what, const char *from, const char *to, bool bareHasIt) {
+    const auto duration = [&](const std::vector<Run> &runs) {
+      return medianOf(
+          runs, [&](const Run &r) { return std::string(from) == "spawn" ? r.since(to) : r.since(to) - r.since(from); });
+    };
+    const auto resident = [&](const std::vector<Run> &runs) {
+      return medianOf(runs, [&](const Run &r) {
+        const auto found = r.markKiB.find(to);
+        return found == r.markKiB.end() ? 0.0 : double(found->second) / 1024;
+      });
+    };
+    if (bareHasIt)
+      std::printf("  %-46s %9.2f %8.1f   %9.2f %8.1f\n", what, ms(duration(launcherRuns)), resident(launcherMemory),
+                  ms(duration(bareRuns)), resident(bareMemory));
+    else
+      std::printf("  %-46s %9.2f %8.1f   %9s %8s\n", what, ms(duration(launcherRuns)), resident(launcherMemory), "-",
+                  "-");
+  };
+  step("spawn to main() (loading the libraries)", "spawn", "main", true);
+  step("QApplication", "main", "qapp", true);
+  step("appearance: style, font file, window font", "qapp", "appearance", false);
+  step("services: dialogs, program starter, store", "appearance", "services", false);
+  std::printf("  %-46s %9.2f %8.1f   %9.2f %8.1f\n", "main window with start-up sequence / widgets",
+              ms(medianOf(launcherRuns, [](const Run &r) { return r.since("mainwindow") - r.since("services"); })),
+              medianOf(launcherMemory, [](const Run &r) { return double(r.markKiB.at("mainwindow")) / 1024; }),
+              ms(medianOf(bareRuns, [](const Run &r) { return r.since("mainwindow") - r.since("qapp"); })),
+              medianOf(bareMemory, [](const Run &r) { return double(r.markKiB.at("mainwindow")) / 1024; }));
+  step("hidden language editor", "mainwindow", "editor", false);
+  std::printf("  %-46s %9.2f %8.1f   %9.2f %8.1f\n", "show()",
+              ms(medianOf(launcherRuns, [](const Run &r) { return r.since("show") - r.since("editor"); })),
+              medianOf(launcherMemory, [](const Run &r) { return double(r.markKiB.at("show")) / 1024; }),
+              ms(medianOf(bareRuns, [](const Run &r) { return r.since("show") - r.since("mainwindow"); })),
+              medianOf(bareMemory, [](const Run &r) { return double(r.markKiB.at("show")) / 1024; }));
+  step("event loop to first paint", "show", "paint", true);
+
+  std::printf("\nthe launcher's start taken apart (bench_startup_launcher --profile, median of %d fresh processes; "
+              "ms, resident set growth in MiB):\n",
+              pairs);
+  const auto part = [&](const char *name, const char *what) {
+    const double time =
+        medianOf(profiles, [&](const Run &r) { return double(r.parts.count(name) ? r.parts.at(name) : 0); });
+    const double grown = medianOf(
+        profiles, [&](const Run &r) { return r.partKiB.count(name) ? double(r.partKiB.at(name)) / 1024 : 0.0; });
+    std::printf("  %-16s %8.2f %7.1f  %s\n", name, ms(time), grown, what);
+    return time;
+  };
+  part("style", "the Windows style");
+  part("font-database", "filling Qt's font database (fontconfig; the bare program does it too)");
+  part("font-file", "adding fonts/ms_sans_serif.ttf to it");
+  part("window-font", "choosing the window font (first font lookup)");
+  part("services", "dialogs, program starter, secret store objects");
+  part("controls-first", "the main window's controls built alone, first time");
+  const double again = part("controls-again", "the same controls built again");
+  const double mainWindow = part("main-window", "TfrmMain: controls and start-up sequence (FormCreate)");
+  const double read1 = part("secret-read-1", "  of it: first password read (Secret Service)");
+  const double read2 = part("secret-read-2", "  of it: second password read");
+  std::printf("  %-16s %8.2f %7s  %s\n", "rest", ms(mainWindow - again - read1 - read2), "",
+              "  of it: FormCreate without the store (settings, languages, texts)");
+  part("settings-file", "Setting.ini opened and its keys read, alone");
+  part("language-list", "Language/ listed and each file's name read, alone");
+  part("language-file", "the selected language file read, alone");
+  part("editor-icons", "the editor's two tool-bar icons, alone, before it");
+  part("editor", "TfrmLanguageEditor (hidden), its icons already made");
+
+  const double timeRatio = launcherPaint / barePaint;
+  const double memoryRatio = launcherPeak / barePeak;
+  std::printf("\ntargets: time <= %.2f %s, memory <= %.2f %s\n", kTimeTarget,
+              timeRatio <= kTimeTarget ? "met" : "NOT met", kMemoryTarget,
+              memoryRatio <= kMemoryTarget ? "met" : "NOT met");
+  std::printf("startup ratio: time %.3f, memory %.3f\n", timeRatio, memoryRatio);
+  return 0;
+}

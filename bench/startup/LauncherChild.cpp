@@ -1,0 +1,340 @@
+// The launcher as its program entry starts it (app/main.cpp), with the
+// executable folder given on the command line, ending at the first paint of
+// the main window. Started by bench_startup:
+//
+//   bench_startup_launcher EXEFOLDER            one timed start
+//   bench_startup_launcher --prepare EXEFOLDER  writes Setting.ini and the two
+//                                               passwords through the main
+//                                               window's close sequence
+//   bench_startup_launcher --profile EXEFOLDER  times the parts of the start
+//
+// The timed start does what main.cpp does, line for line; only the folder
+// and the quit at the first paint differ.
+
+#include "FirstPaint.h"
+
+#include "app/Appearance.h"
+#include "app/ApplicationTitle.h"
+#include "app/CompletingComboBox.h"
+#include "app/Fonts.h"
+#include "app/MainWindowControls.h"
+#include "app/TfrmMain.h"
+#include "language/LanguageFile.h"
+#include "language/LanguageFolder.h"
+#include "language/TfrmLanguageEditor.h"
+#include "platform/KeychainSecretStore.h"
+#include "platform/ProgramStarter.h"
+#include "platform/QtDialogs.h"
+#include "platform/QtFileDialogs.h"
+#include "settings/SettingsStore.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace {
+
+using namespace velkrin;
+using startup_bench::Marks;
+using startup_bench::Now;
+
+// The two protected keys and what --prepare puts into them.
+constexpr const char *kServerPasswordKey = "ServerOptions/Password";
+constexpr const char *kClientPasswordKey = "ClientOptions/Password";
+constexpr const char *kServerPassword = "server-pass-2215";
+constexpr const char *kClientPassword = "client-pass-2215";
+
+QString folderText(const std::filesystem::path &folder) { return QString::fromStdU16String(folder.u16string()); }
+
+// The kind of a widget the launcher made itself, as the plain Qt class the
+// bare program makes in its place; empty for the parts that Qt's compound
+// widgets make for themselves (a tab bar, a combo box's edit, scroll bars).
+std::string kindOf(const QWidget *widget) {
+  const QString name = widget->objectName();
+  if (name.isEmpty() || name.startsWith(QStringLiteral("qt_")) ||
+      qobject_cast<const QTabBar *>(widget->parentWidget()) || qobject_cast<const QComboBox *>(widget->parentWidget()))
+    return {};
+  if (qobject_cast<const QTabWidget *>(widget))
+    return "tabwidget";
+  if (qobject_cast<const QToolBar *>(widget))
+    return "toolbar";
+  if (qobject_cast<const QScrollArea *>(widget))
+    return "scrollarea";
+  if (qobject_cast<const QGroupBox *>(widget))
+    return "groupbox";
+  if (qobject_cast<const QCheckBox *>(widget))
+    return "checkbox";
+  if (qobject_cast<const QPushButton *>(widget))
+    return "button";
+  if (qobject_cast<const QToolButton *>(widget))
+    return "toolbutton";
+  if (const auto *box = qobject_cast<const QComboBox *>(widget))
+    return box->isEditable() ? "editcombo" : "listcombo";
+  if (qobject_cast<const QLineEdit *>(widget))
+    return "edit";
+  if (qobject_cast<const QLabel *>(widget))
+    return "label";
+  return "widget";
+}
+
+// Every widget at first paint ("widgets ALL SHOWN"), and the launcher's own
+// by kind ("kind NAME COUNT"): what the bare program is built to match.
+void countKinds(Marks &marks, std::initializer_list<const QWidget *> windows) {
+  startup_bench::CountWidgets(marks);
+  std::map<std::string, int> kinds;
+  for (const QWidget *window : windows) {
+    ++kinds[kindOf(window)];
+    for (const QWidget *child : window->findChildren<QWidget *>())
+      ++kinds[kindOf(child)];
+  }
+  kinds.erase(std::string());
+  for (const auto &[kind, count] : kinds)
+    marks.line("kind " + kind + " " + std::to_string(count));
+}
+
+int timedStart(int argc, char *argv[], const std::filesystem::path &exeFolder, Marks &marks) {
+  // 1. The window framework.
+  QApplication application(argc, argv);
+  marks.mark("qapp");
+  ApplyLauncherAppearance(folderText(exeFolder));
+
+  // 2. The application title.
+  QApplication::setApplicationName(QString::fromUtf8(kApplicationTitle));
+  marks.mark("appearance");
+
+  QtMessageBoxes boxes;
+  SystemFolderPicker folders;
+  QtFileDialogs fileDialogs;
+  const auto starter = CreateSystemProgramStarter();
+  const auto secrets = CreateSystemSecretStore();
+  marks.mark("services");
+
+  // 3. The main window; creating it runs the start-up sequence.
+  TfrmMain frmMain(MainWindowServices{boxes, folders, *starter, *secrets, exeFolder});
+  marks.mark("mainwindow");
+
+  // 4. The language editor, hidden until asked for.
+  TfrmLanguageEditor frmLanguageEditor(boxes, fileDialogs);
+  frmLanguageEditor.setAttribute(Qt::WA_QuitOnClose, false);
+  frmMain.setLanguageEditor(&frmLanguageEditor);
+  marks.mark("editor");
+
+  // 5. The message loop, until the window is on the screen.
+  startup_bench::QuitAtFirstPaint quit(frmMain, marks, [&] { countKinds(marks, {&frmMain, &frmLanguageEditor}); });
+  frmMain.show();
+  marks.mark("show");
+  return application.exec();
+}
+
+[[noreturn]] void fail(const std::string &what) {
+  std::fprintf(stderr, "bench_startup_launcher: %s\n", what.c_str());
+  std::exit(1);
+}
+
+// Fills every control with a value other than its default and runs the
+// main window's close sequence, which writes the twenty keys of Setting.ini
+// and puts the two passwords into the secret store; then checks both.
+int prepare(int argc, char *argv[], const std::filesystem::path &exeFolder) {
+  QApplication application(argc, argv);
+  ApplyLauncherAppearance(folderText(exeFolder));
+  QtMessageBoxes boxes;
+  SystemFolderPicker folders;
+  const auto starter = CreateSystemProgramStarter();
+  const auto secrets = CreateSystemSecretStore();
+  TfrmMain frmMain(MainWindowServices{boxes, folders, *starter, *secrets, exeFolder});
+  const MainWindowControls &c = frmMain.controls();
+  if (c.cbLanguage->count() < 2)
+    fail("the language folder has fewer than two languages");
+
+  c.ePath->setText(QStringLiteral("D:\\Games\\Velkrin 2215"));
+  c.cbSaveRunOptions->setChecked(true);
+  c.cbLanguage->setCurrentIndex(1);
+  c.ePlayerNameServer->setText(QStringLiteral("Host"));
+  c.eServerName->setText(QStringLiteral("Night game"));
+  c.cbMapNameServer->setCurrentIndex(2);
+  c.cbWeatherServer->setCurrentIndex(1);
+  c.eRotateServer->setText(QStringLiteral("2.5"));
+  c.ePlayerCountServer->setText(QStringLiteral("16"));
+  c.ePasswordServer->setText(QString::fromLatin1(kServerPassword));
+  c.cbGameModeServer->setCurrentIndex(1);
+  c.ePlayerNameClient->setText(QStringLiteral("Guest"));
+  c.cbMapNameClient->setCurrentIndex(3);
+  c.cbWeatherClient->setCurrentIndex(2);
+  c.eRotateClient->setText(QStringLiteral("0.5"));
+  c.eIP->setText(QStringLiteral("192.168.1.20"));
+  c.ePasswordClient->setText(QString::fromLatin1(kClientPassword));
+  c.cbGameModeClient->setCurrentIndex(2);
+  c.eSingleRunOptions->setText(QStringLiteral("-ltx user_net.ltx -nocache -start server(mp_exp_bath/single)"));
+  c.cbBuild->setChecked(true);
+  c.cbNotCatch->setChecked(true);
+  c.cbPrefetch->setChecked(false);
+  frmMain.FormClose();
+
+  SettingsStore settings(exeFolder / "Setting.ini");
+  settings.Open();
+  const std::pair<const char *, const char *> keys[] = {
+      {"main", "FolderPath"},          {"main", "SaveRunOptions"},      {"main", "Language"},
+      {"ServerOptions", "PlayerName"}, {"ServerOptions", "ServerName"}, {"ServerOptions", "MapName"},
+      {"ServerOptions", "Weather"},    {"ServerOptions", "Rotate"},     {"ServerOptions", "PlayerCount"},
+      {"ServerOptions", "GameMode"},   {"ClientOptions", "PlayerName"}, {"ClientOptions", "MapName"},
+      {"ClientOptions", "Weather"},    {"ClientOptions", "Rotate"},     {"ClientOptions", "IP"},
+      {"ClientOptions", "GameMode"},   {"Single", "RunOptions"},        {"ServerOptions", "Build"},
+      {"ServerOptions", "Input"},      {"ServerOptions", "Prefetch"},
+  };
+  for (const auto &[section, key] : keys) {
+    if (!settings.HasKey(section, key))
+      fail(std::string("Setting.ini has no ") + section + "/" + key);
+  }
+  if (settings.HasKey("ServerOptions", "Password") || settings.HasKey("ClientOptions", "Password"))
+    fail("a password went into Setting.ini");
+  const std::pair<const char *, const char *> passwords[] = {{kServerPasswordKey, kServerPassword},
+                                                             {kClientPasswordKey, kClientPassword}};
+  for (const auto &[key, value] : passwords) {
+    const auto stored = secrets->read(QString::fromLatin1(key));
+    if (stored.status != SecretStore::Status::Found || stored.value != value)
+      fail(std::string("the secret store does not hold ") + key + " (" + stored.error.toStdString() + ")");
+  }
+  std::printf("prepared %zu keys in Setting.ini and %zu passwords in the secret store \"%s\"\n", std::size(keys),
+              std::size(passwords), kLauncherSecretService);
+  return 0;
+}
+
+// The real secret store, each read timed.
+class TimedSecretStore final : public SecretStore {
+public:
+  TimedSecretStore(SecretStore &store, Marks &marks) : store_(store), marks_(marks) {}
+
+  ReadResult read(const QString &key) override {
+    const auto start = Now();
+    const long long before = marks_.withMemory() ? startup_bench::ResidentKiB() : 0;
+    ReadResult result = store_.read(key);
+    const auto end = Now();
+    marks_.part("secret-read-" + std::to_string(++reads_), end - start,
+                marks_.withMemory() ? startup_bench::ResidentKiB() - before : -1);
+    if (result.status != Status::Found)
+      fail("the secret store did not give " + key.toStdString() + " (" + result.error.toStdString() + ")");
+    return result;
+  }
+  bool write(const QString &key, const AnsiString &value, QString *error) override {
+    return store_.write(key, value, error);
+  }
+
+private:
+  SecretStore &store_;
+  Marks &marks_;
+  int reads_ = 0;
+};
+
+// The start taken apart: the steps of main.cpp one by one, the appearance
+// split into its style, its font file and its font, the main window's
+// controls built once on their own before the window, the start-up
+// sequence's file work repeated on its own afterwards.
+int profile(int argc, char *argv[], const std::filesystem::path &exeFolder, Marks &marks) {
+  const auto timed = [&marks](const char *name, auto &&step) {
+    const auto start = Now();
+    const long long before = marks.withMemory() ? startup_bench::ResidentKiB() : 0;
+    step();
+    const auto end = Now();
+    marks.part(name, end - start, marks.withMemory() ? startup_bench::ResidentKiB() - before : -1);
+  };
+  QApplication application(argc, argv);
+  marks.mark("qapp");
+  timed("style", [] { QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows"))); });
+  timed("font-database", [] { (void)QFontDatabase::families(); });
+  timed("font-file", [&] { LoadBundledFonts(folderText(exeFolder)); });
+  timed("window-font", [] { QApplication::setFont(WindowFont()); });
+  QApplication::setApplicationName(QString::fromUtf8(kApplicationTitle));
+
+  QtMessageBoxes boxes;
+  SystemFolderPicker folders;
+  QtFileDialogs fileDialogs;
+  std::unique_ptr<ProgramStarter> starter;
+  std::unique_ptr<SecretStore> secrets;
+  timed("services", [&] {
+    starter = CreateSystemProgramStarter();
+    secrets = CreateSystemSecretStore();
+  });
+  TimedSecretStore timedSecrets(*secrets, marks);
+
+  QWidget first;
+  QWidget second;
+  MainWindowControls controls;
+  timed("controls-first", [&] { controls.create(&first); });
+  timed("controls-again", [&] { controls.create(&second); });
+
+  std::unique_ptr<TfrmMain> frmMain;
+  timed("main-window", [&] {
+    frmMain = std::make_unique<TfrmMain>(MainWindowServices{boxes, folders, *starter, timedSecrets, exeFolder});
+  });
+
+  // The start-up sequence's reading, without the window.
+  timed("settings-file", [&] {
+    SettingsStore settings(exeFolder / "Setting.ini");
+    settings.Open();
+    for (const char *key : {"FolderPath", "SaveRunOptions", "Language"})
+      (void)settings.ReadString("main", key, {});
+    for (const char *key : {"PlayerName", "ServerName", "MapName", "Weather", "Rotate", "PlayerCount", "Password",
+                            "GameMode", "Build", "Input", "Prefetch"})
+      (void)settings.ReadString("ServerOptions", key, {});
+    for (const char *key : {"PlayerName", "MapName", "Weather", "Rotate", "IP", "Password", "GameMode"})
+      (void)settings.ReadString("ClientOptions", key, {});
+    (void)settings.ReadString("Single", "RunOptions", {});
+  });
+  std::vector<std::filesystem::path> languages;
+  timed("language-list", [&] {
+    languages = ListLanguageFiles(exeFolder / "Language");
+    for (const auto &name : languages) {
+      AnsiString languageName;
+      (void)ReadLanguageName(exeFolder / "Language" / name, languageName);
+    }
+  });
+  timed("language-file", [&] {
+    std::size_t bytes = 0;
+    (void)ReadLanguageLines(exeFolder / "Language" / languages.at(1), kLanguageLineCount,
+                            [&bytes](int, AnsiString &&text) { bytes += text.size(); });
+  });
+
+  timed("editor-icons", [] {
+    (void)QApplication::style()->standardIcon(QStyle::SP_DialogOpenButton).pixmap(16, 16);
+    (void)QApplication::style()->standardIcon(QStyle::SP_DialogSaveButton).pixmap(16, 16);
+  });
+  std::unique_ptr<TfrmLanguageEditor> editor;
+  timed("editor", [&] { editor = std::make_unique<TfrmLanguageEditor>(boxes, fileDialogs); });
+  return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+  Marks marks;
+  marks.mark("main");
+  if (argc == 3 && std::strcmp(argv[1], "--prepare") == 0)
+    return prepare(argc, argv, argv[2]);
+  int status = 0;
+  if (argc == 3 && std::strcmp(argv[1], "--profile") == 0)
+    status = profile(argc, argv, argv[2], marks);
+  else if (argc == 2 && argv[1][0] != '-')
+    status = timedStart(argc, argv, argv[1], marks);
+  else
+    fail("usage: bench_startup_launcher [--prepare | --profile] EXEFOLDER");
+  marks.print();
+  return status;
+}
