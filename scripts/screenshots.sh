@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Starts the real launcher under Xvfb (with the openbox window manager, so
+# the windows have their title bars) and takes the screenshots the README
+# shows:
+#   docs/main-window.png          the main window with the Russian texts
+#   docs/main-window-english.png  the main window in English
+#   docs/language-editor.png      the language editor window
+# Usage: scripts/screenshots.sh [BUILD_FOLDER]   (default: build)
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=$(realpath -m "${1:-$root/build}")
+# shellcheck source=packages.sh
+source "$root/scripts/packages.sh"
+"$root/scripts/ensure-packages.sh" "${build_packages[@]}" xvfb xauth xdotool openbox imagemagick
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" --target velkrin-launcher
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/velkrin-screenshots.XXXXXXXX")
+display=:$((90 + RANDOM % 100))
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb "$display" -screen 0 1000x800x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+export DISPLAY=$display
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+openbox >/dev/null 2>&1 &
+pids+=($!)
+sleep 1
+# No D-Bus session: the launcher finds no secret store and goes on without it.
+unset DBUS_SESSION_BUS_ADDRESS
+
+# A copy of the launcher with its languages and fonts, and a settings file
+# that picks the language (0 = English, 1 = Russian: the files are listed by
+# name).
+prepare() {
+  local folder=$work/$1
+  mkdir -p "$folder"
+  cp -r "$build/bin/velkrin-launcher" "$build/bin/Language" "$build/bin/fonts" "$folder/"
+  printf '[main]\r\nFolderPath=C:\\games\\Velkrin\r\nSaveRunOptions=1\r\nLanguage=%s\r\n' "$2" >"$folder/Setting.ini"
+  echo "$folder"
+}
+
+start() {
+  "$1/velkrin-launcher" >/dev/null 2>&1 &
+  launcher=$!
+  window=$(xdotool search --sync --onlyvisible --name 'Launcher Velkrin Build 2215' | head -1)
+}
+
+stop() {
+  kill "$launcher" 2>/dev/null || true
+  wait "$launcher" 2>/dev/null || true
+}
+
+# The window with its frame, cut out of the whole screen.
+shoot() {
+  sleep 1
+  local info x y w h
+  info=$(xwininfo -id "$1")
+  x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
+  y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
+  w=$(awk '/Width:/ {print $2}' <<<"$info")
+  h=$(awk '/Height:/ {print $2}' <<<"$info")
+  local top left right bottom
+  read -r left right top bottom < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  import -window root -crop "$((w + left + right))x$((h + top + bottom))+$((x - left))+$((y - top))" +repage "$2"
+  echo "wrote $2"
+}
+
+mkdir -p "$root/docs"
+
+folder=$(prepare russian 1)
+start "$folder"
+shoot "$window" "$root/docs/main-window.png"
+stop
+
+folder=$(prepare english 0)
+start "$folder"
+shoot "$window" "$root/docs/main-window-english.png"
+# The Settings tab, then "Create language file" on it.
+X=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {print $4}')
+Y=$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ {print $4}')
+xdotool mousemove $((X + 265)) $((Y + 10)) click 1
+sleep 0.5
+xdotool mousemove $((X + 273)) $((Y + 140)) click 1
+editor=$(timeout 20 xdotool search --sync --onlyvisible --name '^frmLanguageEditor$' | head -1)
+shoot "$editor" "$root/docs/language-editor.png"
+stop
