@@ -101,6 +101,7 @@ void TfrmMain::LaunchGame(const AnsiString &file, const std::optional<AnsiString
 }
 
 void TfrmMain::bRunServerClick() {
+  loadPasswords();
   UpdateSwitches();
   ServerValues v;
   v.playerName = ToAnsi(c_.ePlayerNameServer->text());
@@ -116,6 +117,7 @@ void TfrmMain::bRunServerClick() {
 }
 
 void TfrmMain::bRunClientClick() {
+  loadPasswords();
   UpdateSwitches();
   ClientValues v;
   v.playerName = ToAnsi(c_.ePlayerNameClient->text());
@@ -379,6 +381,29 @@ bool TfrmMain::writePassword(const char *section, const QString &password) {
   return settings_->DeleteKey(section, kPassword);
 }
 
+// The secret store costs the start more than everything else it reads
+// (the first read loads the store's libraries and asks it over D-Bus), so the
+// two passwords are read just after the window's first paint, and at the
+// latest when a run button or the close sequence needs them. A password the
+// user typed before that is kept.
+void TfrmMain::loadPasswords() {
+  if (passwordsLoaded_)
+    return;
+  passwordsLoaded_ = true;
+  if (!c_.ePasswordServer->isModified())
+    c_.ePasswordServer->setText(FromAnsi(readPassword(kServer)));
+  if (!c_.ePasswordClient->isModified())
+    c_.ePasswordClient->setText(FromAnsi(readPassword(kClient)));
+}
+
+bool TfrmMain::event(QEvent *event) {
+  if (event->type() == QEvent::Paint && !passwordsQueued_) {
+    passwordsQueued_ = true;
+    QMetaObject::invokeMethod(this, &TfrmMain::loadPasswords, Qt::QueuedConnection);
+  }
+  return QWidget::event(event);
+}
+
 void TfrmMain::FormCreate() {
   settings_->Open();
   c_.ePath->setText(FromAnsi(settings_->ReadString(kMain, "FolderPath", "C:\\games\\Velkrin")));
@@ -393,7 +418,8 @@ void TfrmMain::FormCreate() {
   c_.cbWeatherServer->setPosition(settings_->ReadInteger(kServer, "Weather", 0));
   c_.eRotateServer->setText(FromAnsi(settings_->ReadString(kServer, "Rotate", "1.0")));
   c_.ePlayerCountServer->setText(FromAnsi(settings_->ReadString(kServer, "PlayerCount", "8")));
-  c_.ePasswordServer->setText(FromAnsi(readPassword(kServer)));
+  // The passwords come from the secret store once the window has been
+  // painted (see loadPasswords).
   c_.cbGameModeServer->setPosition(settings_->ReadInteger(kServer, "GameMode", 0));
 
   c_.ePlayerNameClient->setText(FromAnsi(settings_->ReadString(kClient, "PlayerName", "You name")));
@@ -401,7 +427,6 @@ void TfrmMain::FormCreate() {
   c_.cbWeatherClient->setPosition(settings_->ReadInteger(kClient, "Weather", 0));
   c_.eRotateClient->setText(FromAnsi(settings_->ReadString(kClient, "Rotate", "1.0")));
   c_.eIP->setText(FromAnsi(settings_->ReadString(kClient, "IP", "127.0.0.1")));
-  c_.ePasswordClient->setText(FromAnsi(readPassword(kClient)));
   c_.cbGameModeClient->setPosition(settings_->ReadInteger(kClient, "GameMode", 0));
 
   c_.eSingleRunOptions->setText(FromAnsi(settings_->ReadString(
@@ -417,6 +442,7 @@ void TfrmMain::FormCreate() {
 }
 
 void TfrmMain::FormClose() {
+  loadPasswords();
   SettingsStore &s = *settings_;
   s.Open();
   const auto text = [](const QLineEdit *edit) { return ToAnsi(edit->text()); };

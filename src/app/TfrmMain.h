@@ -57,6 +57,7 @@ public slots:
   void bSpecify1Click();
 
 protected:
+  bool event(QEvent *event) override;
   void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -67,6 +68,7 @@ private:
 
   void applyLanguageLine(int line, const QString &text);
   std::filesystem::path languageFolder() const;
+  void loadPasswords();
   AnsiString readPassword(const char *section);
   bool writePassword(const char *section, const QString &password);
   void showUnforeseen(const IoResult &result);
@@ -80,6 +82,8 @@ private:
   QStringList pendingWeathers_;
   QWidget *languageEditor_ = nullptr;
   bool passwordsNotRemembered_ = false;
+  bool passwordsLoaded_ = false;
+  bool passwordsQueued_ = false;
   bool closed_ = false;
   // The launch switches, refreshed before every start.
   Switches switches_;

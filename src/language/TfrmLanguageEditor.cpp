@@ -179,18 +179,20 @@ void TfrmLanguageEditor::createToolBar() {
   m_tbEditor->setIconSize(QSize(16, 16));
   m_tbEditor->setToolButtonStyle(Qt::ToolButtonIconOnly);
 
-  const auto addButton = [this](const char *name, QStyle::StandardPixmap picture, const char *hint) {
+  // The pictures come at the first show (see showEvent): looking them up in
+  // the icon theme costs the launcher's start more than the rest of this
+  // window.
+  const auto addButton = [this](const char *name, const char *hint) {
     auto *button = new QToolButton(m_tbEditor);
     button->setObjectName(QString::fromLatin1(name));
-    button->setIcon(style()->standardIcon(picture, nullptr, button));
     button->setToolTip(text(hint));
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     m_tbEditor->addWidget(button);
     return button;
   };
-  m_ToolButton1 = addButton("ToolButton1", QStyle::SP_DialogOpenButton, "Открыть файл для редактирования");
-  m_ToolButton2 = addButton("ToolButton2", QStyle::SP_DialogSaveButton, "Сохранить файл");
+  m_ToolButton1 = addButton("ToolButton1", "Открыть файл для редактирования");
+  m_ToolButton2 = addButton("ToolButton2", "Сохранить файл");
   connect(m_ToolButton1, &QToolButton::clicked, this, &TfrmLanguageEditor::ToolButton1Click);
   connect(m_ToolButton2, &QToolButton::clicked, this, &TfrmLanguageEditor::ToolButton2Click);
 }
@@ -237,6 +239,8 @@ void TfrmLanguageEditor::showEvent(QShowEvent *event) {
   if (m_shownBefore || event->spontaneous())
     return;
   m_shownBefore = true;
+  m_ToolButton1->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton, nullptr, m_ToolButton1));
+  m_ToolButton2->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton, nullptr, m_ToolButton2));
   // The outer size counts the frame; once the window system reports the
   // frame, the client area is fitted to it.
   const QSize frame = frameGeometry().size() - size();

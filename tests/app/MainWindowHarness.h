@@ -57,9 +57,16 @@ public:
     }
   }
 
+  // Creates the window and shows it; the passwords arrive after its first
+  // paint.
   TfrmMain &start() {
     boxes.boxes.clear();
     window = std::make_unique<TfrmMain>(MainWindowServices{boxes, folders, *starter, *secrets, exeFolder()});
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+      qWarning("the main window was not exposed");
+    window->repaint();
+    QCoreApplication::processEvents();
     return *window;
   }
 

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 
 using namespace velkrin;
@@ -233,6 +234,35 @@ private slots:
       told += box.kind == QStringLiteral("information");
     QCOMPARE(told, 1);
     QCOMPARE(h.boxes.boxes.size(), size_t(1));
+  }
+
+  void passwordsArriveAfterTheFirstPaint() {
+    MainWindowHarness h;
+    h.memorySecrets.values.insert(QStringLiteral("ServerOptions/Password"), "stored");
+    TfrmMain window(MainWindowServices{h.boxes, h.folders, h.recordingStarter, h.memorySecrets, h.exeFolder()});
+    QCOMPARE(h.memorySecrets.reads, 0);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(h.memorySecrets.reads, 2);
+    QCOMPARE(window.findChild<QLineEdit *>(QStringLiteral("ePasswordServer"))->text(), QStringLiteral("stored"));
+  }
+
+  void passwordsAreThereWhenNeededBeforeAnyPaint() {
+    MainWindowHarness h;
+    h.memorySecrets.values.insert(QStringLiteral("ServerOptions/Password"), "stored");
+    h.memorySecrets.values.insert(QStringLiteral("ClientOptions/Password"), "client");
+    {
+      TfrmMain window(MainWindowServices{h.boxes, h.folders, h.recordingStarter, h.memorySecrets, h.exeFolder()});
+      // Typed before the store was asked: kept.
+      auto *client = window.findChild<QLineEdit *>(QStringLiteral("ePasswordClient"));
+      QTest::keyClicks(client, QStringLiteral("typed"));
+      QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("bRunServer")), Qt::LeftButton);
+      QVERIFY(h.recordingStarter.starts.back().parameters->find("/stored/maxplayers=") != std::string::npos);
+      window.close();
+    }
+    // Closing never overwrites a stored password with one not yet read.
+    QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ServerOptions/Password")), AnsiString("stored"));
+    QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ClientOptions/Password")), AnsiString("typed"));
   }
 
   void aFileThatCannotBeWrittenIsReported_data() {
