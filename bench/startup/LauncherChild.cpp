@@ -8,7 +8,7 @@
 //                                               window's close sequence
 //   bench_startup_launcher --profile EXEFOLDER  times the parts of the start
 //
-// The timed start does what main.cpp does, line for line; only the folder
+// The timed start is the program entry itself (RunLauncher); only the folder
 // and the quit at the first paint differ.
 
 #include "FirstPaint.h"
@@ -17,6 +17,7 @@
 #include "app/ApplicationTitle.h"
 #include "app/CompletingComboBox.h"
 #include "app/Fonts.h"
+#include "app/LauncherStartup.h"
 #include "app/MainWindowControls.h"
 #include "app/TfrmMain.h"
 #include "language/LanguageFile.h"
@@ -48,6 +49,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace {
@@ -111,37 +113,17 @@ void countKinds(Marks &marks, std::initializer_list<const QWidget *> windows) {
 }
 
 int timedStart(int argc, char *argv[], const std::filesystem::path &exeFolder, Marks &marks) {
-  // 1. The window framework.
-  QApplication application(argc, argv);
-  marks.mark("qapp");
-  ApplyLauncherAppearance(folderText(exeFolder));
-
-  // 2. The application title.
-  QApplication::setApplicationName(QString::fromUtf8(kApplicationTitle));
-  marks.mark("appearance");
-
-  QtMessageBoxes boxes;
-  SystemFolderPicker folders;
-  QtFileDialogs fileDialogs;
-  const auto starter = CreateSystemProgramStarter();
-  const auto secrets = CreateSystemSecretStore();
-  marks.mark("services");
-
-  // 3. The main window; creating it runs the start-up sequence.
-  TfrmMain frmMain(MainWindowServices{boxes, folders, *starter, *secrets, exeFolder});
-  marks.mark("mainwindow");
-
-  // 4. The language editor, hidden until asked for.
-  TfrmLanguageEditor frmLanguageEditor(boxes, fileDialogs);
-  frmLanguageEditor.setAttribute(Qt::WA_QuitOnClose, false);
-  frmMain.setLanguageEditor(&frmLanguageEditor);
-  marks.mark("editor");
-
-  // 5. The message loop, until the window is on the screen.
-  startup_bench::QuitAtFirstPaint quit(frmMain, marks, [&] { countKinds(marks, {&frmMain, &frmLanguageEditor}); });
-  frmMain.show();
-  marks.mark("show");
-  return application.exec();
+  // The program entry itself; only the folder and the quit at the first
+  // paint differ from a real start.
+  std::unique_ptr<startup_bench::QuitAtFirstPaint> quit;
+  LauncherStartHooks hooks;
+  hooks.stepDone = [&marks](const char *step) { marks.mark(step); };
+  hooks.beforeShow = [&](TfrmMain &frmMain, TfrmLanguageEditor &frmLanguageEditor) {
+    quit = std::make_unique<startup_bench::QuitAtFirstPaint>(frmMain, marks, [&marks, &frmMain, &frmLanguageEditor] {
+      countKinds(marks, {&frmMain, &frmLanguageEditor});
+    });
+  };
+  return RunLauncher(argc, argv, exeFolder, hooks);
 }
 
 [[noreturn]] void fail(const std::string &what) {

@@ -384,16 +384,16 @@ bool TfrmMain::writePassword(const char *section, const QString &password) {
 // The secret store costs the start more than everything else it reads
 // (the first read loads the store's libraries and asks it over D-Bus), so the
 // two passwords are read just after the window's first paint, and at the
-// latest when a run button or the close sequence needs them. A password the
-// user typed before that is kept.
+// latest when a run button or the close sequence needs them. A password
+// put into its edit before that is kept.
 void TfrmMain::loadPasswords() {
   if (passwordsLoaded_)
     return;
   passwordsLoaded_ = true;
-  if (!c_.ePasswordServer->isModified())
-    c_.ePasswordServer->setText(FromAnsi(readPassword(kServer)));
-  if (!c_.ePasswordClient->isModified())
-    c_.ePasswordClient->setText(FromAnsi(readPassword(kClient)));
+  for (auto [edit, section] : {std::pair{c_.ePasswordServer, kServer}, std::pair{c_.ePasswordClient, kClient}}) {
+    if (edit->text().isEmpty() && !edit->isModified())
+      edit->setText(FromAnsi(readPassword(section)));
+  }
 }
 
 bool TfrmMain::event(QEvent *event) {

@@ -1,8 +1,8 @@
 #include "language/TfrmLanguageEditor.h"
 
-#include "platform/CodePage.h"
 #include "platform/Dialogs.h"
 #include "platform/IoResult.h"
+#include "platform/QtText.h"
 
 #include <QFile>
 #include <QFont>
@@ -130,8 +130,6 @@ std::filesystem::path fileSystemPath(const QString &file) {
   return std::filesystem::path(QFile::encodeName(file).toStdString());
 #endif
 }
-
-QString fieldText(const AnsiString &text) { return QString::fromStdU16String(Utf16FromAnsi(text)); }
 
 } // namespace
 
@@ -266,7 +264,7 @@ bool TfrmLanguageEditor::eventFilter(QObject *watched, QEvent *event) {
 LanguageTexts TfrmLanguageEditor::fieldTexts() const {
   LanguageTexts texts;
   for (std::size_t i = 0; i < texts.size(); ++i)
-    texts[i] = AnsiFromUtf16(m_lineFields[i]->text().toStdU16String());
+    texts[i] = ToAnsi(m_lineFields[i]->text());
   return texts;
 }
 
@@ -280,7 +278,7 @@ void TfrmLanguageEditor::ToolButton1Click() {
   const IoResult result =
       ReadLanguageLines(fileSystemPath(*file), kLanguageLineCount, [this](int line, AnsiString &&lineText) {
         if (line >= 1 && line <= kLanguageLineCount)
-          m_lineFields[static_cast<std::size_t>(line - 1)]->setText(fieldText(lineText));
+          m_lineFields[static_cast<std::size_t>(line - 1)]->setText(FromAnsi(lineText));
       });
   if (result.status == IoStatus::OpenFailed)
     m_boxes.error(this, text(kOpenFailedText) + *file);

@@ -1,6 +1,6 @@
 #include "platform/KeychainSecretStore.h"
 
-#include "platform/CodePage.h"
+#include "platform/QtText.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -125,7 +125,7 @@ SecretStore::ReadResult KeychainSecretStore::read(const QString &key) {
   switch (OutcomeOf(job.error())) {
   case Outcome::Done:
     result.status = Status::Found;
-    result.value = AnsiFromUtf16(job.textData().toStdU16String());
+    result.value = ToAnsi(job.textData());
     break;
   case Outcome::NoEntry:
     result.status = Status::Missing;
@@ -151,7 +151,7 @@ bool KeychainSecretStore::write(const QString &key, const AnsiString &value, QSt
   QKeychain::WritePasswordJob job(service_);
   job.setInsecureFallback(false);
   job.setKey(key);
-  job.setTextData(QString::fromStdU16String(Utf16FromAnsi(value)));
+  job.setTextData(FromAnsi(value));
   RunKeychainJob(job);
 
   if (OutcomeOf(job.error()) == Outcome::Done)

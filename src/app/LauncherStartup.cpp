@@ -1,0 +1,57 @@
+#include "app/LauncherStartup.h"
+
+#include "app/Appearance.h"
+#include "app/ApplicationTitle.h"
+#include "app/TfrmMain.h"
+#include "language/TfrmLanguageEditor.h"
+#include "platform/KeychainSecretStore.h"
+#include "platform/ProgramStarter.h"
+#include "platform/QtDialogs.h"
+#include "platform/QtFileDialogs.h"
+
+#include <QApplication>
+
+namespace velkrin {
+
+int RunLauncher(int &argc, char **argv, const std::filesystem::path &exeFolder, const LauncherStartHooks &hooks) {
+  const auto stepDone = [&hooks](const char *step) {
+    if (hooks.stepDone)
+      hooks.stepDone(step);
+  };
+
+  // 1. The window framework.
+  QApplication application(argc, argv);
+  stepDone("qapp");
+  ApplyLauncherAppearance(QString::fromStdU16String(exeFolder.u16string()));
+  stepDone("appearance");
+
+  // 2. The application title.
+  QApplication::setApplicationName(QString::fromUtf8(kApplicationTitle));
+
+  QtMessageBoxes boxes;
+  SystemFolderPicker folders;
+  QtFileDialogs fileDialogs;
+  const auto starter = CreateSystemProgramStarter();
+  const auto secrets = CreateSystemSecretStore();
+  stepDone("services");
+
+  // 3. The main window; creating it runs the start-up sequence.
+  TfrmMain frmMain(MainWindowServices{boxes, folders, *starter, *secrets, exeFolder});
+  stepDone("mainwindow");
+
+  // 4. The language editor, hidden until asked for. Closing it only hides
+  // it; closing the main window ends the program, editor and all.
+  TfrmLanguageEditor frmLanguageEditor(boxes, fileDialogs);
+  frmLanguageEditor.setAttribute(Qt::WA_QuitOnClose, false);
+  frmMain.setLanguageEditor(&frmLanguageEditor);
+  stepDone("editor");
+
+  // 5. The message loop.
+  if (hooks.beforeShow)
+    hooks.beforeShow(frmMain, frmLanguageEditor);
+  frmMain.show();
+  stepDone("show");
+  return application.exec();
+}
+
+} // namespace velkrin
