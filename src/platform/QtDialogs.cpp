@@ -6,8 +6,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
-#include <QGridLayout>
-#include <QLabel>
 #include <QMessageBox>
 #include <QToolButton>
 
@@ -64,18 +62,16 @@ std::optional<QString> SystemFolderPicker::pickFolder(QWidget *owner, const QStr
 
 std::optional<QString> SystemFolderPicker::pickFolder(QWidget *owner, const QString &instruction) {
   // Qt's own dialog, so that the button for new folders can be taken away.
-  // It has no instruction line; the instruction is the first thing the user
-  // reads: the window's caption and a line above the folder view.
-  QFileDialog dialog(owner, instruction, QDir::homePath());
+  // It has no instruction line; the instruction is its caption, the first
+  // thing the user reads.
+  QFileDialog dialog(owner, instruction);
   dialog.setFileMode(QFileDialog::Directory);
   dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog | QFileDialog::ReadOnly);
+  // Nothing preselected: the dialog starts at the top of the user's files,
+  // not at the edit's current text.
+  dialog.setDirectory(QDir::homePath());
   if (auto *newFolder = dialog.findChild<QToolButton *>(QStringLiteral("newFolderButton")))
     newFolder->hide();
-  if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout())) {
-    auto *label = new QLabel(instruction, &dialog);
-    label->setObjectName(QStringLiteral("instructionLabel"));
-    grid->addWidget(label, grid->rowCount(), 0, 1, grid->columnCount());
-  }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
     return std::nullopt;
   return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());

@@ -1,0 +1,129 @@
+// The real message boxes and folder chooser, answered the way a user would.
+
+#include "platform/QtDialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <functional>
+
+using namespace velkrin;
+
+namespace {
+
+QString u(const char *utf8) { return QString::fromUtf8(utf8); }
+
+// Runs answer on the modal window as soon as it is up.
+void whenModal(std::function<void(QWidget *)> answer) {
+  auto *timer = new QTimer;
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer, answer] {
+    if (QWidget *modal = QApplication::activeModalWidget()) {
+      timer->stop();
+      timer->deleteLater();
+      answer(modal);
+    }
+  });
+  timer->start();
+}
+
+} // namespace
+
+class QtDialogsTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void messageBoxes_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("error") << "error" << u("Ошибка открытия файла /x") << "Error" << int(QMessageBox::Critical)
+                           << u("Ошибка открытия файла /x");
+    QTest::newRow("information") << "information" << u("Укажите папку куда нужно распаковывать") << "Information"
+                                 << int(QMessageBox::Information) << u("Укажите папку куда нужно распаковывать");
+    QTest::newRow("unforeseen, full stop added")
+        << "unforeseen"
+        << "Unable to write to /a/Setting.ini"
+        << "Launcher Velkrin Build 2215" << int(QMessageBox::Critical) << "Unable to write to /a/Setting.ini.";
+    QTest::newRow("unforeseen, full stop there")
+        << "unforeseen"
+        << "Input/output error."
+        << "Launcher Velkrin Build 2215" << int(QMessageBox::Critical) << "Input/output error.";
+  }
+
+  void messageBoxes() {
+    QFETCH(QString, kind);
+    QFETCH(QString, text);
+    QFETCH(QString, title);
+    QFETCH(int, icon);
+    QFETCH(QString, shown);
+    QString seenTitle, seenText;
+    int seenIcon = -1, buttons = -1;
+    whenModal([&](QWidget *modal) {
+      auto *box = qobject_cast<QMessageBox *>(modal);
+      QVERIFY(box);
+      seenTitle = box->windowTitle();
+      seenText = box->text();
+      seenIcon = box->icon();
+      buttons = static_cast<int>(box->buttons().size());
+      box->button(QMessageBox::Ok)->click();
+    });
+    QtMessageBoxes boxes;
+    if (kind == "error")
+      boxes.error(nullptr, text);
+    else if (kind == "information")
+      boxes.information(nullptr, text);
+    else
+      boxes.unforeseenError(nullptr, text);
+    QCOMPARE(seenTitle, title);
+    QCOMPARE(seenText, shown);
+    QCOMPARE(seenIcon, icon);
+    QCOMPARE(buttons, 1);
+  }
+
+  void folderChooserCancelled() {
+    bool newFolderHidden = false;
+    QString title;
+    whenModal([&](QWidget *modal) {
+      auto *dialog = qobject_cast<QFileDialog *>(modal);
+      QVERIFY(dialog);
+      title = dialog->windowTitle();
+      QCOMPARE(dialog->fileMode(), QFileDialog::Directory);
+      QVERIFY(dialog->testOption(QFileDialog::ShowDirsOnly));
+      auto *newFolder = dialog->findChild<QToolButton *>(QStringLiteral("newFolderButton"));
+      newFolderHidden = newFolder && !newFolder->isVisible();
+      dialog->reject();
+    });
+    SystemFolderPicker picker;
+    QCOMPARE(picker.pickFolder(nullptr, u("Выберите папку Velkrin")), std::optional<QString>());
+    QCOMPARE(title, u("Выберите папку Velkrin"));
+    QVERIFY(newFolderHidden);
+  }
+
+  void folderChooserChoosesAFolder() {
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir(QStringLiteral("Velkrin"));
+    const QString chosen = dir.filePath(QStringLiteral("Velkrin"));
+    whenModal([&](QWidget *modal) {
+      auto *dialog = qobject_cast<QFileDialog *>(modal);
+      QVERIFY(dialog);
+      QVERIFY(!dialog->selectedFiles().contains(chosen)); // nothing of ours preselected
+      dialog->selectFile(chosen);
+      static_cast<QDialog *>(dialog)->accept(); // as the Choose button does
+    });
+    SystemFolderPicker picker;
+    QCOMPARE(picker.pickFolder(nullptr, u("Укажите папку для извлечения")), std::optional<QString>(chosen));
+  }
+};
+
+QTEST_MAIN(QtDialogsTest)
+#include "QtDialogsTest.moc"
