@@ -109,5 +109,23 @@ say "settings file against Wine's profile functions"
 env "${russian[@]}" ctest --test-dir "$build" -R '^ProfileDifferential\.' --verbose 2>&1 |
   sed -n 's/^[0-9]*: //; /^Profile differential/,/^\[/{/^\[/!p}' || true
 
+# Debian has no Qt built for MinGW, so the windows cannot be linked for
+# Windows here; their Windows branches are at least compiled (syntax and
+# types) against Qt's headers with the Windows compiler.
+say "the windows' Windows branches against Qt's headers"
+qt=/usr/include/x86_64-linux-gnu/qt6
+# QtKeychain's headers, without the rest of /usr/include.
+mkdir -p "$work/include"
+ln -sfn /usr/include/qt6keychain "$work/include/qt6keychain"
+for source in src/platform/QtDialogs.cpp src/app/Appearance.cpp src/app/TfrmMain.cpp src/app/LauncherStartup.cpp \
+  src/language/TfrmLanguageEditor.cpp src/platform/KeychainSecretStore.cpp; do
+  if [[ -d $qt ]] && ! x86_64-w64-mingw32-g++-posix -std=c++20 -fsyntax-only -w -DUNICODE -D_UNICODE -DNOMINMAX \
+    -DWIN32_LEAN_AND_MEAN -I"$root/src" -I"$qt" -I"$qt/QtCore" -I"$qt/QtGui" -I"$qt/QtWidgets" \
+    -I"$work/include" "$root/$source"; then
+    echo "error: $source does not compile for Windows" >&2
+    status=1
+  fi
+done
+
 say "done in $((SECONDS - started)) s"
 exit "$status"
