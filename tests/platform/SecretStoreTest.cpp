@@ -6,6 +6,8 @@
 #include "platform/CodePage.h"
 #include "platform/KeychainSecretStore.h"
 
+#include "SecretStoreStatusName.h"
+
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -23,6 +25,8 @@ using velkrin::CreateSystemSecretStore;
 using velkrin::KeychainSecretStore;
 using velkrin::RunKeychainJob;
 using velkrin::SecretStore;
+
+using velkrin::testing::StatusName;
 
 namespace {
 
@@ -53,18 +57,6 @@ void DeleteRaw(const QString &service, const QString &key) {
   QKeychain::DeletePasswordJob job(service);
   job.setKey(key);
   RunKeychainJob(job);
-}
-
-const char *StatusName(SecretStore::Status status) {
-  switch (status) {
-  case SecretStore::Status::Found:
-    return "Found";
-  case SecretStore::Status::Missing:
-    return "Missing";
-  case SecretStore::Status::Unavailable:
-    return "Unavailable";
-  }
-  return "?";
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 
 #include "platform/KeychainSecretStore.h"
 
+#include "SecretStoreStatusName.h"
+
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -26,6 +28,8 @@
 using velkrin::KeychainSecretStore;
 using velkrin::SecretStore;
 
+using velkrin::testing::StatusName;
+
 namespace {
 
 constexpr qint64 kPromptMs = 1000;
@@ -34,18 +38,6 @@ constexpr qint64 kPromptMs = 1000;
 QByteArray &realSessionAddress() {
   static QByteArray address;
   return address;
-}
-
-const char *StatusName(SecretStore::Status status) {
-  switch (status) {
-  case SecretStore::Status::Found:
-    return "Found";
-  case SecretStore::Status::Missing:
-    return "Missing";
-  case SecretStore::Status::Unavailable:
-    return "Unavailable";
-  }
-  return "?";
 }
 
 } // namespace
