@@ -364,11 +364,18 @@ AnsiString TfrmMain::readPassword(const char *section) {
   const auto stored = services_.secrets.read(QString::fromLatin1(section) + QStringLiteral("/") + kPassword);
   if (stored.status == SecretStore::Status::Found)
     return stored.value;
+  nothingStored_.insert(section);
   // An older launcher kept the password in the settings file.
   return settings_->ReadString(section, kPassword, {});
 }
 
 bool TfrmMain::writePassword(const char *section, const QString &password) {
+  if (password.isEmpty() && nothingStored_.count(section) != 0) {
+    // No password, and none to replace: the store is left alone (a first
+    // entry can make it ask the user to set up a keyring). A clear-text
+    // value of an older launcher goes, as the user emptied the field.
+    return settings_->DeleteKey(section, kPassword);
+  }
   QString error;
   if (!services_.secrets.write(QString::fromLatin1(section) + QStringLiteral("/") + kPassword, ToAnsi(password),
                                &error)) {

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace velkrin {
@@ -83,6 +85,8 @@ private:
   QWidget *languageEditor_ = nullptr;
   bool passwordsNotRemembered_ = false;
   bool passwordsLoaded_ = false;
+  // Sections whose password the secret store did not hold at start.
+  std::set<std::string> nothingStored_;
   bool passwordsQueued_ = false;
   bool closed_ = false;
   // The launch switches, refreshed before every start.

@@ -75,6 +75,7 @@ public:
     return {Status::Found, values.value(key), {}};
   }
   bool write(const QString &key, const AnsiString &value, QString *error) override {
+    ++writes;
     if (unavailable) {
       if (error)
         *error = QStringLiteral("no store");
@@ -86,6 +87,7 @@ public:
   QMap<QString, AnsiString> values;
   bool unavailable = false;
   int reads = 0;
+  int writes = 0;
 };
 
 } // namespace velkrin::testing

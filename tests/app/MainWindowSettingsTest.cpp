@@ -265,6 +265,21 @@ private slots:
     QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ClientOptions/Password")), AnsiString("typed"));
   }
 
+  void anEmptyPasswordWithNothingStoredMakesNoEntry() {
+    MainWindowHarness h;
+    h.memorySecrets.values.insert(QStringLiteral("ClientOptions/Password"), "old");
+    h.writeFile(QStringLiteral("Setting.ini"), "[ServerOptions]\r\nPassword=\r\n");
+    h.start();
+    edit(h, "ePasswordClient")->clear(); // the user empties a stored one
+    h.closeWindow();
+    // Only the emptied one is written; the store is not asked to make a
+    // first, empty entry.
+    QCOMPARE(h.memorySecrets.writes, 1);
+    QVERIFY(!h.memorySecrets.values.contains(QStringLiteral("ServerOptions/Password")));
+    QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ClientOptions/Password")), AnsiString());
+    QVERIFY(!h.readFile(QStringLiteral("Setting.ini")).contains("Password"));
+  }
+
   void aFileThatCannotBeWrittenIsReported_data() {
     QTest::addColumn<bool>("settingsPathIsAFolder");
     QTest::newRow("missing executable folder") << false;

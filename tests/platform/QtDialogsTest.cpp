@@ -117,7 +117,8 @@ private slots:
       auto *dialog = qobject_cast<QFileDialog *>(modal);
       QVERIFY(dialog);
       QVERIFY(!dialog->selectedFiles().contains(chosen)); // nothing of ours preselected
-      dialog->selectFile(chosen);
+      // Into the folder, and choose it, as a user does.
+      dialog->setDirectory(chosen);
       static_cast<QDialog *>(dialog)->accept(); // as the Choose button does
     });
     SystemFolderPicker picker;
