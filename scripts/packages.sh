@@ -11,5 +11,4 @@ build_packages=(
 )
 test_packages=(
   googletest libgtest-dev
-  dbus-x11
 )
