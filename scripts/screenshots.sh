@@ -11,7 +11,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$(realpath -m "${1:-$root/build}")
 # shellcheck source=packages.sh
 source "$root/scripts/packages.sh"
-"$root/scripts/ensure-packages.sh" "${build_packages[@]}" xvfb xauth xdotool openbox imagemagick
+"$root/scripts/ensure-packages.sh" "${build_packages[@]}" xvfb xauth x11-utils xdotool openbox imagemagick
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --target velkrin-launcher
