@@ -2,7 +2,8 @@
 # Installs what is missing, builds everything in build-tests/ and runs all
 # tests: the Linux build's tests (windows on Qt's offscreen platform, the
 # secret-store tests against a private, real Secret Service), then the
-# Qt-free library cross-built for Windows and run under Wine.
+# Qt-free library cross-built for Windows and run under Wine, and last a
+# Windows program started from Linux through Wine with a composed line.
 #   scripts/test.sh
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -21,5 +22,18 @@ echo "== Linux tests"
 
 echo "== Windows tests (MinGW-w64 build under Wine)"
 "$root/scripts/test-windows.sh" "$root/build-windows"
+
+echo "== a Windows program started from Linux through the real Wine"
+# The Linux start hands the composed line to Wine as arguments; the Windows
+# build's probe program reports the command line Wine gives it.
+wine_home=$(mktemp -d "${TMPDIR:-/tmp}/velkrin-wine-start.XXXXXX")
+status=0
+env -u DISPLAY WINEPREFIX="$wine_home/prefix" WINEDEBUG=-all LC_ALL=C.UTF-8 \
+  VELKRIN_WINDOWS_PROBE="$root/build-windows/bin/velkrin_start_probe.exe" \
+  "$build/bin/test_posix_starter" --gtest_filter='*UnderRealWine*' || status=$?
+WINEPREFIX="$wine_home/prefix" wineserver -k 2>/dev/null || true
+WINEPREFIX="$wine_home/prefix" wineserver -w 2>/dev/null || true
+rm -rf "$wine_home"
+((status == 0))
 
 echo "== all tests passed in $((SECONDS - started)) s"

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -128,6 +129,39 @@ TEST_F(PosixStarterTest, ReportsAMissingFileAMissingWineAndAMissingFolder) {
   recorder(root_ / "game" / "native");
   failure = starter.open((root_ / "game/native").string(), std::nullopt, (root_ / "no such folder").string(), 0);
   ASSERT_TRUE(failure);
+}
+
+// With the real Wine and a Windows program that reports its command line
+// (scripts/test.sh hands both over after the Windows build), the game sees
+// exactly the line that was composed, Russian letters included.
+TEST_F(PosixStarterTest, AWindowsProgramUnderRealWineSeesTheComposedLine) {
+  const char *probe = std::getenv("VELKRIN_WINDOWS_PROBE");
+  if (!probe || !*probe)
+    GTEST_SKIP() << "VELKRIN_WINDOWS_PROBE names no Windows program that reports its command line";
+  fs::copy_file(probe, root_ / "game" / "xr_3da.exe");
+  const std::string line = "-noprefetch-ltx user_net.ltx -external -nocache -start "
+                           "Server(mp_exp_bath/Deathmatch/hname=ferolt/pw/maxplayers=8/rpfrz=5/ans=1/vote=1/"
+                           "anslen=5/dmbi=1/estime=9:0/etimef=1.0) client(localhost/name=Иван Петров)";
+  PosixProgramStarter starter;
+  const auto failure =
+      starter.open((root_ / "game/xr_3da.exe").string(), AnsiFromUtf8(line), (root_ / "game").string() + "/", 0);
+  ASSERT_FALSE(failure) << failure->reason;
+
+  // The probe writes its working folder and the rest of its command line.
+  const fs::path report = root_ / "game" / "started.txt";
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (!fs::exists(report) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(fs::exists(report)) << "the program did not start under Wine";
+  std::ifstream in(report);
+  std::string folder, commandLine;
+  std::getline(in, folder);
+  std::getline(in, commandLine);
+  EXPECT_EQ(commandLine, line);
+  // Wine shows the Linux folder as drive Z:.
+  std::string windowsFolder = "Z:" + (root_ / "game").string();
+  std::replace(windowsFolder.begin(), windowsFolder.end(), '/', '\\');
+  EXPECT_EQ(folder, windowsFolder);
 }
 
 TEST(ClassifyForStart, NeedsTheRunBitForScriptsAndKnowsBatchFiles) {
