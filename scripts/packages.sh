@@ -11,4 +11,5 @@ build_packages=(
 )
 test_packages=(
   googletest libgtest-dev
+  clang-format
 )

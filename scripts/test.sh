@@ -12,6 +12,8 @@ started=$SECONDS
 source "$root/scripts/packages.sh"
 "$root/scripts/ensure-packages.sh" "${build_packages[@]}" "${test_packages[@]}"
 
+"$root/scripts/check-format.sh"
+
 build=$root/build-tests
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug
 cmake --build "$build" -j "$(nproc)"
