@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #ifdef _WIN32
@@ -27,6 +28,30 @@ constexpr int kTemporaryNameAttempts = 100;
 // Room for the whole file as its size says, and one byte more so that the
 // end of the file is seen without growing the buffer.
 std::size_t ReadBufferSize(std::uint64_t fileSize) { return static_cast<std::size_t>(fileSize) + 1; }
+
+// Reads a file of fileSize bytes to its end with readSome(buffer, room),
+// which gives the count read, 0 at the end, or -1 on failure. Nothing when a
+// read fails or the file grows past maxBytes while it is read.
+template <typename ReadSome>
+std::optional<std::string> ReadToEnd(std::uint64_t fileSize, std::uint64_t maxBytes, ReadSome readSome) {
+  std::string bytes(ReadBufferSize(fileSize), '\0');
+  std::size_t used = 0;
+  for (;;) {
+    if (used == bytes.size()) {
+      if (used > maxBytes)
+        return std::nullopt;
+      bytes.resize(bytes.size() * 2);
+    }
+    const long long got = readSome(bytes.data() + used, bytes.size() - used);
+    if (got < 0)
+      return std::nullopt;
+    if (got == 0)
+      break;
+    used += static_cast<std::size_t>(got);
+  }
+  bytes.resize(used);
+  return bytes;
+}
 
 #ifdef _WIN32
 
@@ -67,31 +92,11 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path &file, std:
   LARGE_INTEGER size{};
   if (GetFileType(handle) == FILE_TYPE_DISK && GetFileSizeEx(handle, &size) &&
       static_cast<std::uint64_t>(size.QuadPart) <= maxBytes) {
-    std::string bytes(ReadBufferSize(static_cast<std::uint64_t>(size.QuadPart)), '\0');
-    std::size_t used = 0;
-    bool ok = true;
-    for (;;) {
-      if (used == bytes.size()) {
-        if (used > maxBytes) { // the file grew while it was read
-          ok = false;
-          break;
-        }
-        bytes.resize(bytes.size() * 2);
-      }
-      const DWORD want = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - used, 1u << 30));
+    content = ReadToEnd(static_cast<std::uint64_t>(size.QuadPart), maxBytes, [handle](char *buffer, std::size_t room) {
       DWORD got = 0;
-      if (!ReadFile(handle, bytes.data() + used, want, &got, nullptr)) {
-        ok = false;
-        break;
-      }
-      if (got == 0)
-        break;
-      used += got;
-    }
-    if (ok) {
-      bytes.resize(used);
-      content = std::move(bytes);
-    }
+      const DWORD want = static_cast<DWORD>(std::min<std::size_t>(room, 1u << 30));
+      return ReadFile(handle, buffer, want, &got, nullptr) ? static_cast<long long>(got) : -1LL;
+    });
   }
   CloseHandle(handle);
   return content;
@@ -150,32 +155,13 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path &file, std:
   std::optional<std::string> content;
   struct stat info {};
   if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_size) <= maxBytes) {
-    std::string bytes(ReadBufferSize(static_cast<std::uint64_t>(info.st_size)), '\0');
-    std::size_t used = 0;
-    bool ok = true;
-    for (;;) {
-      if (used == bytes.size()) {
-        if (used > maxBytes) { // the file grew while it was read
-          ok = false;
-          break;
-        }
-        bytes.resize(bytes.size() * 2);
+    content = ReadToEnd(static_cast<std::uint64_t>(info.st_size), maxBytes, [fd](char *buffer, std::size_t room) {
+      for (;;) {
+        const ssize_t got = ::read(fd, buffer, room);
+        if (got >= 0 || errno != EINTR)
+          return static_cast<long long>(got);
       }
-      const ssize_t got = ::read(fd, bytes.data() + used, bytes.size() - used);
-      if (got < 0) {
-        if (errno == EINTR)
-          continue;
-        ok = false;
-        break;
-      }
-      if (got == 0)
-        break;
-      used += static_cast<std::size_t>(got);
-    }
-    if (ok) {
-      bytes.resize(used);
-      content = std::move(bytes);
-    }
+    });
   }
   ::close(fd);
   return content;

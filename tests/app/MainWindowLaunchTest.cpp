@@ -49,6 +49,13 @@ class MainWindowLaunchTest : public QObject {
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   }
 
+  // A stand-in wine on PATH that records like the stand-in game.
+  void putRecordingWineOnPath(MainWindowHarness &h, const QString &record) {
+    QDir().mkpath(h.path(QStringLiteral("bin")));
+    writeRecorder(h.path(QStringLiteral("bin/wine")), record);
+    qputenv("PATH", h.path(QStringLiteral("bin")).toUtf8() + ":" + savedPath_);
+  }
+
   static QStringList waitForRecord(const QString &record) {
     QElapsedTimer timer;
     timer.start();
@@ -102,9 +109,7 @@ private slots:
     const QString record = h.path(QStringLiteral("record.txt"));
     if (throughWine) {
       h.writeFile(QStringLiteral("games/Velkrin/xr_3da.exe"), "MZ\x90\x00 a Windows program");
-      QDir().mkpath(h.path(QStringLiteral("bin")));
-      writeRecorder(h.path(QStringLiteral("bin/wine")), record);
-      qputenv("PATH", h.path(QStringLiteral("bin")).toUtf8() + ":" + savedPath_);
+      putRecordingWineOnPath(h, record);
     } else {
       writeRecorder(game + QStringLiteral("/xr_3da.exe"), record);
     }
@@ -236,10 +241,8 @@ private slots:
     h.starter = &system;
     const QString game = h.path(QStringLiteral("game"));
     QDir().mkpath(game);
-    QDir().mkpath(h.path(QStringLiteral("bin")));
     const QString record = h.path(QStringLiteral("record.txt"));
-    writeRecorder(h.path(QStringLiteral("bin/wine")), record);
-    qputenv("PATH", h.path(QStringLiteral("bin")).toUtf8() + ":" + savedPath_);
+    putRecordingWineOnPath(h, record);
     start(h);
     h.find<QLineEdit>("ePath")->setText(game);
     h.find<QLineEdit>("ePathExtract")->setText(QStringLiteral("/data/out"));
