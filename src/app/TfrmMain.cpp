@@ -5,6 +5,7 @@
 #include "app/Fonts.h"
 #include "language/LanguageFile.h"
 #include "language/LanguageFolder.h"
+#include "platform/BatchCodePage.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/ProgramStarter.h"
@@ -145,15 +146,24 @@ void TfrmMain::bUnpackClick() {
     services_.boxes.information(this, u("Укажите папку куда нужно распаковывать"));
     return;
   }
-  const AnsiString game = ToAnsi(c_.ePath->text());
-  const AnsiString out = ToAnsi(c_.ePathExtract->text());
+  const std::u16string game = c_.ePath->text().toStdU16String();
+  const std::u16string out = c_.ePathExtract->text().toStdU16String();
   if (!FitsOnOneBatchLine(game, out)) {
     services_.boxes.error(this, u("Путь к папке содержит перевод строки или символ с кодом 26 и не может быть "
                                   "записан в файл Unpack.bat"));
     return;
   }
-  const AnsiString batch = JoinGamePath(game, kUnpackBatchName);
-  const IoResult written = WriteUnpackBatch(PathFromAnsi(batch), UnpackCommand(game, out));
+  // The command interpreter reads the batch file in its own code page; a
+  // folder it cannot carry would reach the tool as another folder.
+  const std::optional<std::string> line = EncodeForBatchFile(UnpackCommand(game, out));
+  if (!line) {
+    services_.boxes.error(this, u("Имя папки содержит знаки, которых нет в кодировке командной строки Windows "
+                                  "(кодовая страница %1), и не может быть записано в файл Unpack.bat")
+                                    .arg(BatchCodePage()));
+    return;
+  }
+  const std::u16string batch = game + static_cast<char16_t>(kPathSeparator) + u"Unpack.bat";
+  const IoResult written = WriteUnpackBatch(PathFromText(batch), *line);
   if (written.status == IoStatus::OpenFailed) {
     services_.boxes.error(this, u("Ошибка сохранения файла Unpack.bat"));
     return;
@@ -162,7 +172,8 @@ void TfrmMain::bUnpackClick() {
     showUnforeseen(written);
     return;
   }
-  LaunchGame(batch, std::nullopt, JoinGamePath(game, ""));
+  const AnsiString folder = ToAnsi(c_.ePath->text());
+  LaunchGame(JoinGamePath(folder, kUnpackBatchName), std::nullopt, JoinGamePath(folder, ""));
 }
 
 // --- Folder pickers and the language editor ---------------------------------

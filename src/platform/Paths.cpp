@@ -39,6 +39,14 @@ AnsiString JoinGamePath(const AnsiString &folder, std::string_view name) {
   return path;
 }
 
+std::filesystem::path PathFromText(std::u16string_view text) {
+#ifdef _WIN32
+  return std::filesystem::path(std::wstring(text.begin(), text.end()));
+#else
+  return std::filesystem::path(text);
+#endif
+}
+
 std::filesystem::path PathFromAnsi(const AnsiString &text) {
 #ifdef _WIN32
   const std::u16string wide = Utf16FromAnsi(text);

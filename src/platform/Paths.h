@@ -3,6 +3,7 @@
 #include "platform/AnsiText.h"
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace velkrin {
@@ -25,6 +26,10 @@ AnsiString JoinGamePath(const AnsiString &folder, std::string_view name);
 
 // A file-system path for a path text in the program's code page.
 std::filesystem::path PathFromAnsi(const AnsiString &text);
+
+// A file-system path for a text as the user typed it (UTF-16): on Linux its
+// UTF-8 form, never passed through a single-byte code page.
+std::filesystem::path PathFromText(std::u16string_view text);
 
 // A file-system path as text in the program's code page (for messages).
 AnsiString AnsiFromPath(const std::filesystem::path &path);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -166,7 +167,20 @@ std::optional<StartFailure> PosixProgramStarter::open(const AnsiString &file,
       return StartFailure{file, "wine was not found on PATH; it is needed to start Windows programs"};
   }
 
-  const int error = spawnDetached(BuildStartArguments(kind, fileUtf8, arguments, wine), Utf8FromAnsi(workingFolder));
+  const std::string folderUtf8 = Utf8FromAnsi(workingFolder);
+  // The command interpreter takes what follows /c as a command line of its
+  // own: it would split a path at & and expand %...% in it. A batch file in
+  // the working folder (Unpack.bat in the game folder) is therefore named
+  // by its name alone.
+  std::string started = fileUtf8;
+  if (kind == StartKind::Batch) {
+    const std::filesystem::path batch(fileUtf8);
+    std::error_code error;
+    if (std::filesystem::equivalent(batch.parent_path(), folderUtf8, error))
+      started = batch.filename().string();
+  }
+
+  const int error = spawnDetached(BuildStartArguments(kind, started, arguments, wine), folderUtf8);
   if (error != 0)
     return StartFailure{file, systemWording(error)};
   return std::nullopt;

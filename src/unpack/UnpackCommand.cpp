@@ -13,19 +13,19 @@ namespace {
 // would split the line at & and |, redirect at < and >, drop a lone ^ and
 // expand %...%. Written as ^& ^| ^< ^> ^^ and %% these reach the tool as
 // typed.
-void appendForBatchLine(AnsiString &line, const AnsiString &folder) {
-  for (const char c : folder) {
+void appendForBatchLine(std::u16string &line, std::u16string_view folder) {
+  for (const char16_t c : folder) {
     switch (c) {
-    case '&':
-    case '|':
-    case '<':
-    case '>':
-    case '^':
-      line += '^';
+    case u'&':
+    case u'|':
+    case u'<':
+    case u'>':
+    case u'^':
+      line += u'^';
       line += c;
       break;
-    case '%':
-      line += "%%";
+    case u'%':
+      line += u"%%";
       break;
     default:
       line += c;
@@ -33,7 +33,7 @@ void appendForBatchLine(AnsiString &line, const AnsiString &folder) {
   }
 }
 
-bool fitsOnOneLine(const AnsiString &text) { return text.find_first_of("\r\n\x1a") == AnsiString::npos; }
+bool fitsOnOneLine(std::u16string_view text) { return text.find_first_of(u"\r\n\x1a") == std::u16string_view::npos; }
 
 std::string wording(int error) { return std::generic_category().message(error); }
 
@@ -47,23 +47,23 @@ std::FILE *createFile(const std::filesystem::path &path) {
 
 } // namespace
 
-bool FitsOnOneBatchLine(const AnsiString &gameFolder, const AnsiString &extractFolder) {
+bool FitsOnOneBatchLine(std::u16string_view gameFolder, std::u16string_view extractFolder) {
   return fitsOnOneLine(gameFolder) && fitsOnOneLine(extractFolder);
 }
 
-AnsiString UnpackCommand(const AnsiString &gameFolder, const AnsiString &extractFolder) {
-  AnsiString line = "xrCompress.exe -diff ";
+std::u16string UnpackCommand(std::u16string_view gameFolder, std::u16string_view extractFolder) {
+  std::u16string line = u"xrCompress.exe -diff ";
   appendForBatchLine(line, gameFolder);
-  line += ' ';
+  line += u' ';
   appendForBatchLine(line, gameFolder);
-  line += "\\gamedata -out ";
+  line += u"\\gamedata -out ";
   appendForBatchLine(line, extractFolder);
-  line += " pause";
+  line += u" pause";
   return line;
 }
 
-IoResult WriteUnpackBatch(const std::filesystem::path &path, const AnsiString &line) {
-  const AnsiString content = line + "\r\n";
+IoResult WriteUnpackBatch(const std::filesystem::path &path, const std::string &line) {
+  const std::string content = line + "\r\n";
   errno = 0;
   std::FILE *const file = createFile(path);
   if (!file)

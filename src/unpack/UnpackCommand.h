@@ -4,6 +4,8 @@
 #include "platform/IoResult.h"
 
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 namespace velkrin {
 
@@ -11,16 +13,18 @@ inline constexpr const char *kUnpackBatchName = "Unpack.bat";
 
 // True when the two folder texts can stand in a one-line batch file (no line
 // break, no byte 26).
-bool FitsOnOneBatchLine(const AnsiString &gameFolder, const AnsiString &extractFolder);
+bool FitsOnOneBatchLine(std::u16string_view gameFolder, std::u16string_view extractFolder);
 
 // The one line of Unpack.bat:
 // "xrCompress.exe -diff " + game + " " + game + "\gamedata -out " + out + " pause",
 // with the command interpreter's special characters in the folder texts
-// written in their escaped form.
-AnsiString UnpackCommand(const AnsiString &gameFolder, const AnsiString &extractFolder);
+// written in their escaped form. The line is written in the code page the
+// command interpreter reads it in (see BatchCodePage.h).
+std::u16string UnpackCommand(std::u16string_view gameFolder, std::u16string_view extractFolder);
 
-// Writes line + CR LF as the whole file. OpenFailed when it cannot be
+// Writes line (already in the batch file's code page) + CR LF as the whole
+// file. OpenFailed when it cannot be
 // created; Failed when writing or closing fails afterwards.
-IoResult WriteUnpackBatch(const std::filesystem::path &file, const AnsiString &line);
+IoResult WriteUnpackBatch(const std::filesystem::path &file, const std::string &line);
 
 } // namespace velkrin

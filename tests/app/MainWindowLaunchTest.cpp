@@ -252,7 +252,7 @@ private slots:
       QCOMPARE(h.readFile(QStringLiteral("game/Unpack.bat")),
                ("xrCompress.exe -diff " + game + " " + game + "\\gamedata -out /data/out pause\r\n").toUtf8());
       QCOMPARE(waitForRecord(record),
-               QStringList({game, QStringLiteral("cmd"), QStringLiteral("/c"), game + QStringLiteral("/Unpack.bat")}));
+               QStringList({game, QStringLiteral("cmd"), QStringLiteral("/c"), QStringLiteral("Unpack.bat")}));
     }
     QVERIFY(h.boxes.boxes.empty());
   }

@@ -93,7 +93,18 @@ TEST_F(PosixStarterTest, StartsABatchFileThroughWineCmd) {
   PosixProgramStarter starter;
   const auto failure = starter.open((root_ / "game/Unpack.bat").string(), std::nullopt, (root_ / "game").string(), 0);
   ASSERT_FALSE(failure) << failure->reason;
-  EXPECT_EQ(waitForRecord(), (root_ / "game").string() + "\ncmd\n/c\n" + (root_ / "game/Unpack.bat").string() + "\n");
+  // Named by its name alone: cmd would split a path with & in it.
+  EXPECT_EQ(waitForRecord(), (root_ / "game").string() + "\ncmd\n/c\nUnpack.bat\n");
+}
+
+TEST_F(PosixStarterTest, ABatchFileOutsideTheWorkingFolderKeepsItsPath) {
+  std::ofstream(root_ / "Other.bat") << "echo\r\n";
+  recorder(root_ / "bin" / "wine");
+  ::setenv("PATH", (root_ / "bin").c_str(), 1);
+  PosixProgramStarter starter;
+  const auto failure = starter.open((root_ / "Other.bat").string(), std::nullopt, (root_ / "game").string(), 0);
+  ASSERT_FALSE(failure) << failure->reason;
+  EXPECT_EQ(waitForRecord(), (root_ / "game").string() + "\ncmd\n/c\n" + (root_ / "Other.bat").string() + "\n");
 }
 
 TEST_F(PosixStarterTest, RussianArgumentsArriveAsUtf8) {

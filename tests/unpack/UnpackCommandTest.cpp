@@ -17,9 +17,9 @@ namespace fs = std::filesystem;
 
 struct CommandCase {
   const char *name;
-  const char *gameFolder;
-  const char *extractFolder;
-  const char *line;
+  const char16_t *gameFolder;
+  const char16_t *extractFolder;
+  const char16_t *line;
 };
 
 class UnpackCommandTest : public ::testing::TestWithParam<CommandCase> {};
@@ -32,34 +32,33 @@ TEST_P(UnpackCommandTest, ComposesTheBatchLine) {
 INSTANTIATE_TEST_SUITE_P(
     Folders, UnpackCommandTest,
     ::testing::Values(
-        CommandCase{"Example", "D:\\G", "D:\\Out", "xrCompress.exe -diff D:\\G D:\\G\\gamedata -out D:\\Out pause"},
-        CommandCase{"TrailingSeparatorIsDoubled", "D:\\G\\", "D:\\Out",
-                    "xrCompress.exe -diff D:\\G\\ D:\\G\\\\gamedata -out D:\\Out pause"},
-        CommandCase{"EmptyGameFolder", "", "D:\\Out", "xrCompress.exe -diff  \\gamedata -out D:\\Out pause"},
-        CommandCase{"ExtractFolderOfOneSpace", "D:\\G", " ", "xrCompress.exe -diff D:\\G D:\\G\\gamedata -out   pause"},
-        CommandCase{"SpacesStayUnquoted", "C:\\Program Files\\Velkrin", "D:\\My Out",
-                    "xrCompress.exe -diff C:\\Program Files\\Velkrin C:\\Program Files\\Velkrin\\gamedata -out D:\\My "
-                    "Out pause"},
-        // "D:\Игры" and "E:\Распаковка" in Windows-1251.
-        CommandCase{"CodePageBytesPassThrough", "D:\\\xc8\xe3\xf0\xfb", "E:\\\xd0\xe0\xf1\xef\xe0\xea\xee\xe2\xea\xe0",
-                    "xrCompress.exe -diff D:\\\xc8\xe3\xf0\xfb D:\\\xc8\xe3\xf0\xfb\\gamedata -out "
-                    "E:\\\xd0\xe0\xf1\xef\xe0\xea\xee\xe2\xea\xe0 pause"},
-        CommandCase{"AmpersandInGameFolder", "D:\\Games & Mods", "D:\\Out",
-                    "xrCompress.exe -diff D:\\Games ^& Mods D:\\Games ^& Mods\\gamedata -out D:\\Out pause"},
-        CommandCase{"PercentInExtractFolder", "D:\\G", "D:\\100% %PATH%",
-                    "xrCompress.exe -diff D:\\G D:\\G\\gamedata -out D:\\100%% %%PATH%% pause"},
-        CommandCase{"CaretInGameFolder", "D:\\a^b", "D:\\Out",
-                    "xrCompress.exe -diff D:\\a^^b D:\\a^^b\\gamedata -out D:\\Out pause"},
-        CommandCase{"PipeAndRedirections", "D:\\G", "D:\\a|b<c>d",
-                    "xrCompress.exe -diff D:\\G D:\\G\\gamedata -out D:\\a^|b^<c^>d pause"},
-        CommandCase{"OtherPunctuationUnchanged", "D:\\(x) !y! 'z';=,", "D:\\Out",
-                    "xrCompress.exe -diff D:\\(x) !y! 'z';=, D:\\(x) !y! 'z';=,\\gamedata -out D:\\Out pause"}),
+        CommandCase{"Example", u"D:\\G", u"D:\\Out", u"xrCompress.exe -diff D:\\G D:\\G\\gamedata -out D:\\Out pause"},
+        CommandCase{"TrailingSeparatorIsDoubled", u"D:\\G\\", u"D:\\Out",
+                    u"xrCompress.exe -diff D:\\G\\ D:\\G\\\\gamedata -out D:\\Out pause"},
+        CommandCase{"EmptyGameFolder", u"", u"D:\\Out", u"xrCompress.exe -diff  \\gamedata -out D:\\Out pause"},
+        CommandCase{"ExtractFolderOfOneSpace", u"D:\\G", u" ",
+                    u"xrCompress.exe -diff D:\\G D:\\G\\gamedata -out   pause"},
+        CommandCase{"SpacesStayUnquoted", u"C:\\Program Files\\Velkrin", u"D:\\My Out",
+                    u"xrCompress.exe -diff C:\\Program Files\\Velkrin C:\\Program Files\\Velkrin\\gamedata -out D:\\My "
+                    u"Out pause"},
+        CommandCase{"LettersPassThrough", u"D:\\Игры", u"E:\\Распаковка é",
+                    u"xrCompress.exe -diff D:\\Игры D:\\Игры\\gamedata -out E:\\Распаковка é pause"},
+        CommandCase{"AmpersandInGameFolder", u"D:\\Games & Mods", u"D:\\Out",
+                    u"xrCompress.exe -diff D:\\Games ^& Mods D:\\Games ^& Mods\\gamedata -out D:\\Out pause"},
+        CommandCase{"PercentInExtractFolder", u"D:\\G", u"D:\\100% %PATH%",
+                    u"xrCompress.exe -diff D:\\G D:\\G\\gamedata -out D:\\100%% %%PATH%% pause"},
+        CommandCase{"CaretInGameFolder", u"D:\\a^b", u"D:\\Out",
+                    u"xrCompress.exe -diff D:\\a^^b D:\\a^^b\\gamedata -out D:\\Out pause"},
+        CommandCase{"PipeAndRedirections", u"D:\\G", u"D:\\a|b<c>d",
+                    u"xrCompress.exe -diff D:\\G D:\\G\\gamedata -out D:\\a^|b^<c^>d pause"},
+        CommandCase{"OtherPunctuationUnchanged", u"D:\\(x) !y! 'z';=,", u"D:\\Out",
+                    u"xrCompress.exe -diff D:\\(x) !y! 'z';=, D:\\(x) !y! 'z';=,\\gamedata -out D:\\Out pause"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct FitCase {
   const char *name;
-  std::string gameFolder;
-  std::string extractFolder;
+  std::u16string gameFolder;
+  std::u16string extractFolder;
   bool fits;
 };
 
@@ -71,16 +70,16 @@ TEST_P(FitsOnOneBatchLineTest, RejectsOnlyLineBreaksAndEndOfFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, FitsOnOneBatchLineTest,
-                         ::testing::Values(FitCase{"Ordinary", "D:\\G", "D:\\Out", true},
-                                           FitCase{"BothEmpty", "", "", true},
-                                           FitCase{"SpecialCharacters", "D:\\a & b ^ c", "D:\\100% <|>", true},
-                                           FitCase{"CodePageBytes", "D:\\\xc8\xe3\xf0\xfb", "\xff\xa0", true},
-                                           FitCase{"LfInGameFolder", "D:\\G\nmore", "D:\\Out", false},
-                                           FitCase{"CrInGameFolder", "D:\\G\r", "D:\\Out", false},
-                                           FitCase{"CrInExtractFolder", "D:\\G", "\rD:\\Out", false},
-                                           FitCase{"LfInExtractFolder", "D:\\G", "D:\\O\nut", false},
-                                           FitCase{"EndOfFileByteInGameFolder", "D:\\\x1aG", "D:\\Out", false},
-                                           FitCase{"EndOfFileByteInExtractFolder", "D:\\G", "D:\\Out\x1a", false}),
+                         ::testing::Values(FitCase{"Ordinary", u"D:\\G", u"D:\\Out", true},
+                                           FitCase{"BothEmpty", u"", u"", true},
+                                           FitCase{"SpecialCharacters", u"D:\\a & b ^ c", u"D:\\100% <|>", true},
+                                           FitCase{"Letters", u"D:\\Игры", u"é\u00a0", true},
+                                           FitCase{"LfInGameFolder", u"D:\\G\nmore", u"D:\\Out", false},
+                                           FitCase{"CrInGameFolder", u"D:\\G\r", u"D:\\Out", false},
+                                           FitCase{"CrInExtractFolder", u"D:\\G", u"\rD:\\Out", false},
+                                           FitCase{"LfInExtractFolder", u"D:\\G", u"D:\\O\nut", false},
+                                           FitCase{"EndOfFileByteInGameFolder", u"D:\\\x1aG", u"D:\\Out", false},
+                                           FitCase{"EndOfFileByteInExtractFolder", u"D:\\G", u"D:\\Out\x1a", false}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 class WriteUnpackBatchTest : public ::testing::Test {
@@ -105,16 +104,17 @@ protected:
 };
 
 TEST_F(WriteUnpackBatchTest, WritesTheLineAndCrLfByteForByte) {
-  const AnsiString line = UnpackCommand("D:\\\xc8\xe3\xf0\xfb & Mods", "D:\\Out");
+  // The line as the command interpreter's code page has it ("Игры" in 866).
+  const std::string line = "xrCompress.exe -diff D:\\\x88\xa3\xe0\xeb ^& Mods D:\\\x88\xa3\xe0\xeb ^& "
+                           "Mods\\gamedata -out D:\\Out pause";
   const IoResult result = WriteUnpackBatch(batch(), line);
   ASSERT_TRUE(result.ok()) << result.wording;
-  EXPECT_EQ(contents(batch()), "xrCompress.exe -diff D:\\\xc8\xe3\xf0\xfb ^& Mods D:\\\xc8\xe3\xf0\xfb ^& "
-                               "Mods\\gamedata -out D:\\Out pause\r\n");
+  EXPECT_EQ(contents(batch()), line + "\r\n");
 }
 
 TEST_F(WriteUnpackBatchTest, RewritingReplacesTheWholeFile) {
-  const AnsiString longLine = UnpackCommand("D:\\A much longer game folder", "D:\\Out");
-  const AnsiString shortLine = UnpackCommand("D:\\G", "D:\\O");
+  const std::string longLine = "xrCompress.exe -diff D:\\A much longer game folder";
+  const std::string shortLine = "xrCompress.exe -diff D:\\G";
   ASSERT_TRUE(WriteUnpackBatch(batch(), longLine).ok());
   ASSERT_TRUE(WriteUnpackBatch(batch(), shortLine).ok());
   EXPECT_EQ(contents(batch()), shortLine + "\r\n");
@@ -140,7 +140,7 @@ TEST_F(WriteUnpackBatchTest, FolderInTheWayIsAnOpenFailure) {
 #ifndef _WIN32
 TEST_F(WriteUnpackBatchTest, FullDiskAfterOpeningIsAFailure) {
   fs::create_symlink("/dev/full", batch());
-  const IoResult result = WriteUnpackBatch(batch(), UnpackCommand("D:\\G", "D:\\Out"));
+  const IoResult result = WriteUnpackBatch(batch(), "xrCompress.exe");
   EXPECT_EQ(result.status, IoStatus::Failed);
   EXPECT_EQ(result.wording, std::generic_category().message(ENOSPC));
 }

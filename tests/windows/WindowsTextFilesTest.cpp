@@ -9,6 +9,8 @@
 #include "settings/SettingsStore.h"
 #include "unpack/UnpackCommand.h"
 
+#include <string>
+
 #include <gtest/gtest.h>
 
 namespace velkrin {
@@ -54,7 +56,8 @@ TEST(WindowsTextFiles, LanguageReaderReadsPastAByte26) {
 TEST(WindowsTextFiles, UnpackBatchIsItsLineAndOneCrLf) {
   TempFolder folder;
   const std::filesystem::path file = folder.path() / L"Unpack.bat";
-  const AnsiString line = UnpackCommand("C:\\\xC8\xE3\xF0\xFB\\Velkrin", "D:\\out");
+  // "C:\Игры\Velkrin" in the command interpreter's code page (866 here).
+  const std::string line = "xrCompress.exe -diff C:\\\x88\xa3\xe0\xeb\\Velkrin";
 
   ASSERT_TRUE(WriteUnpackBatch(file, line).ok());
   EXPECT_EQ(ReadBytes(file), line + "\r\n");
