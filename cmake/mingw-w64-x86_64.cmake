@@ -1,6 +1,9 @@
 # Cross build for 64-bit Windows with Debian's MinGW-w64 (g++-mingw-w64-x86-64).
-# Only the Qt-free base library and its tests are built this way
-# (-DVELKRIN_BASE_ONLY=ON); the tests run under Wine (scripts/test-windows.sh).
+# The whole launcher is built this way against Qt cross-built by
+# scripts/build-windows-deps.sh (pass its prefix in CMAKE_PREFIX_PATH, with
+# QT_HOST_PATH=/usr for the host's moc and uic); with -DVELKRIN_BASE_ONLY=ON
+# only the Qt-free library and its tests. Tests run under Wine
+# (scripts/test-windows.sh).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -15,11 +18,15 @@ set(CMAKE_FIND_ROOT_PATH /usr/${VELKRIN_MINGW_PREFIX})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# Packages from the root path, and from the prefixes given (the cross-built
+# Qt lives outside it).
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
 
-# The MinGW runtime (libgcc, libstdc++, winpthread) is linked in, so the
-# programs run without its DLLs beside them.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# The programs use the MinGW runtime's DLLs (libstdc++, libgcc, winpthread),
+# as Qt's DLLs do, so that one C++ runtime serves all of them; the package
+# ships them beside the executable, and the test run points Wine at them
+# (WINEPATH).
+set(VELKRIN_MINGW_RUNTIME_DIRS /usr/lib/gcc/${VELKRIN_MINGW_PREFIX}/12-posix /usr/${VELKRIN_MINGW_PREFIX}/lib)
 
 # Test programs run under Wine: ctest and gtest_discover_tests start them
 # through it. The caller chooses the prefix (WINEPREFIX) and the locale.

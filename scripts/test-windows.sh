@@ -1,13 +1,21 @@
 #!/usr/bin/env bash
-# Cross-builds the Qt-free base library and its GoogleTest programs for
-# 64-bit Windows with MinGW-w64 and runs them under Wine.
+# Builds the launcher for 64-bit Windows (scripts/build-windows.sh: MinGW-w64
+# and Qt cross-built from Debian's sources) with its tests, and proves it
+# under Wine, on an X display (Xvfb), in a fresh Wine prefix with a Russian
+# locale (ANSI code page 1251, OEM code page 866):
+#   1. the test programs: the Qt-free library, the windows (tests/app,
+#      tests/language), and the real window with the shell's start, Wine's
+#      credential store and the command interpreter (tests/windows);
+#   2. the settings file against Wine's own profile functions (a table);
+#   3. the package itself: unzipped into a fresh folder and started, with no
+#      Qt or runtime anywhere else, against a stand-in game whose command
+#      line it records; a screenshot of its window.
 #
 #   scripts/test-windows.sh [BUILD_FOLDER]     (default: build-windows)
 #
-# Installs what is missing (as root, through apt-get), configures and builds
-# in BUILD_FOLDER, then runs ctest with a fresh Wine prefix in a temporary
-# folder, without a display, in a Russian locale (ANSI code page 1251). The
-# prefix is removed afterwards. Exits non-zero when anything fails.
+# VELKRIN_SESSION_OUT, when set, receives the Setting.ini of the session test
+# (scripts/test.sh compares it with the Linux build's). VELKRIN_SCREENSHOT
+# names a file for the screenshot of the packaged launcher (default: none).
 # VELKRIN_JOBS sets the build's and ctest's parallelism (default 2).
 set -euo pipefail
 
@@ -18,114 +26,138 @@ jobs=${VELKRIN_JOBS:-2}
 
 say() { printf '== [%3d s] %s\n' "$((SECONDS - started))" "$*"; }
 
-# --- Packages --------------------------------------------------------------
-# The cross compiler and Wine, and what the build needs besides: CMake, Ninja,
-# GoogleTest's sources (built with the cross compiler) and the locale sources
-# for the Russian locale.
-missing=()
-for package in g++-mingw-w64-x86-64 wine64 wine cmake ninja-build googletest locales; do
-  dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
-done
-if ((${#missing[@]})); then
-  say "installing ${missing[*]}"
-  apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+"$root/scripts/ensure-packages.sh" wine64 wine locales xvfb xauth x11-utils xdotool imagemagick unzip
 
 # --- Build -----------------------------------------------------------------
-toolchain=$root/cmake/mingw-w64-x86_64.cmake
-if [[ -f $build/CMakeCache.txt ]] && ! grep -q "^CMAKE_TOOLCHAIN_FILE:.*=$toolchain\$" "$build/CMakeCache.txt"; then
-  echo "error: $build holds a build that is not the MinGW cross build; pass another folder" >&2
-  exit 2
-fi
-say "configuring $build"
-cmake -S "$root" -B "$build" -G Ninja \
-  -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-  -DCMAKE_BUILD_TYPE=Release \
-  -DVELKRIN_BASE_ONLY=ON >"$build.configure.log" 2>&1 || {
-  cat "$build.configure.log" >&2
-  exit 1
-}
-rm -f "$build.configure.log"
-say "building"
-cmake --build "$build" -j "$jobs" >"$build/build.log" 2>&1 || {
-  grep -E -B2 -A12 'error|FAILED' "$build/build.log" | head -80 >&2
-  echo "error: the build failed; the whole log is in $build/build.log" >&2
-  exit 1
-}
+VELKRIN_JOBS=$jobs "$root/scripts/build-windows.sh" --tests "$build"
+qt=$("$root/scripts/build-windows-deps.sh" | tail -n 1)
+version=$(sed -n 's/^project(VelkrinLauncher VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+zip=$root/dist/VelkrinLauncher-$version-win64.zip
 
-# --- Wine ------------------------------------------------------------------
+# --- Wine on a display ---------------------------------------------------------
 work=$(mktemp -d "${TMPDIR:-/tmp}/velkrin-wine.XXXXXX")
 export WINEPREFIX=$work/prefix
 export WINEDEBUG=-all
 # No Mono or Gecko: nothing here needs them, and their installers would ask.
 export WINEDLLOVERRIDES="mscoree,mshtml="
-unset DISPLAY WAYLAND_DISPLAY
+unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
+pids=()
 
 # shellcheck disable=SC2317 # called through the trap
 cleanup() {
   wineserver -k >/dev/null 2>&1 || true
   wineserver -w >/dev/null 2>&1 || true
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-# Wine takes its ANSI code page from the C library's locale: LC_ALL=ru_RU.UTF-8
-# gives 1251. The locale must exist for Russian file names to work (without
-# it Wine still reads the code page from LC_ALL, but converts file names to
-# ASCII and fails on Russian ones), so it is built into the temporary folder
-# when the system lacks it.
-russian=(LC_ALL=ru_RU.UTF-8)
+display=:$((200 + RANDOM % 300))
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+export DISPLAY=$display
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+# Wine takes its code pages from the C library's locale: LC_ALL=ru_RU.UTF-8
+# gives ANSI 1251 and OEM 866. The locale must exist for Russian file names
+# to work (without it Wine still reads the code page from LC_ALL, but
+# converts file names to ASCII and fails on Russian ones), so it is built
+# into the temporary folder when the system lacks it.
+export LC_ALL=ru_RU.UTF-8
 if ! locale -a 2>/dev/null | grep -qix 'ru_RU\.utf-\?8'; then
   mkdir -p "$work/locale"
   localedef -c -i ru_RU -f UTF-8 "$work/locale/ru_RU.UTF-8" >/dev/null 2>&1 || true
-  russian+=(LOCPATH="$work/locale")
+  export LOCPATH=$work/locale
 fi
 
 say "creating a Wine prefix in $WINEPREFIX"
 mkdir -p "$WINEPREFIX"
-# One server for the whole run, started first: each test program then starts
-# in a fraction of a second.
+# One server for the whole run, started first: each program then starts in
+# a fraction of a second.
 wineserver -p
-env "${russian[@]}" wine wineboot -i >"$work/wineboot.log" 2>&1 || {
+wine wineboot -i >"$work/wineboot.log" 2>&1 || {
   cat "$work/wineboot.log" >&2
   exit 1
 }
 
+# --- 1. The test programs ------------------------------------------------------
+# They find Qt's DLLs and the MinGW runtime through WINEPATH (Windows paths:
+# Wine shows the Linux root as drive Z:).
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+test_path="$(windows_path "$qt/bin");$(windows_path /usr/lib/gcc/x86_64-w64-mingw32/12-posix);$(windows_path /usr/x86_64-w64-mingw32/lib)"
 say "running the tests under Wine"
 # ctest's own lines for tests that start or pass are left out here (the whole
 # output goes to BUILD_FOLDER/ctest.log); failures, their output and the
 # summary are shown.
 set +e
-env "${russian[@]}" ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 180 2>&1 |
+WINEPATH=$test_path QT_PLUGIN_PATH="$qt/plugins" \
+  ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300 2>&1 |
   tee "$build/ctest.log" |
   grep -v -E '^ +Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* +Passed +[0-9.]+ sec$'
 status=${PIPESTATUS[0]}
 set -e
 
-# The settings file against Wine's own profile functions: its table (ctest
-# shows a passing test's output only when asked).
+# --- 2. The settings file against Wine's profile functions ---------------------
 say "settings file against Wine's profile functions"
-env "${russian[@]}" ctest --test-dir "$build" -R '^ProfileDifferential\.' --verbose 2>&1 |
+WINEPATH=$test_path ctest --test-dir "$build" -R '^ProfileDifferential\.' --verbose 2>&1 |
   sed -n 's/^[0-9]*: //; /^Profile differential/,/^\[/{/^\[/!p}' || true
 
-# Debian has no Qt built for MinGW, so the windows cannot be linked for
-# Windows here; their Windows branches are at least compiled (syntax and
-# types) against Qt's headers with the Windows compiler.
-say "the windows' Windows branches against Qt's headers"
-qt=/usr/include/x86_64-linux-gnu/qt6
-# QtKeychain's headers, without the rest of /usr/include.
-mkdir -p "$work/include"
-ln -sfn /usr/include/qt6keychain "$work/include/qt6keychain"
-for source in src/platform/QtDialogs.cpp src/app/Appearance.cpp src/app/TfrmMain.cpp src/app/LauncherStartup.cpp \
-  src/language/TfrmLanguageEditor.cpp src/platform/KeychainSecretStore.cpp; do
-  if [[ -d $qt ]] && ! x86_64-w64-mingw32-g++-posix -std=c++20 -fsyntax-only -w -DUNICODE -D_UNICODE -DNOMINMAX \
-    -DWIN32_LEAN_AND_MEAN -I"$root/src" -I"$qt" -I"$qt/QtCore" -I"$qt/QtGui" -I"$qt/QtWidgets" \
-    -I"$work/include" "$root/$source"; then
-    echo "error: $source does not compile for Windows" >&2
-    status=1
+# --- 3. The package ---------------------------------------------------------------
+say "the package: $zip"
+unzip -q "$zip" -d "$work/Программы"
+launcher=$work/Программы/VelkrinLauncher
+game=$work/Игры/Velkrin
+mkdir -p "$game"
+cp "$build/bin/velkrin_start_probe.exe" "$game/xr_3da.exe"
+# A player's settings: the game folder, English, and a Russian player name
+# (the file is Windows-1251).
+game_windows=$(windows_path "$game")
+printf '[main]\r\nFolderPath=%s\r\nSaveRunOptions=1\r\nLanguage=1\r\n[ServerOptions]\r\nPlayerName=Игрок Ёж\r\n' \
+  "$game_windows" | iconv -f UTF-8 -t CP1251 >"$launcher/Setting.ini"
+
+package_status=0
+(cd "$launcher" && env -u WINEPATH -u QT_PLUGIN_PATH wine velkrin-launcher.exe >"$work/launcher.log" 2>&1) &
+window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Launcher Velkrin Build 2215$' | head -n 1) || true
+if [[ -z $window ]]; then
+  echo "FAIL: the packaged launcher showed no window titled \"Launcher Velkrin Build 2215\"" >&2
+  cat "$work/launcher.log" >&2
+  package_status=1
+else
+  sleep 2
+  echo "the packaged launcher's window: $(xwininfo -id "$window" | grep -E 'Width|Height' | tr -s ' ' | tr '\n' ' ')"
+  if [[ -n ${VELKRIN_SCREENSHOT:-} ]]; then
+    import -window root -crop "$(xwininfo -id "$window" | awk '/Width/{w=$2}/Height/{h=$2}/Absolute upper-left X/{x=$4}/Absolute upper-left Y/{y=$4}END{printf "%dx%d+%d+%d", w, h, x, y}')" \
+      "$VELKRIN_SCREENSHOT"
+    echo "screenshot: $VELKRIN_SCREENSHOT"
   fi
-done
+  # The server tab's run button: the fifth control after the first edit in
+  # the tab's order.
+  xdotool windowfocus --sync "$window" key --delay 100 Tab Tab Tab Tab Tab space
+  for _ in $(seq 300); do [[ -f $game/started.txt ]] && break; sleep 0.1; done
+  expected="-noprefetch-ltx user_net.ltx -external -nocache -start Server(mp_exp_bath/Deathmatch/hname=ferolt//maxplayers=8/rpfrz=5/ans=1/vote=1/anslen=5/dmbi=1/estime=9:0/etimef=1.0) client(localhost/name=Игрок Ёж)"
+  if [[ ! -f $game/started.txt ]]; then
+    echo "FAIL: the packaged launcher did not start the game" >&2
+    package_status=1
+  elif [[ $(sed -n 2p "$game/started.txt") != "$expected" ]]; then
+    echo "FAIL: the game got: $(sed -n 2p "$game/started.txt")" >&2
+    echo "              not: $expected" >&2
+    package_status=1
+  else
+    echo "the packaged launcher started the game in $(sed -n 1p "$game/started.txt") with: $expected"
+  fi
+  # Closing the window writes the settings beside the executable.
+  xdotool windowfocus --sync "$window" key alt+F4
+  for _ in $(seq 100); do xdotool search --onlyvisible --name '^Launcher Velkrin Build 2215$' >/dev/null || break; sleep 0.1; done
+  if grep -q '^\[ClientOptions\]' "$launcher/Setting.ini" 2>/dev/null; then
+    echo "the packaged launcher wrote its Setting.ini on close"
+  else
+    echo "FAIL: the packaged launcher did not write its settings on close" >&2
+    package_status=1
+  fi
+fi
+wineserver -k >/dev/null 2>&1 || true
+((package_status == 0)) || status=1
 
 say "done in $((SECONDS - started)) s"
 exit "$status"

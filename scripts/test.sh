@@ -18,21 +18,39 @@ build=$root/build-tests
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug
 cmake --build "$build" -j "$(nproc)"
 
+# The session test of both builds leaves its Setting.ini here.
+sessions=$(mktemp -d "${TMPDIR:-/tmp}/velkrin-sessions.XXXXXX")
+trap 'rm -rf "$sessions"' EXIT
+
 echo "== Linux tests"
 "$root/scripts/with-secret-service.sh" \
-  env QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 300
+  env QT_QPA_PLATFORM=offscreen VELKRIN_SESSION_OUT="$sessions" \
+  ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 300
 
-echo "== Windows tests (MinGW-w64 build under Wine)"
-"$root/scripts/test-windows.sh" "$root/build-windows"
+echo "== Windows build, its tests and its package under Wine"
+VELKRIN_SESSION_OUT=$sessions "$root/scripts/test-windows.sh" "$root/build-windows"
 
-echo "== a Windows program started from Linux through the real Wine"
-# The Linux start hands the composed line to Wine as arguments; the Windows
-# build's probe program reports the command line Wine gives it.
+echo "== the same session's Setting.ini from the Linux and the Windows build"
+cmp "$sessions/Setting-linux.ini" "$sessions/Setting-windows.ini"
+echo "identical ($(wc -c <"$sessions/Setting-linux.ini") bytes)"
+
+echo "== Windows programs started from Linux through the real Wine"
+# The Linux start hands the composed line to Wine as arguments, and Unpack.bat
+# to Wine's command interpreter; the Windows build's probe program reports
+# the command line it gets. A Russian locale, as a Russian player has:
+# Wine's OEM code page is then 866.
 wine_home=$(mktemp -d "${TMPDIR:-/tmp}/velkrin-wine-start.XXXXXX")
+russian=(LC_ALL=ru_RU.UTF-8)
+if ! locale -a 2>/dev/null | grep -qix 'ru_RU\.utf-\?8'; then
+  localedef -c -i ru_RU -f UTF-8 "$wine_home/ru_RU.UTF-8" >/dev/null 2>&1 || true
+  russian+=(LOCPATH="$wine_home")
+fi
 status=0
-env -u DISPLAY WINEPREFIX="$wine_home/prefix" WINEDEBUG=-all LC_ALL=C.UTF-8 \
-  VELKRIN_WINDOWS_PROBE="$root/build-windows/bin/velkrin_start_probe.exe" \
-  "$build/bin/test_posix_starter" --gtest_filter='*UnderRealWine*' || status=$?
+for test in "$build/bin/test_posix_starter --gtest_filter=*UnderRealWine*" "$build/bin/test_unpack_under_wine"; do
+  # shellcheck disable=SC2086 # the test program and its filter
+  env -u DISPLAY WINEPREFIX="$wine_home/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" "${russian[@]}" \
+    VELKRIN_WINDOWS_PROBE="$root/build-windows/bin/velkrin_start_probe.exe" $test || status=$?
+done
 WINEPREFIX="$wine_home/prefix" wineserver -k 2>/dev/null || true
 WINEPREFIX="$wine_home/prefix" wineserver -w 2>/dev/null || true
 rm -rf "$wine_home"

@@ -4,10 +4,10 @@
 #include "app/ApplicationTitle.h"
 #include "app/TfrmMain.h"
 #include "language/TfrmLanguageEditor.h"
-#include "platform/KeychainSecretStore.h"
 #include "platform/ProgramStarter.h"
 #include "platform/QtDialogs.h"
 #include "platform/QtFileDialogs.h"
+#include "platform/SecretStore.h"
 
 #include <QApplication>
 

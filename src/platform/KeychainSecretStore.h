@@ -10,9 +10,6 @@ class Job;
 
 namespace velkrin {
 
-// The service name under which the launcher keeps its secrets.
-inline const char kLauncherSecretService[] = "Velkrin Launcher";
-
 // SecretStore over QtKeychain: the Secret Service (libsecret) or KWallet on
 // Linux, the credential store on Windows, the keychain on macOS. Values are
 // kept as text: the program's code page is converted to Unicode on the way
@@ -59,9 +56,6 @@ private:
   bool unavailable_ = false;
   QString unavailableWording_;
 };
-
-// The user's protected store, under the launcher's service name.
-std::unique_ptr<SecretStore> CreateSystemSecretStore();
 
 // Starts a QtKeychain job and returns once it has finished, the way read()
 // and write() do; for other jobs (such as deleting an entry). Sets the job

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace velkrin {
 
 // The user's protected store for secrets (the Secret Service on Linux, the
@@ -26,5 +28,12 @@ public:
   // True once the store holds value under key.
   virtual bool write(const QString &key, const AnsiString &value, QString *error) = 0;
 };
+
+// The service name under which the launcher keeps its secrets.
+inline const char kLauncherSecretService[] = "Velkrin Launcher";
+
+// The user's protected store under the launcher's service name: the Secret
+// Service (through QtKeychain) on Linux, the Credential Manager on Windows.
+std::unique_ptr<SecretStore> CreateSystemSecretStore();
 
 } // namespace velkrin

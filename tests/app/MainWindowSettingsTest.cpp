@@ -3,7 +3,9 @@
 #include "MainWindowHarness.h"
 
 #include "app/CompletingComboBox.h"
+#ifndef Q_OS_WIN
 #include "platform/KeychainSecretStore.h"
+#endif
 #include "platform/QtText.h"
 
 #include <QCheckBox>
@@ -114,6 +116,8 @@ private slots:
     QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ClientOptions/Password")), AnsiString("client pw"));
   }
 
+#ifndef Q_OS_WIN
+  // On Windows: LauncherOnWindowsTest, through the credential store.
   void everyFieldComesBackThroughTheRealSecretStore() {
     if (qEnvironmentVariableIsEmpty("VELKRIN_SECRET_SERVICE"))
       QSKIP("needs a Secret Service: run under scripts/with-secret-service.sh");
@@ -126,6 +130,7 @@ private slots:
     QCOMPARE(fresh.read(QStringLiteral("ServerOptions/Password")).value, ToAnsi(u("тайна;1")));
     QCOMPARE(fresh.read(QStringLiteral("ClientOptions/Password")).value, AnsiString("client pw"));
   }
+#endif
 
   void withoutSaveRunOptionsOnlyTheMainKeysAreWritten() {
     MainWindowHarness h;

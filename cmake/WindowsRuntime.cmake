@@ -1,0 +1,23 @@
+# What a Windows machine with nothing installed needs beside the launcher:
+# Qt's DLLs, the windows platform plugin, the native style plugin and the
+# MinGW runtime. `cmake --install` lays them out with the executable, so the
+# installed folder is the portable package.
+if(NOT WIN32 OR NOT TARGET velkrin-launcher)
+  return()
+endif()
+
+foreach(module Core Gui Widgets)
+  install(FILES $<TARGET_FILE:Qt6::${module}> DESTINATION .)
+endforeach()
+install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
+if(TARGET Qt6::QWindowsVistaStylePlugin)
+  install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
+endif()
+
+foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+  find_file(velkrin_runtime_${dll} ${dll} PATHS ${VELKRIN_MINGW_RUNTIME_DIRS} NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+  if(NOT velkrin_runtime_${dll})
+    message(FATAL_ERROR "${dll} of the MinGW runtime not found in ${VELKRIN_MINGW_RUNTIME_DIRS}")
+  endif()
+  install(FILES ${velkrin_runtime_${dll}} DESTINATION .)
+endforeach()

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Builds the launcher for 64-bit Windows with MinGW-w64 against Qt
+# cross-built from Debian's sources, and packs the portable package
+#   dist/VelkrinLauncher-<version>-win64.zip
+# which a player unzips into any folder and runs (nothing to install).
+#
+#   scripts/build-windows.sh [--tests] [BUILD_FOLDER]   (default: build-windows-release)
+#
+# --tests also builds the test programs (scripts/test-windows.sh runs them
+# under Wine). Installs what is missing (as root, through apt-get); Qt is
+# built once per machine by scripts/build-windows-deps.sh (about 40 minutes
+# the first time). VELKRIN_JOBS sets the parallelism (default: all cores).
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+tests=OFF
+if [[ ${1:-} == --tests ]]; then
+  tests=ON
+  shift
+fi
+build=$(realpath -m "${1:-$root/build-windows-release}")
+jobs=${VELKRIN_JOBS:-$(nproc)}
+started=$SECONDS
+say() { printf '== [windows build %3d s] %s\n' "$((SECONDS - started))" "$*"; }
+
+"$root/scripts/ensure-packages.sh" g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 cmake ninja-build googletest
+qt=$("$root/scripts/build-windows-deps.sh" | tail -n 1)
+say "Qt for Windows: $qt"
+
+toolchain=$root/cmake/mingw-w64-x86_64.cmake
+if [[ -f $build/CMakeCache.txt ]] && ! grep -q "^CMAKE_TOOLCHAIN_FILE:.*=$toolchain\$" "$build/CMakeCache.txt"; then
+  echo "error: $build holds a build that is not the MinGW cross build; pass another folder" >&2
+  exit 2
+fi
+say "configuring $build"
+mkdir -p "$build"
+cmake -S "$root" -B "$build" -G Ninja \
+  -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+  -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_PREFIX_PATH="$qt" \
+  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+  -DVELKRIN_BUILD_TESTS="$tests" >"$build/configure.log" 2>&1 || {
+  cat "$build/configure.log" >&2
+  exit 1
+}
+say "building"
+cmake --build "$build" -j "$jobs" >"$build/build.log" 2>&1 || {
+  grep -E -B2 -A12 'error|FAILED' "$build/build.log" | head -80 >&2
+  echo "error: the build failed; the whole log is in $build/build.log" >&2
+  exit 1
+}
+
+# --- The package -------------------------------------------------------------
+version=$(sed -n 's/^project(VelkrinLauncher VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+name=VelkrinLauncher-$version-win64
+stage=$build/package
+rm -rf "$stage"
+say "laying out the package"
+cmake --install "$build" --prefix "$stage/VelkrinLauncher" --strip >"$build/install.log" 2>&1 || {
+  cat "$build/install.log" >&2
+  exit 1
+}
+# The DLLs are installed as files, which --strip leaves alone.
+find "$stage" -name '*.dll' -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
+mkdir -p "$root/dist"
+zip=$root/dist/$name.zip
+rm -f "$zip"
+(cd "$stage" && cmake -E tar cf "$zip" --format=zip VelkrinLauncher)
+
+echo "== $zip ($(du -k "$zip" | cut -f1) KiB):"
+(cd "$stage" && find VelkrinLauncher -type f -printf '%10s  %p\n' | sort -k2)
+say "done"

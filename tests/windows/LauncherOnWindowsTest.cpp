@@ -1,0 +1,207 @@
+// The launcher's window on Windows with the system's own program start
+// (the shell), its own credential store and real files: what a player's
+// clicks lead to. Runs under Wine on the windows platform plugin, with a
+// Russian ANSI code page (1251) and OEM code page (866). A probe program
+// (StartProbe.cpp) stands in for the game and for its unpacking tool and
+// reports the folder it was started in and the command line it got.
+
+#include "MainWindowHarness.h"
+
+#include "platform/CredentialSecretStore.h"
+#include "platform/Paths.h"
+#include "platform/ProgramStarter.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <windows.h>
+
+#include <memory>
+
+using namespace velkrin;
+using namespace velkrin::testing;
+
+namespace {
+
+QString u(const char *utf8) { return QString::fromUtf8(utf8); }
+
+QString probeProgram() { return QCoreApplication::applicationDirPath() + QStringLiteral("/velkrin_start_probe.exe"); }
+
+// The probe's report: the working folder (without a final backslash) and the
+// parameter part of its command line.
+struct Report {
+  QString folder;
+  QString parameters;
+};
+
+Report waitForReport(const QString &folder) {
+  const QString file = folder + QStringLiteral("/started.txt");
+  if (!QTest::qWaitFor([&] { return QFile::exists(file); }, 30000))
+    return {QStringLiteral("(nothing started)"), {}};
+  QFile in(file);
+  in.open(QIODevice::ReadOnly);
+  const QStringList lines = QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'));
+  in.close();
+  QFile::remove(file);
+  QString started = lines.value(0);
+  if (started.endsWith(QLatin1Char('\\')))
+    started.chop(1);
+  return {started, lines.value(1)};
+}
+
+QString nativeFolder(const QString &path) { return QDir::toNativeSeparators(path); }
+
+} // namespace
+
+class LauncherOnWindowsTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<ProgramStarter> shell_ = CreateSystemProgramStarter();
+  QTemporaryDir games_;
+
+  // A game folder holding the probe under the given program name.
+  QString gameFolder(const QString &name, const QString &program) {
+    const QString folder = games_.filePath(name);
+    QDir().mkpath(folder);
+    QFile::remove(folder + QLatin1Char('/') + program);
+    if (!QFile::copy(probeProgram(), folder + QLatin1Char('/') + program))
+      qWarning("could not copy the probe");
+    return folder;
+  }
+
+private slots:
+  void initTestCase() {
+    QCOMPARE(GetACP(), 1251u);
+    QCOMPARE(GetOEMCP(), 866u);
+    QVERIFY(QFile::exists(probeProgram()));
+  }
+
+  void windowHasItsTitleAndClientArea() {
+    MainWindowHarness h;
+    TfrmMain &window = h.start();
+    const auto hwnd = reinterpret_cast<HWND>(window.winId());
+    wchar_t title[128] = {};
+    GetWindowTextW(hwnd, title, 128);
+    QCOMPARE(QString::fromWCharArray(title), QStringLiteral("Launcher Velkrin Build 2215"));
+    RECT client{};
+    QVERIFY(GetClientRect(hwnd, &client));
+    QCOMPARE(client.right - client.left, 685);
+    QCOMPARE(client.bottom - client.top, 277);
+    // Fixed size: no maximize box, no sizing border.
+    const LONG style = GetWindowLongW(hwnd, GWL_STYLE);
+    QVERIFY(!(style & WS_MAXIMIZEBOX));
+    QVERIFY(!(style & WS_THICKFRAME));
+    QVERIFY(style & WS_MINIMIZEBOX);
+  }
+
+  void runButtonsStartTheGameThroughTheShell_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("parameters");
+    QTest::newRow("server") << QStringLiteral("bRunServer")
+                            << u("-noprefetch-ltx user_net.ltx -external -nocache -start "
+                                 "Server(mp_exp_bath/Deathmatch/hname=Сервер Ёж//maxplayers=8/rpfrz=5/ans=1/vote=1/"
+                                 "anslen=5/dmbi=1/estime=9:0/etimef=1.0) client(localhost/name=Игрок Ёж)");
+    QTest::newRow("client") << QStringLiteral("bRunClient")
+                            << u("-noprefetch-ltx user_net.ltx -external -nocache -start "
+                                 "Server(mp_exp_bath/Deathmatch/estime=9:0/etimef=1.0) "
+                                 "client(127.0.0.1/port=5445/name=Игрок Ёжпароль)");
+    QTest::newRow("single") << QStringLiteral("bRunSingle")
+                            << u("-noprefetch-ltx user_net.ltx -external -nocache -start "
+                                 "Server(testers_mp_railroad/single)client(localhost/name=player)");
+  }
+
+  void runButtonsStartTheGameThroughTheShell() {
+    QFETCH(QString, button);
+    QFETCH(QString, parameters);
+    const QString game = gameFolder(u("Игры Velkrin"), QStringLiteral("xr_3da.exe"));
+
+    MainWindowHarness h;
+    h.copyShippedLanguages();
+    h.starter = shell_.get();
+    h.start();
+    h.find<QLineEdit>("ePath")->setText(nativeFolder(game));
+    h.find<QLineEdit>("ePlayerNameServer")->setText(u("Игрок Ёж"));
+    h.find<QLineEdit>("ePlayerNameClient")->setText(u("Игрок Ёж"));
+    h.find<QLineEdit>("eServerName")->setText(u("Сервер Ёж"));
+    h.find<QLineEdit>("ePasswordClient")->setText(u("пароль"));
+    h.find<QPushButton>(button.toLatin1().constData())->click();
+
+    const Report report = waitForReport(game);
+    QCOMPARE(report.folder, nativeFolder(game));
+    QCOMPARE(report.parameters, parameters);
+    QVERIFY(h.boxes.boxes.empty());
+  }
+
+  // Unpack.bat is read by the command interpreter in the OEM code page; the
+  // tool must get the folders as they were typed, blanks, & ^ % and Russian
+  // letters included.
+  void unpackStartsTheToolWithTheFoldersAsTyped() {
+    const QString game = gameFolder(u("Игры & ^ %PATH% 100%"), QStringLiteral("xrCompress.exe"));
+    const QString out = u("D:\\Распаковка & ^ %x% ё");
+
+    MainWindowHarness h;
+    h.starter = shell_.get();
+    h.start();
+    h.find<QLineEdit>("ePath")->setText(nativeFolder(game));
+    h.find<QLineEdit>("ePathExtract")->setText(out);
+    h.find<QPushButton>("bUnpack")->click();
+    QVERIFY(h.boxes.boxes.empty());
+
+    const Report report = waitForReport(game);
+    QCOMPARE(report.folder, nativeFolder(game));
+    QCOMPARE(report.parameters, QStringLiteral("-diff %1 %1\\gamedata -out %2 pause").arg(nativeFolder(game), out));
+  }
+
+  // A folder name with a letter the OEM code page lacks cannot reach the tool
+  // through the batch file: the launcher says so and starts nothing.
+  void unpackRefusesAFolderTheCommandInterpreterCannotRead() {
+    const QString game = gameFolder(u("Jeux é"), QStringLiteral("xrCompress.exe"));
+    MainWindowHarness h;
+    h.starter = shell_.get();
+    h.start();
+    h.find<QLineEdit>("ePath")->setText(nativeFolder(game));
+    h.find<QLineEdit>("ePathExtract")->setText(QStringLiteral("D:\\out"));
+    h.find<QPushButton>("bUnpack")->click();
+    QCOMPARE(h.boxes.boxes.size(), size_t(1));
+    QCOMPARE(h.boxes.boxes.front().kind, QStringLiteral("error"));
+    QVERIFY(h.boxes.boxes.front().text.contains(QStringLiteral("866")));
+    QVERIFY(!QFile::exists(game + QStringLiteral("/Unpack.bat")));
+  }
+
+  void passwordsLiveInTheCredentialStore() {
+    const QString service = QStringLiteral("Velkrin Launcher test %1").arg(GetCurrentProcessId());
+    CredentialSecretStore store(service);
+    MainWindowHarness h;
+    h.secrets = &store;
+    h.start();
+    h.find<QLineEdit>("ePasswordServer")->setText(u("тайна 1"));
+    h.find<QLineEdit>("ePasswordClient")->setText(QStringLiteral("client pw"));
+    h.closeWindow();
+
+    const QByteArray file = h.readFile(QStringLiteral("Setting.ini"));
+    QVERIFY(file.contains("[ServerOptions]"));
+    QVERIFY(!file.toLower().contains("password"));
+
+    PCREDENTIALW credential = nullptr;
+    const std::wstring target = (service + QStringLiteral("/ServerOptions/Password")).toStdWString();
+    QVERIFY(CredReadW(target.c_str(), CRED_TYPE_GENERIC, 0, &credential));
+    CredFree(credential);
+
+    // The next start has them back, from a store object of its own.
+    CredentialSecretStore later(service);
+    h.secrets = &later;
+    h.start();
+    QTRY_COMPARE(h.find<QLineEdit>("ePasswordServer")->text(), u("тайна 1"));
+    QCOMPARE(h.find<QLineEdit>("ePasswordClient")->text(), QStringLiteral("client pw"));
+    h.closeWindow();
+
+    QVERIFY(later.remove(QStringLiteral("ServerOptions/Password")));
+    QVERIFY(later.remove(QStringLiteral("ClientOptions/Password")));
+    QCOMPARE(later.read(QStringLiteral("ServerOptions/Password")).status, SecretStore::Status::Missing);
+  }
+};
+
+QTEST_MAIN(LauncherOnWindowsTest)
+#include "LauncherOnWindowsTest.moc"
