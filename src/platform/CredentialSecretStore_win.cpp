@@ -6,8 +6,9 @@
 
 #include "platform/QtText.h"
 
-#include <wincred.h>
 #include <windows.h>
+
+#include <wincred.h>
 
 #include <cstring>
 #include <string>

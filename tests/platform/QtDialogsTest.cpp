@@ -14,6 +14,15 @@
 
 #include <functional>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+
+#include <shlobj.h>
+
+#include <atomic>
+#include <thread>
+#endif
+
 using namespace velkrin;
 
 namespace {
@@ -33,6 +42,48 @@ void whenModal(std::function<void(QWidget *)> answer) {
   });
   timer->start();
 }
+
+#ifdef Q_OS_WIN
+// The Windows folder browser is the system's own dialog, not a Qt window:
+// a thread finds it among this process's windows and answers it.
+struct BrowserWindow {
+  HWND dialog = nullptr;
+  QStringList texts; // the texts of its controls
+};
+
+BOOL CALLBACK collectText(HWND child, LPARAM texts) {
+  wchar_t text[512] = {};
+  GetWindowTextW(child, text, 512);
+  reinterpret_cast<QStringList *>(texts)->append(QString::fromWCharArray(text));
+  return TRUE;
+}
+
+BOOL CALLBACK findBrowser(HWND window, LPARAM found) {
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  wchar_t className[64] = {};
+  GetClassNameW(window, className, 64);
+  if (process == GetCurrentProcessId() && IsWindowVisible(window) && std::wstring(className) == L"#32770") {
+    auto *browser = reinterpret_cast<BrowserWindow *>(found);
+    browser->dialog = window;
+    EnumChildWindows(window, collectText, reinterpret_cast<LPARAM>(&browser->texts));
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// Waits for the browser, lets answer act on it and returns what it showed.
+std::thread answerBrowser(BrowserWindow &browser, std::function<void(HWND)> answer) {
+  return std::thread([&browser, answer] {
+    for (int i = 0; i < 600 && !browser.dialog; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      EnumWindows(findBrowser, reinterpret_cast<LPARAM>(&browser));
+    }
+    if (browser.dialog)
+      answer(browser.dialog);
+  });
+}
+#endif
 
 } // namespace
 
@@ -90,6 +141,34 @@ private slots:
     QCOMPARE(buttons, 1);
   }
 
+#ifdef Q_OS_WIN
+  void folderBrowserCancelled() {
+    BrowserWindow browser;
+    std::thread answering = answerBrowser(browser, [](HWND dialog) { PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0); });
+    SystemFolderPicker picker;
+    const auto chosen = picker.pickFolder(nullptr, u("Выберите папку Velkrin"));
+    answering.join();
+    QVERIFY(browser.dialog);
+    QCOMPARE(chosen, std::optional<QString>());
+    QVERIFY2(browser.texts.contains(u("Выберите папку Velkrin")), qPrintable(browser.texts.join(u(" | "))));
+  }
+
+  void folderBrowserChoosesAFolder() {
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir(u("Игры Velkrin"));
+    const QString chosen = QDir::toNativeSeparators(dir.filePath(u("Игры Velkrin")));
+    const std::wstring path = chosen.toStdWString();
+    BrowserWindow browser;
+    std::thread answering = answerBrowser(browser, [&path](HWND dialog) {
+      SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(path.c_str()));
+      PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    });
+    SystemFolderPicker picker;
+    const auto result = picker.pickFolder(nullptr, u("Укажите папку для извлечения"));
+    answering.join();
+    QCOMPARE(result, std::optional<QString>(chosen));
+  }
+#else
   void folderChooserCancelled() {
     bool newFolderHidden = false;
     QString title;
@@ -124,6 +203,7 @@ private slots:
     SystemFolderPicker picker;
     QCOMPARE(picker.pickFolder(nullptr, u("Укажите папку для извлечения")), std::optional<QString>(chosen));
   }
+#endif
 };
 
 QTEST_MAIN(QtDialogsTest)

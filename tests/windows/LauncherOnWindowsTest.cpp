@@ -18,6 +18,8 @@
 
 #include <windows.h>
 
+#include <wincred.h>
+
 #include <memory>
 
 using namespace velkrin;
