@@ -11,7 +11,9 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace velkrin::testing {
@@ -68,6 +70,10 @@ class MemorySecretStore final : public SecretStore {
 public:
   ReadResult read(const QString &key) override {
     ++reads;
+    // What the window may be asked to do while a real store's read waits
+    // (for the keyring, or for the user to unlock it).
+    if (duringRead)
+      std::exchange(duringRead, nullptr)();
     if (unavailable)
       return {Status::Unavailable, {}, QStringLiteral("no store")};
     if (!values.contains(key))
@@ -86,6 +92,7 @@ public:
   }
   QMap<QString, AnsiString> values;
   bool unavailable = false;
+  std::function<void()> duringRead; // runs once, inside the next read
   int reads = 0;
   int writes = 0;
 };

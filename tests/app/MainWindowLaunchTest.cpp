@@ -88,27 +88,35 @@ private slots:
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("line");
     QTest::addColumn<bool>("throughWine");
+    QTest::addColumn<QString>("folder"); // the game folder, in the test's folder
+    const QString velkrin = QStringLiteral("games/Velkrin");
     for (bool wine : {false, true}) {
       const char *how = wine ? "through wine" : "natively";
-      QTest::addRow("server %s", how) << "bRunServer" << QString::fromLatin1(kServerLine) << wine;
-      QTest::addRow("client %s", how) << "bRunClient" << QString::fromLatin1(kClientLine) << wine;
-      QTest::addRow("single %s", how) << "bRunSingle" << QString::fromLatin1(kSingleLine) << wine;
+      QTest::addRow("server %s", how) << "bRunServer" << QString::fromLatin1(kServerLine) << wine << velkrin;
+      QTest::addRow("client %s", how) << "bRunClient" << QString::fromLatin1(kClientLine) << wine << velkrin;
+      QTest::addRow("single %s", how) << "bRunSingle" << QString::fromLatin1(kSingleLine) << wine << velkrin;
     }
+    // Folder names that Windows-1251 cannot spell reach the system as typed.
+    QTest::newRow("server natively, letters outside Windows-1251")
+        << "bRunServer" << QString::fromLatin1(kServerLine) << false << u("home/andré/jeux");
+    QTest::newRow("client through wine, letters outside Windows-1251")
+        << "bRunClient" << QString::fromLatin1(kClientLine) << true << u("Téléchargements/Velkrin");
   }
 
   void runButtonsStartTheGame() {
     QFETCH(QString, button);
     QFETCH(QString, line);
     QFETCH(bool, throughWine);
+    QFETCH(QString, folder);
 
     MainWindowHarness h;
     PosixProgramStarter system;
     h.starter = &system;
-    const QString game = h.path(QStringLiteral("games/Velkrin"));
+    const QString game = h.path(folder);
     QDir().mkpath(game);
     const QString record = h.path(QStringLiteral("record.txt"));
     if (throughWine) {
-      h.writeFile(QStringLiteral("games/Velkrin/xr_3da.exe"), "MZ\x90\x00 a Windows program");
+      h.writeFile(folder + QStringLiteral("/xr_3da.exe"), "MZ\x90\x00 a Windows program");
       putRecordingWineOnPath(h, record);
     } else {
       writeRecorder(game + QStringLiteral("/xr_3da.exe"), record);

@@ -161,6 +161,33 @@ private slots:
     QVERIFY(saved != h.readFile(QStringLiteral("Setting.ini")));
   }
 
+  // A value Windows-1251 cannot carry turns the file into UTF-8 with a byte
+  // order mark (read back as UTF-8, as the system's profile functions do);
+  // the rest of the file keeps its values.
+  void aFolderOutsideWindows1251IsRememberedAsTyped() {
+    MainWindowHarness h;
+    h.copyShippedLanguages();
+    h.writeFile(QStringLiteral("Setting.ini"), QByteArray("[ServerOptions]\r\nPlayerName=") +
+                                                   ToAnsi(u("Игрок")).c_str() + "\r\n");
+    h.start();
+    const QString folder = u("/home/andré/Téléchargements/Velkrin");
+    edit(h, "ePath")->setText(folder);
+    h.closeWindow();
+    const QByteArray file = h.readFile(QStringLiteral("Setting.ini"));
+    QVERIFY(file.startsWith("\xEF\xBB\xBF[ServerOptions]\r\nPlayerName=" + u("Игрок").toUtf8() + "\r\n"));
+    QVERIFY(file.contains("\r\n[main]\r\nFolderPath=" + folder.toUtf8() + "\r\n"));
+
+    h.start();
+    QCOMPARE(edit(h, "ePath")->text(), folder);
+    QCOMPARE(edit(h, "ePlayerNameServer")->text(), u("Игрок"));
+    // Back to a folder Windows-1251 can spell: the file stays UTF-8.
+    edit(h, "ePath")->setText(u("/игры/Velkrin"));
+    h.closeWindow();
+    QVERIFY(h.readFile(QStringLiteral("Setting.ini")).startsWith("\xEF\xBB\xBF[ServerOptions]"));
+    h.start();
+    QCOMPARE(edit(h, "ePath")->text(), u("/игры/Velkrin"));
+  }
+
   void valuesAsReadByTheIntegerRules() {
     MainWindowHarness h;
     h.copyShippedLanguages();
@@ -263,6 +290,51 @@ private slots:
     // Closing never overwrites a stored password with one not yet read.
     QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ServerOptions/Password")), AnsiString("stored"));
     QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ClientOptions/Password")), AnsiString("typed"));
+  }
+
+  // While the store is being read, the window can be asked to run or to
+  // close (a click that reaches it as an event the read's wait passes on, a
+  // close from the window manager). Either waits until both passwords are
+  // in their fields: a run carries the stored password, and the close does
+  // not write empty fields over the stored ones.
+  void runsAndTheCloseWaitForThePasswords_data() {
+    QTest::addColumn<QString>("action");
+    QTest::newRow("server run") << "bRunServer";
+    QTest::newRow("client run") << "bRunClient";
+    QTest::newRow("close") << "close";
+  }
+
+  void runsAndTheCloseWaitForThePasswords() {
+    QFETCH(QString, action);
+    MainWindowHarness h;
+    h.copyShippedLanguages();
+    h.memorySecrets.values.insert(QStringLiteral("ServerOptions/Password"), "server secret");
+    h.memorySecrets.values.insert(QStringLiteral("ClientOptions/Password"), "client secret");
+    TfrmMain window(MainWindowServices{h.boxes, h.folders, h.recordingStarter, h.memorySecrets, h.exeFolder()});
+    bool startedDuringTheRead = true;
+    h.memorySecrets.duringRead = [&] {
+      if (action == QLatin1String("close"))
+        window.close();
+      else
+        window.findChild<QPushButton *>(action)->click();
+      startedDuringTheRead = !h.recordingStarter.starts.empty();
+    };
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(h.memorySecrets.reads, 2);
+    QVERIFY(!startedDuringTheRead);
+
+    if (action == QLatin1String("close")) {
+      QTRY_VERIFY(!window.isVisible());
+      QVERIFY(h.memorySecrets.values.value(QStringLiteral("ServerOptions/Password")) == "server secret");
+      QVERIFY(h.memorySecrets.values.value(QStringLiteral("ClientOptions/Password")) == "client secret");
+      return;
+    }
+    QTRY_COMPARE(h.recordingStarter.starts.size(), size_t(1));
+    const std::string line = *h.recordingStarter.starts[0].parameters;
+    const char *expected = action == QLatin1String("bRunServer") ? "/server secret/maxplayers=" : "/name=You nameclient secret)";
+    QVERIFY2(line.find(expected) != std::string::npos, line.c_str());
+    QVERIFY(window.isVisible());
   }
 
   void anEmptyPasswordWithNothingStoredMakesNoEntry() {
