@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/AnsiText.h"
-
 #include <filesystem>
 #include <string_view>
 
@@ -20,13 +18,8 @@ inline constexpr char kPathSeparator =
     '/';
 #endif
 
-// GameFolder + separator + name, with the folder used exactly as typed.
-AnsiString JoinGamePath(const AnsiString &folder, std::string_view name);
-
-// A file-system path for a path text in the program's code page.
-std::filesystem::path PathFromAnsi(const AnsiString &text);
-
-// A file-system path as text in the program's code page (for messages).
-AnsiString AnsiFromPath(const std::filesystem::path &path);
+// GameFolder + separator + name, with the folder used exactly as typed (a
+// typed trailing separator stays, so it then stands twice).
+std::filesystem::path JoinGamePath(const std::filesystem::path &folder, std::string_view name);
 
 } // namespace velkrin

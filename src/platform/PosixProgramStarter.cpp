@@ -144,10 +144,10 @@ std::string FindOnPath(const std::string &name, const std::string &path) {
   return {};
 }
 
-std::optional<StartFailure> PosixProgramStarter::open(const AnsiString &file,
+std::optional<StartFailure> PosixProgramStarter::open(const std::filesystem::path &file,
                                                       const std::optional<AnsiString> &parameters,
-                                                      const AnsiString &workingFolder, std::uintptr_t) {
-  const std::string fileUtf8 = Utf8FromAnsi(file);
+                                                      const std::filesystem::path &workingFolder, std::uintptr_t) {
+  const std::string &fileUtf8 = file.native();
   if (access(fileUtf8.c_str(), F_OK) != 0)
     return StartFailure{file, systemWording(errno)};
 
@@ -166,7 +166,7 @@ std::optional<StartFailure> PosixProgramStarter::open(const AnsiString &file,
       return StartFailure{file, "wine was not found on PATH; it is needed to start Windows programs"};
   }
 
-  const int error = spawnDetached(BuildStartArguments(kind, fileUtf8, arguments, wine), Utf8FromAnsi(workingFolder));
+  const int error = spawnDetached(BuildStartArguments(kind, fileUtf8, arguments, wine), workingFolder.native());
   if (error != 0)
     return StartFailure{file, systemWording(error)};
   return std::nullopt;

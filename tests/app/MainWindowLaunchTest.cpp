@@ -190,13 +190,13 @@ private slots:
     h.find<QLineEdit>("ePath")->setText(QStringLiteral("/games/Velkrin/"));
     press(h, "bRunSingle");
     const auto &start = h.recordingStarter.starts.back();
-    QCOMPARE(QString::fromStdString(start.file), QStringLiteral("/games/Velkrin//xr_3da.exe"));
-    QCOMPARE(QString::fromStdString(start.folder), QStringLiteral("/games/Velkrin//"));
+    QCOMPARE(QString::fromStdString(start.file.string()), QStringLiteral("/games/Velkrin//xr_3da.exe"));
+    QCOMPARE(QString::fromStdString(start.folder.string()), QStringLiteral("/games/Velkrin//"));
     h.find<QLineEdit>("ePath")->clear();
     h.find<QLineEdit>("eSingleRunOptions")->clear();
     h.find<QCheckBox>("cbPrefetch")->setChecked(false);
     press(h, "bRunSingle");
-    QCOMPARE(QString::fromStdString(h.recordingStarter.starts.back().file), QStringLiteral("/xr_3da.exe"));
+    QCOMPARE(QString::fromStdString(h.recordingStarter.starts.back().file.string()), QStringLiteral("/xr_3da.exe"));
     QCOMPARE(h.recordingStarter.starts.back().parameters, std::optional<AnsiString>(""));
   }
 

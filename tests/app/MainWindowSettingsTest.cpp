@@ -110,8 +110,8 @@ private slots:
   void everyFieldComesBack() {
     MainWindowHarness h;
     roundTrip(h);
-    QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ServerOptions/Password")), ToAnsi(u("тайна;1")));
-    QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ClientOptions/Password")), AnsiString("client pw"));
+    QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ServerOptions/Password")), u("тайна;1"));
+    QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ClientOptions/Password")), QStringLiteral("client pw"));
   }
 
   void everyFieldComesBackThroughTheRealSecretStore() {
@@ -123,8 +123,8 @@ private slots:
     h.secrets = &store;
     roundTrip(h);
     KeychainSecretStore fresh(store.service());
-    QCOMPARE(fresh.read(QStringLiteral("ServerOptions/Password")).value, ToAnsi(u("тайна;1")));
-    QCOMPARE(fresh.read(QStringLiteral("ClientOptions/Password")).value, AnsiString("client pw"));
+    QCOMPARE(fresh.read(QStringLiteral("ServerOptions/Password")).value, u("тайна;1"));
+    QCOMPARE(fresh.read(QStringLiteral("ClientOptions/Password")).value, QStringLiteral("client pw"));
   }
 
   void withoutSaveRunOptionsOnlyTheMainKeysAreWritten() {
@@ -146,7 +146,7 @@ private slots:
     check(h, "cbBuild")->setChecked(false);
     h.closeWindow();
 
-    QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ServerOptions/Password")), ToAnsi(u("тайна;1")));
+    QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ServerOptions/Password")), u("тайна;1"));
     h.start();
     QCOMPARE(edit(h, "ePath")->text(), QStringLiteral("/other/folder"));
     QVERIFY(!check(h, "cbSaveRunOptions")->isChecked());
@@ -167,8 +167,8 @@ private slots:
   void aFolderOutsideWindows1251IsRememberedAsTyped() {
     MainWindowHarness h;
     h.copyShippedLanguages();
-    h.writeFile(QStringLiteral("Setting.ini"), QByteArray("[ServerOptions]\r\nPlayerName=") +
-                                                   ToAnsi(u("Игрок")).c_str() + "\r\n");
+    h.writeFile(QStringLiteral("Setting.ini"),
+                QByteArray("[ServerOptions]\r\nPlayerName=") + ToAnsi(u("Игрок")).c_str() + "\r\n");
     h.start();
     const QString folder = u("/home/andré/Téléchargements/Velkrin");
     edit(h, "ePath")->setText(folder);
@@ -236,8 +236,8 @@ private slots:
     QVERIFY2(!file.contains("Password"), file.constData());
     QVERIFY(!file.contains("secret"));
     QVERIFY(file.contains("; written by hand\r\n"));
-    QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ServerOptions/Password")), AnsiString("server secret"));
-    QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ClientOptions/Password")), AnsiString("from the store"));
+    QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ServerOptions/Password")), QStringLiteral("server secret"));
+    QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ClientOptions/Password")), QStringLiteral("from the store"));
   }
 
   void withoutAStoreNothingIsLostAndTheUserIsToldOnce() {
@@ -288,8 +288,8 @@ private slots:
       window.close();
     }
     // Closing never overwrites a stored password with one not yet read.
-    QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ServerOptions/Password")), AnsiString("stored"));
-    QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ClientOptions/Password")), AnsiString("typed"));
+    QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ServerOptions/Password")), QStringLiteral("stored"));
+    QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ClientOptions/Password")), QStringLiteral("typed"));
   }
 
   // While the store is being read, the window can be asked to run or to
@@ -326,13 +326,14 @@ private slots:
 
     if (action == QLatin1String("close")) {
       QTRY_VERIFY(!window.isVisible());
-      QVERIFY(h.memorySecrets.values.value(QStringLiteral("ServerOptions/Password")) == "server secret");
-      QVERIFY(h.memorySecrets.values.value(QStringLiteral("ClientOptions/Password")) == "client secret");
+      QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ServerOptions/Password")), u("server secret"));
+      QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ClientOptions/Password")), u("client secret"));
       return;
     }
     QTRY_COMPARE(h.recordingStarter.starts.size(), size_t(1));
     const std::string line = *h.recordingStarter.starts[0].parameters;
-    const char *expected = action == QLatin1String("bRunServer") ? "/server secret/maxplayers=" : "/name=You nameclient secret)";
+    const char *expected =
+        action == QLatin1String("bRunServer") ? "/server secret/maxplayers=" : "/name=You nameclient secret)";
     QVERIFY2(line.find(expected) != std::string::npos, line.c_str());
     QVERIFY(window.isVisible());
   }
@@ -348,7 +349,7 @@ private slots:
     // first, empty entry.
     QCOMPARE(h.memorySecrets.writes, 1);
     QVERIFY(!h.memorySecrets.values.contains(QStringLiteral("ServerOptions/Password")));
-    QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ClientOptions/Password")), AnsiString());
+    QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ClientOptions/Password")), QString());
     QVERIFY(!h.readFile(QStringLiteral("Setting.ini")).contains("Password"));
   }
 
