@@ -302,6 +302,33 @@ private slots:
     QVERIFY(h.recordingStarter.starts.empty());
   }
 
+  // The batch line is written in a code page: a folder it cannot spell is
+  // refused with a message, before anything is written or started.
+  void unpackRefusesFoldersTheBatchLineCannotSpell_data() {
+    QTest::addColumn<QString>("gameFolder"); // in the test's folder
+    QTest::addColumn<QString>("extractFolder");
+    QTest::newRow("game folder") << u("andré") << QStringLiteral("/out");
+    QTest::newRow("extraction folder") << QStringLiteral("game") << u("/home/andré/out");
+  }
+
+  void unpackRefusesFoldersTheBatchLineCannotSpell() {
+    QFETCH(QString, gameFolder);
+    QFETCH(QString, extractFolder);
+    MainWindowHarness h;
+    const QString game = h.path(gameFolder);
+    QDir().mkpath(game);
+    start(h);
+    h.find<QLineEdit>("ePath")->setText(game);
+    h.find<QLineEdit>("ePathExtract")->setText(extractFolder);
+    press(h, "bUnpack");
+    QCOMPARE(h.boxes.boxes.size(), size_t(1));
+    QCOMPARE(h.boxes.boxes[0].kind, QStringLiteral("error"));
+    QCOMPARE(h.boxes.boxes[0].text, u("Путь к папке содержит символы, которых нет в кодировке файла Unpack.bat, и не "
+                                      "может быть в него записан"));
+    QVERIFY(QDir(game).entryList(QDir::Files).isEmpty());
+    QVERIFY(h.recordingStarter.starts.empty());
+  }
+
   void languageEditorButtonShowsTheSameWindow() {
     MainWindowHarness h;
     start(h);

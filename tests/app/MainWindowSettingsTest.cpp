@@ -44,7 +44,7 @@ class MainWindowSettingsTest : public QObject {
     combo(h, "cbWeatherClient")->setCurrentIndex(3);
     edit(h, "eRotateClient")->setText(QStringLiteral("0.5"));
     edit(h, "eIP")->setText(QStringLiteral("192.0.2.7"));
-    edit(h, "ePasswordClient")->setText(QStringLiteral("client pw"));
+    edit(h, "ePasswordClient")->setText(u("client pw é"));
     combo(h, "cbGameModeClient")->setCurrentIndex(1);
     edit(h, "eSingleRunOptions")->setText(QStringLiteral("-start Server(x/single) ; not a comment"));
     check(h, "cbBuild")->setChecked(true);
@@ -102,6 +102,9 @@ private slots:
     QVERIFY(!file.contains(u("тайна").toUtf8()));
     QVERIFY(!file.contains(ToAnsi(u("тайна")).c_str()));
     QVERIFY(!file.contains("client pw"));
+    // Everything Windows-1251 can carry: the file stays Windows-1251.
+    QVERIFY(!file.startsWith("\xEF\xBB\xBF"));
+    QVERIFY(file.contains(QByteArray("FolderPath=") + ToAnsi(u("/игры/Velkrin")).c_str() + "\r\n"));
 
     h.start();
     QCOMPARE(snapshot(h), before);
@@ -111,7 +114,7 @@ private slots:
     MainWindowHarness h;
     roundTrip(h);
     QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ServerOptions/Password")), u("тайна;1"));
-    QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ClientOptions/Password")), QStringLiteral("client pw"));
+    QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ClientOptions/Password")), u("client pw é"));
   }
 
   void everyFieldComesBackThroughTheRealSecretStore() {
@@ -124,7 +127,7 @@ private slots:
     roundTrip(h);
     KeychainSecretStore fresh(store.service());
     QCOMPARE(fresh.read(QStringLiteral("ServerOptions/Password")).value, u("тайна;1"));
-    QCOMPARE(fresh.read(QStringLiteral("ClientOptions/Password")).value, QStringLiteral("client pw"));
+    QCOMPARE(fresh.read(QStringLiteral("ClientOptions/Password")).value, u("client pw é"));
   }
 
   void withoutSaveRunOptionsOnlyTheMainKeysAreWritten() {
