@@ -20,9 +20,9 @@
 //   as typed.
 // - A value the ANSI code page cannot carry, written into a file without a
 //   byte order mark, turns our file into UTF-8 with the mark (the system's
-//   writer puts '?' into its ANSI file instead). For these too the system's
-//   reader must get our file's value back as typed, and every other value
-//   of our file as before.
+//   writer puts a look-alike or '?' into its ANSI file instead: Wine writes
+//   "Andre" for "André"). For these too the system's reader must get our
+//   file's value back as typed, and every other value of our file as before.
 
 #include "WindowsTestFiles.h"
 
@@ -376,16 +376,16 @@ std::vector<Scenario> Scenarios(const std::string &olderLauncherFile) {
        {{"main", "Language"}}});
   scenarios.push_back(
       {"byte order mark alone", bom, {Write("main", "FolderPath", frenchFolder), Write("main", "Language", "0")}, {}});
-  scenarios.push_back({"long value in a UTF-8 file (> 2047 characters)",
+  scenarios.push_back({"long UTF-8 value (> 2047 characters)",
                        bom + "[main]\r\nFolderPath=" + longUtf8Value + "\r\n",
                        {Write("Single", "RunOptions", longUtf8Value)},
                        {{"main", "FolderPath"}}});
-  scenarios.push_back({"missing file, close sequence, folder outside 1251",
+  scenarios.push_back({"missing file, folder outside Windows-1251",
                        std::nullopt,
                        CloseSequence("You name", frenchFolder),
                        {{"ServerOptions", "Password"}, {"ClientOptions", "Password"}},
                        false});
-  scenarios.push_back({"Windows-1251 file, then a value outside 1251",
+  scenarios.push_back({"Windows-1251 file, then a value outside it",
                        "[main]\r\nFolderPath=" + AnsiFromUtf8(russianFolder) +
                            "\r\nLanguage=1\r\n[ServerOptions]\r\n"
                            "PlayerName=" +
