@@ -10,15 +10,28 @@
 
 namespace velkrin {
 
+// How a profile file's bytes stand for text: UTF-8 when it starts with the
+// UTF-8 byte order mark, else the program's code page (Windows-1251 on Linux,
+// the system's ANSI code page on Windows), as the Windows profile functions
+// take them.
+enum class ProfileEncoding {
+  CodePage, // the program's code page (Windows-1251 on Linux)
+  Utf8,     // UTF-8, after a byte order mark
+};
+
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+ProfileEncoding DetectProfileEncoding(std::string_view file);
+
 // The profile (INI) file as the Windows profile functions read and write it,
 // kept as the file's own bytes so that every line the program does not touch
 // stays exactly as it was.
 //
-// The file's text is in the program's code page, unless the file starts with
-// the UTF-8 byte order mark: then it is UTF-8 (the mark is no part of the
-// first line). Every character the rules below look at is ASCII, so they
-// are the same for both; only the cut to kProfileStringLimit differs (bytes
-// in the code page, UTF-16 units in UTF-8, as the system's wide reader cuts).
+// Its bytes are in one of the two encodings above (a byte order mark is no
+// part of the first line). Every character the rules below look at is ASCII,
+// so they are the same for both; only the cut to kProfileStringLimit differs
+// (bytes in the code page, UTF-16 units in UTF-8, as the system's wide reader
+// cuts).
 //
 // Reading:
 // - Lines end at CR LF, LF or a lone CR; the last line needs no line end.
@@ -44,15 +57,6 @@ namespace velkrin {
 // - A value that a reader would get back changed (blanks at either end, or a
 //   matching pair of quotes around it) is written inside double quotes.
 // - Deleting a key removes its line; the section header stays.
-enum class ProfileEncoding {
-  CodePage, // the program's code page (Windows-1251 on Linux)
-  Utf8,     // UTF-8, after a byte order mark
-};
-
-inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
-
-ProfileEncoding DetectProfileEncoding(std::string_view file);
-
 class ProfileDocument {
 public:
   static constexpr std::size_t kProfileStringLimit = 2047;
