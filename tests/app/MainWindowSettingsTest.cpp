@@ -12,11 +12,28 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include <functional>
+#include <utility>
+
 using namespace velkrin;
 using namespace velkrin::testing;
 
 namespace {
 QString u(const char *utf8) { return QString::fromUtf8(utf8); }
+
+// Calls back at the first paint event of the watched object.
+class FirstPaintHook : public QObject {
+public:
+  explicit FirstPaintHook(std::function<void()> callback) : callback_(std::move(callback)) {}
+  bool eventFilter(QObject *, QEvent *event) override {
+    if (event->type() == QEvent::Paint)
+      callback_();
+    return false;
+  }
+
+private:
+  std::function<void()> callback_;
+};
 } // namespace
 
 class MainWindowSettingsTest : public QObject {
@@ -339,6 +356,39 @@ private slots:
         action == QLatin1String("bRunServer") ? "/server secret/maxplayers=" : "/name=You nameclient secret)";
     QVERIFY2(line.find(expected) != std::string::npos, line.c_str());
     QVERIFY(window.isVisible());
+  }
+
+  // The same with the real store: a press that comes as a posted event (as
+  // one through the accessibility bus does) while the store's read waits.
+  void aRunDuringTheRealStoresReadWaitsForThePasswords() {
+    if (qEnvironmentVariableIsEmpty("VELKRIN_SECRET_SERVICE"))
+      QSKIP("needs a Secret Service: run under scripts/with-secret-service.sh");
+    KeychainSecretStore store(QStringLiteral("Velkrin Launcher read test %1").arg(QCoreApplication::applicationPid()));
+    QString error;
+    QVERIFY2(store.write(QStringLiteral("ServerOptions/Password"), u("server é"), &error), qPrintable(error));
+    QVERIFY2(store.write(QStringLiteral("ClientOptions/Password"), u("client"), &error), qPrintable(error));
+    MainWindowHarness h;
+    h.copyShippedLanguages();
+    TfrmMain window(MainWindowServices{h.boxes, h.folders, h.recordingStarter, store, h.exeFolder()});
+    // The window queues the read at its first paint; the press is posted
+    // just after that, so it is waiting when the read starts.
+    QPushButton *run = window.findChild<QPushButton *>(QStringLiteral("bRunServer"));
+    bool posted = false;
+    const auto postPress = [&] {
+      if (std::exchange(posted, true))
+        return;
+      QMetaObject::invokeMethod(
+          run, [run] { QMetaObject::invokeMethod(run, &QPushButton::click, Qt::QueuedConnection); },
+          Qt::QueuedConnection);
+    };
+    FirstPaintHook hook(postPress);
+    window.installEventFilter(&hook);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(h.recordingStarter.starts.size(), size_t(1));
+    const std::string line = *h.recordingStarter.starts[0].parameters;
+    QVERIFY2(line.find("/server ?/maxplayers=") != std::string::npos, line.c_str());
+    QCOMPARE(window.findChild<QLineEdit *>(QStringLiteral("ePasswordClient"))->text(), u("client"));
   }
 
   void anEmptyPasswordWithNothingStoredMakesNoEntry() {
