@@ -215,7 +215,7 @@ public:
       fail("the secret store did not give " + key.toStdString() + " (" + result.error.toStdString() + ")");
     return result;
   }
-  bool write(const QString &key, const AnsiString &value, QString *error) override {
+  bool write(const QString &key, const QString &value, QString *error) override {
     return store_.write(key, value, error);
   }
 

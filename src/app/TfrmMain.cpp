@@ -22,18 +22,22 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <utility>
+
 namespace velkrin {
 
 namespace {
 
 QString u(const char *utf8) { return QString::fromUtf8(utf8); }
 
-QString displayPath(const std::filesystem::path &path) { return QString::fromStdU16String(path.u16string()); }
-
 // A list position for a drop-down list: out of range selects nothing.
 void selectPosition(QComboBox *box, int position) {
   box->setCurrentIndex(position >= 0 && position < box->count() ? position : -1);
 }
+
+// Setting.ini's texts are UTF-8 on this side of SettingsStore.
+QString fromSettings(const std::string &text) { return QString::fromStdString(text); }
+std::string toSettings(const QLineEdit *edit) { return edit->text().toStdString(); }
 
 // The entry a list box has selected; typed text is never a value.
 AnsiString selectedEntry(const QComboBox *box) {
@@ -86,8 +90,8 @@ void TfrmMain::UpdateSwitches() {
   switches_ = velkrin::UpdateSwitches(c_.cbBuild->isChecked(), c_.cbNotCatch->isChecked(), c_.cbPrefetch->isChecked());
 }
 
-void TfrmMain::LaunchGame(const AnsiString &file, const std::optional<AnsiString> &parameters,
-                          const AnsiString &folder) {
+void TfrmMain::LaunchGame(const std::filesystem::path &file, const std::optional<AnsiString> &parameters,
+                          const std::filesystem::path &folder) {
   std::uintptr_t owner = 0;
 #ifdef Q_OS_WIN
   owner = static_cast<std::uintptr_t>(winId());
@@ -96,13 +100,14 @@ void TfrmMain::LaunchGame(const AnsiString &file, const std::optional<AnsiString
   if (failure) {
     // What the Windows shell does when "open" fails: say which file could
     // not be started.
-    services_.boxes.error(this, u("Не удалось запустить ") + FromAnsi(failure->file) + u("\n") +
+    services_.boxes.error(this, u("Не удалось запустить ") + TextFromPath(failure->file) + u("\n") +
                                     QString::fromUtf8(failure->reason.c_str()));
   }
 }
 
 void TfrmMain::bRunServerClick() {
-  loadPasswords();
+  if (!passwordsReadFor(&TfrmMain::bRunServerClick))
+    return;
   UpdateSwitches();
   ServerValues v;
   v.playerName = ToAnsi(c_.ePlayerNameServer->text());
@@ -113,12 +118,13 @@ void TfrmMain::bRunServerClick() {
   v.rotate = ToAnsi(c_.eRotateServer->text());
   v.playerCount = ToAnsi(c_.ePlayerCountServer->text());
   v.password = ToAnsi(c_.ePasswordServer->text());
-  const AnsiString folder = ToAnsi(c_.ePath->text());
+  const std::filesystem::path folder = PathFromText(c_.ePath->text());
   LaunchGame(JoinGamePath(folder, kGameExecutable), ServerCommandLine(switches_, v), JoinGamePath(folder, ""));
 }
 
 void TfrmMain::bRunClientClick() {
-  loadPasswords();
+  if (!passwordsReadFor(&TfrmMain::bRunClientClick))
+    return;
   UpdateSwitches();
   ClientValues v;
   v.playerName = ToAnsi(c_.ePlayerNameClient->text());
@@ -128,13 +134,13 @@ void TfrmMain::bRunClientClick() {
   v.rotate = ToAnsi(c_.eRotateClient->text());
   v.serverAddress = ToAnsi(c_.eIP->text());
   v.password = ToAnsi(c_.ePasswordClient->text());
-  const AnsiString folder = ToAnsi(c_.ePath->text());
+  const std::filesystem::path folder = PathFromText(c_.ePath->text());
   LaunchGame(JoinGamePath(folder, kGameExecutable), ClientCommandLine(switches_, v), JoinGamePath(folder, ""));
 }
 
 void TfrmMain::bRunSingleClick() {
   UpdateSwitches();
-  const AnsiString folder = ToAnsi(c_.ePath->text());
+  const std::filesystem::path folder = PathFromText(c_.ePath->text());
   LaunchGame(JoinGamePath(folder, kGameExecutable), SingleCommandLine(switches_, ToAnsi(c_.eSingleRunOptions->text())),
              JoinGamePath(folder, ""));
 }
@@ -162,8 +168,9 @@ void TfrmMain::bUnpackClick() {
                                     .arg(BatchCodePage()));
     return;
   }
-  const std::u16string batch = game + static_cast<char16_t>(kPathSeparator) + u"Unpack.bat";
-  const IoResult written = WriteUnpackBatch(PathFromText(batch), *line);
+  const std::filesystem::path folder = PathFromText(c_.ePath->text());
+  const std::filesystem::path batch = JoinGamePath(folder, kUnpackBatchName);
+  const IoResult written = WriteUnpackBatch(batch, *line);
   if (written.status == IoStatus::OpenFailed) {
     services_.boxes.error(this, u("Ошибка сохранения файла Unpack.bat"));
     return;
@@ -172,8 +179,7 @@ void TfrmMain::bUnpackClick() {
     showUnforeseen(written);
     return;
   }
-  const AnsiString folder = ToAnsi(c_.ePath->text());
-  LaunchGame(JoinGamePath(folder, kUnpackBatchName), std::nullopt, JoinGamePath(folder, ""));
+  LaunchGame(batch, std::nullopt, JoinGamePath(folder, ""));
 }
 
 // --- Folder pickers and the language editor ---------------------------------
@@ -205,7 +211,7 @@ void TfrmMain::LoadLanguageList() {
     AnsiString languageName;
     const IoResult read = ReadLanguageName(languageFolder() / name, languageName);
     if (read.status == IoStatus::OpenFailed) {
-      services_.boxes.error(this, u("Ошибка загрузки языкового файла ") + displayPath(name));
+      services_.boxes.error(this, u("Ошибка загрузки языкового файла ") + TextFromPath(name));
       continue;
     }
     if (!read.ok()) {
@@ -230,7 +236,7 @@ void TfrmMain::ApplyLanguage() {
       applyLanguageLine(line, FromAnsi(text));
   });
   if (read.status == IoStatus::OpenFailed) {
-    services_.boxes.error(this, u("Ошибка открытия файла ") + displayPath(file));
+    services_.boxes.error(this, u("Ошибка открытия файла ") + TextFromPath(file));
     return;
   }
   if (!read.ok())
@@ -371,13 +377,13 @@ void TfrmMain::applyLanguageLine(int line, const QString &text) {
 
 // --- Settings ---------------------------------------------------------------
 
-AnsiString TfrmMain::readPassword(const char *section) {
+QString TfrmMain::readPassword(const char *section) {
   const auto stored = services_.secrets.read(QString::fromLatin1(section) + QStringLiteral("/") + kPassword);
   if (stored.status == SecretStore::Status::Found)
     return stored.value;
   nothingStored_.insert(section);
   // An older launcher kept the password in the settings file.
-  return settings_->ReadString(section, kPassword, {});
+  return fromSettings(settings_->ReadString(section, kPassword, {}));
 }
 
 bool TfrmMain::writePassword(const char *section, const QString &password) {
@@ -388,8 +394,7 @@ bool TfrmMain::writePassword(const char *section, const QString &password) {
     return settings_->DeleteKey(section, kPassword);
   }
   QString error;
-  if (!services_.secrets.write(QString::fromLatin1(section) + QStringLiteral("/") + kPassword, ToAnsi(password),
-                               &error)) {
+  if (!services_.secrets.write(QString::fromLatin1(section) + QStringLiteral("/") + kPassword, password, &error)) {
     // Never into the file instead; a clear-text value left by an older
     // launcher stays until the store takes it.
     if (!password.isEmpty())
@@ -404,14 +409,49 @@ bool TfrmMain::writePassword(const char *section, const QString &password) {
 // two passwords are read just after the window's first paint, and at the
 // latest when a run button or the close sequence needs them. A password
 // put into its edit before that is kept.
+//
+// The store's read waits in an event loop of its own, and what that loop
+// delivers (a close from the window manager, a button pressed through the
+// accessibility bus) must not run in the middle of the read: a run would go
+// without the stored password, a close would write the empty edits over the
+// stored ones. Such a handler waits, and runs once both passwords are in.
 void TfrmMain::loadPasswords() {
-  if (passwordsLoaded_)
+  if (passwordRead_ != PasswordRead::NotStarted)
     return;
-  passwordsLoaded_ = true;
+  passwordRead_ = PasswordRead::Reading;
   for (auto [edit, section] : {std::pair{c_.ePasswordServer, kServer}, std::pair{c_.ePasswordClient, kClient}}) {
-    if (edit->text().isEmpty() && !edit->isModified())
-      edit->setText(FromAnsi(readPassword(section)));
+    if (edit->text().isEmpty() && !edit->isModified()) {
+      const QString stored = readPassword(section);
+      if (edit->text().isEmpty() && !edit->isModified())
+        edit->setText(stored);
+    }
   }
+  passwordRead_ = PasswordRead::Done;
+  // Not from here: the read may itself run inside a handler that is still
+  // to finish.
+  if (!waitingHandlers_.empty() || closeWaiting_)
+    QMetaObject::invokeMethod(this, &TfrmMain::runWhatWaited, Qt::QueuedConnection);
+}
+
+// False when the handler is not to run now: the passwords are being read and
+// the handler runs once they are in, or the window has closed meanwhile (a
+// press that waited for a read the close sequence started).
+bool TfrmMain::passwordsReadFor(void (TfrmMain::*handler)()) {
+  if (closed_)
+    return false;
+  if (passwordRead_ == PasswordRead::Reading) {
+    waitingHandlers_.push_back(handler);
+    return false;
+  }
+  loadPasswords();
+  return true;
+}
+
+void TfrmMain::runWhatWaited() {
+  for (const auto handler : std::exchange(waitingHandlers_, {}))
+    (this->*handler)();
+  if (std::exchange(closeWaiting_, false))
+    close();
 }
 
 bool TfrmMain::event(QEvent *event) {
@@ -424,30 +464,30 @@ bool TfrmMain::event(QEvent *event) {
 
 void TfrmMain::FormCreate() {
   settings_->Open();
-  c_.ePath->setText(FromAnsi(settings_->ReadString(kMain, "FolderPath", "C:\\games\\Velkrin")));
+  c_.ePath->setText(fromSettings(settings_->ReadString(kMain, "FolderPath", "C:\\games\\Velkrin")));
   c_.cbSaveRunOptions->setChecked(settings_->ReadBool(kMain, "SaveRunOptions", true));
   LoadLanguageList();
   selectPosition(c_.cbLanguage, settings_->ReadInteger(kMain, "Language", 0));
   ApplyLanguage();
 
-  c_.ePlayerNameServer->setText(FromAnsi(settings_->ReadString(kServer, "PlayerName", "You name")));
-  c_.eServerName->setText(FromAnsi(settings_->ReadString(kServer, "ServerName", "ferolt")));
+  c_.ePlayerNameServer->setText(fromSettings(settings_->ReadString(kServer, "PlayerName", "You name")));
+  c_.eServerName->setText(fromSettings(settings_->ReadString(kServer, "ServerName", "ferolt")));
   c_.cbMapNameServer->setPosition(settings_->ReadInteger(kServer, "MapName", 0));
   c_.cbWeatherServer->setPosition(settings_->ReadInteger(kServer, "Weather", 0));
-  c_.eRotateServer->setText(FromAnsi(settings_->ReadString(kServer, "Rotate", "1.0")));
-  c_.ePlayerCountServer->setText(FromAnsi(settings_->ReadString(kServer, "PlayerCount", "8")));
+  c_.eRotateServer->setText(fromSettings(settings_->ReadString(kServer, "Rotate", "1.0")));
+  c_.ePlayerCountServer->setText(fromSettings(settings_->ReadString(kServer, "PlayerCount", "8")));
   // The passwords come from the secret store once the window has been
   // painted (see loadPasswords).
   c_.cbGameModeServer->setPosition(settings_->ReadInteger(kServer, "GameMode", 0));
 
-  c_.ePlayerNameClient->setText(FromAnsi(settings_->ReadString(kClient, "PlayerName", "You name")));
+  c_.ePlayerNameClient->setText(fromSettings(settings_->ReadString(kClient, "PlayerName", "You name")));
   c_.cbMapNameClient->setPosition(settings_->ReadInteger(kClient, "MapName", 0));
   c_.cbWeatherClient->setPosition(settings_->ReadInteger(kClient, "Weather", 0));
-  c_.eRotateClient->setText(FromAnsi(settings_->ReadString(kClient, "Rotate", "1.0")));
-  c_.eIP->setText(FromAnsi(settings_->ReadString(kClient, "IP", "127.0.0.1")));
+  c_.eRotateClient->setText(fromSettings(settings_->ReadString(kClient, "Rotate", "1.0")));
+  c_.eIP->setText(fromSettings(settings_->ReadString(kClient, "IP", "127.0.0.1")));
   c_.cbGameModeClient->setPosition(settings_->ReadInteger(kClient, "GameMode", 0));
 
-  c_.eSingleRunOptions->setText(FromAnsi(settings_->ReadString(
+  c_.eSingleRunOptions->setText(fromSettings(settings_->ReadString(
       kSingle, "RunOptions",
       "-ltx user_net.ltx -external -nocache -start Server(testers_mp_railroad/single)client(localhost/name=player)")));
 
@@ -463,7 +503,7 @@ void TfrmMain::FormClose() {
   loadPasswords();
   SettingsStore &s = *settings_;
   s.Open();
-  const auto text = [](const QLineEdit *edit) { return ToAnsi(edit->text()); };
+  const auto text = toSettings;
   const bool saveRunOptions = c_.cbSaveRunOptions->isChecked();
   passwordsNotRemembered_ = false;
 
@@ -496,7 +536,7 @@ void TfrmMain::FormClose() {
   }();
 
   if (!written) {
-    services_.boxes.unforeseenError(this, QStringLiteral("Unable to write to ") + displayPath(s.path()));
+    services_.boxes.unforeseenError(this, QStringLiteral("Unable to write to ") + TextFromPath(s.path()));
     return;
   }
   if (passwordsNotRemembered_) {
@@ -507,6 +547,12 @@ void TfrmMain::FormClose() {
 }
 
 void TfrmMain::closeEvent(QCloseEvent *event) {
+  if (passwordRead_ == PasswordRead::Reading) {
+    // Closing now would write the edits before the stored passwords are in.
+    closeWaiting_ = true;
+    event->ignore();
+    return;
+  }
   // The window closes even when the settings could not be written: the box
   // has said so, and a launcher that cannot be closed helps nobody.
   if (!closed_) {

@@ -66,12 +66,15 @@ private:
   void UpdateSwitches();
   void LoadLanguageList();
   void ApplyLanguage();
-  void LaunchGame(const AnsiString &file, const std::optional<AnsiString> &parameters, const AnsiString &folder);
+  void LaunchGame(const std::filesystem::path &file, const std::optional<AnsiString> &parameters,
+                  const std::filesystem::path &folder);
 
   void applyLanguageLine(int line, const QString &text);
   std::filesystem::path languageFolder() const;
   void loadPasswords();
-  AnsiString readPassword(const char *section);
+  bool passwordsReadFor(void (TfrmMain::*handler)());
+  void runWhatWaited();
+  QString readPassword(const char *section);
   bool writePassword(const char *section, const QString &password);
   void showUnforeseen(const IoResult &result);
 
@@ -84,7 +87,12 @@ private:
   QStringList pendingWeathers_;
   QWidget *languageEditor_ = nullptr;
   bool passwordsNotRemembered_ = false;
-  bool passwordsLoaded_ = false;
+  enum class PasswordRead { NotStarted, Reading, Done };
+  PasswordRead passwordRead_ = PasswordRead::NotStarted;
+  // What was asked for while the passwords were being read, in order; it
+  // runs once they are in their edits.
+  std::vector<void (TfrmMain::*)()> waitingHandlers_;
+  bool closeWaiting_ = false;
   // Sections whose password the secret store did not hold at start.
   std::set<std::string> nothingStored_;
   bool passwordsQueued_ = false;

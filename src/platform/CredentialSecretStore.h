@@ -17,7 +17,7 @@ public:
   explicit CredentialSecretStore(QString service = QString::fromLatin1(kLauncherSecretService));
 
   ReadResult read(const QString &key) override;
-  bool write(const QString &key, const AnsiString &value, QString *error) override;
+  bool write(const QString &key, const QString &value, QString *error) override;
   // Removes the credential of key; true when none is left.
   bool remove(const QString &key);
 

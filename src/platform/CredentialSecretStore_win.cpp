@@ -4,8 +4,6 @@
 // in, so no other handler of the window can run while a password is read.
 #include "platform/CredentialSecretStore.h"
 
-#include "platform/QtText.h"
-
 #include <windows.h>
 
 #include <wincred.h>
@@ -56,14 +54,14 @@ SecretStore::ReadResult CredentialSecretStore::read(const QString &key) {
     std::memcpy(value.data(), credential->CredentialBlob, value.size() * sizeof(char16_t));
   CredFree(credential);
   result.status = Status::Found;
-  result.value = ToAnsi(QString::fromStdU16String(value));
+  result.value = QString::fromStdU16String(value);
   return result;
 }
 
-bool CredentialSecretStore::write(const QString &key, const AnsiString &value, QString *error) {
+bool CredentialSecretStore::write(const QString &key, const QString &value, QString *error) {
   const std::wstring target = TargetName(service_, key);
   const std::wstring user = key.toStdWString();
-  const std::u16string blob = FromAnsi(value).toStdU16String();
+  const std::u16string blob = value.toStdU16String();
   CREDENTIALW credential{};
   credential.Type = CRED_TYPE_GENERIC;
   credential.TargetName = const_cast<wchar_t *>(target.c_str());

@@ -1,7 +1,5 @@
 #include "platform/KeychainSecretStore.h"
 
-#include "platform/QtText.h"
-
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -81,9 +79,8 @@ GlibIteration GlibIterationIfNeeded() { return nullptr; }
 
 } // namespace
 
-// User input stays queued while the job runs, so no other handler of the
-// window runs in between; a prompt to unlock the store is another program's
-// window and still works.
+// User input stays queued while the job runs; a prompt to unlock the store
+// is another program's window and still works.
 void RunKeychainJob(QKeychain::Job &job) {
   job.setAutoDelete(false);
   QEventLoop loop;
@@ -125,7 +122,7 @@ SecretStore::ReadResult KeychainSecretStore::read(const QString &key) {
   switch (OutcomeOf(job.error())) {
   case Outcome::Done:
     result.status = Status::Found;
-    result.value = ToAnsi(job.textData());
+    result.value = job.textData();
     break;
   case Outcome::NoEntry:
     result.status = Status::Missing;
@@ -140,7 +137,7 @@ SecretStore::ReadResult KeychainSecretStore::read(const QString &key) {
   return result;
 }
 
-bool KeychainSecretStore::write(const QString &key, const AnsiString &value, QString *error) {
+bool KeychainSecretStore::write(const QString &key, const QString &value, QString *error) {
   QString why;
   if (unavailable_ || !CanWait(&why)) {
     if (error != nullptr)
@@ -151,7 +148,7 @@ bool KeychainSecretStore::write(const QString &key, const AnsiString &value, QSt
   QKeychain::WritePasswordJob job(service_);
   job.setInsecureFallback(false);
   job.setKey(key);
-  job.setTextData(FromAnsi(value));
+  job.setTextData(value);
   RunKeychainJob(job);
 
   if (OutcomeOf(job.error()) == Outcome::Done)

@@ -12,12 +12,14 @@ namespace velkrin {
 
 // SecretStore over QtKeychain: the Secret Service (libsecret) or KWallet on
 // Linux, the credential store on Windows, the keychain on macOS. Values are
-// kept as text: the program's code page is converted to Unicode on the way
-// in and back on the way out.
+// kept as text, as given.
 //
 // QtKeychain's jobs are asynchronous; read() and write() start one and wait
-// for it in a local event loop that leaves user input queued, so they must
-// be called on a thread with a running QCoreApplication (the UI thread).
+// for it in a local event loop, so they must be called on a thread with a
+// running QCoreApplication (the UI thread). That loop leaves the user's
+// input queued, but not everything else: a close from the window manager, a
+// posted call or a button pressed through the accessibility bus can still
+// be delivered while it waits, and a caller must be ready for that.
 // A store that asks the user to unlock it waits for the user; a missing
 // store (no D-Bus session, no Secret Service) fails at once.
 //
@@ -47,7 +49,7 @@ public:
   explicit KeychainSecretStore(QString service = QString::fromLatin1(kLauncherSecretService));
 
   ReadResult read(const QString &key) override;
-  bool write(const QString &key, const AnsiString &value, QString *error) override;
+  bool write(const QString &key, const QString &value, QString *error) override;
 
   const QString &service() const { return service_; }
 

@@ -1,7 +1,6 @@
 #include "platform/Paths.h"
 
-#include "platform/CodePage.h"
-
+#include <utility>
 #include <vector>
 
 #ifdef _WIN32
@@ -32,37 +31,12 @@ std::filesystem::path ExecutableFolder() {
 #endif
 }
 
-AnsiString JoinGamePath(const AnsiString &folder, std::string_view name) {
-  AnsiString path = folder;
-  path += kPathSeparator;
-  path += name;
-  return path;
-}
-
-std::filesystem::path PathFromText(std::u16string_view text) {
-#ifdef _WIN32
-  return std::filesystem::path(std::wstring(text.begin(), text.end()));
-#else
-  return std::filesystem::path(text);
-#endif
-}
-
-std::filesystem::path PathFromAnsi(const AnsiString &text) {
-#ifdef _WIN32
-  const std::u16string wide = Utf16FromAnsi(text);
-  return std::filesystem::path(std::wstring(wide.begin(), wide.end()));
-#else
-  return std::filesystem::path(Utf8FromAnsi(text));
-#endif
-}
-
-AnsiString AnsiFromPath(const std::filesystem::path &path) {
-#ifdef _WIN32
-  const std::wstring wide = path.wstring();
-  return AnsiFromUtf16(std::u16string(wide.begin(), wide.end()));
-#else
-  return AnsiFromUtf8(path.string());
-#endif
+std::filesystem::path JoinGamePath(const std::filesystem::path &folder, std::string_view name) {
+  std::filesystem::path::string_type path = folder.native();
+  path += static_cast<std::filesystem::path::value_type>(kPathSeparator);
+  for (const char c : name) // file names of the game: ASCII
+    path += static_cast<std::filesystem::path::value_type>(c);
+  return std::filesystem::path(std::move(path));
 }
 
 } // namespace velkrin

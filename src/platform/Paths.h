@@ -1,9 +1,6 @@
 #pragma once
 
-#include "platform/AnsiText.h"
-
 #include <filesystem>
-#include <string>
 #include <string_view>
 
 namespace velkrin {
@@ -21,17 +18,8 @@ inline constexpr char kPathSeparator =
     '/';
 #endif
 
-// GameFolder + separator + name, with the folder used exactly as typed.
-AnsiString JoinGamePath(const AnsiString &folder, std::string_view name);
-
-// A file-system path for a path text in the program's code page.
-std::filesystem::path PathFromAnsi(const AnsiString &text);
-
-// A file-system path for a text as the user typed it (UTF-16): on Linux its
-// UTF-8 form, never passed through a single-byte code page.
-std::filesystem::path PathFromText(std::u16string_view text);
-
-// A file-system path as text in the program's code page (for messages).
-AnsiString AnsiFromPath(const std::filesystem::path &path);
+// GameFolder + separator + name, with the folder used exactly as typed (a
+// typed trailing separator stays, so it then stands twice).
+std::filesystem::path JoinGamePath(const std::filesystem::path &folder, std::string_view name);
 
 } // namespace velkrin

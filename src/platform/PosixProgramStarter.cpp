@@ -145,10 +145,10 @@ std::string FindOnPath(const std::string &name, const std::string &path) {
   return {};
 }
 
-std::optional<StartFailure> PosixProgramStarter::open(const AnsiString &file,
+std::optional<StartFailure> PosixProgramStarter::open(const std::filesystem::path &file,
                                                       const std::optional<AnsiString> &parameters,
-                                                      const AnsiString &workingFolder, std::uintptr_t) {
-  const std::string fileUtf8 = Utf8FromAnsi(file);
+                                                      const std::filesystem::path &workingFolder, std::uintptr_t) {
+  const std::string &fileUtf8 = file.native();
   if (access(fileUtf8.c_str(), F_OK) != 0)
     return StartFailure{file, systemWording(errno)};
 
@@ -167,20 +167,18 @@ std::optional<StartFailure> PosixProgramStarter::open(const AnsiString &file,
       return StartFailure{file, "wine was not found on PATH; it is needed to start Windows programs"};
   }
 
-  const std::string folderUtf8 = Utf8FromAnsi(workingFolder);
   // The command interpreter takes what follows /c as a command line of its
   // own: it would split a path at & and expand %...% in it. A batch file in
   // the working folder (Unpack.bat in the game folder) is therefore named
   // by its name alone.
   std::string started = fileUtf8;
   if (kind == StartKind::Batch) {
-    const std::filesystem::path batch(fileUtf8);
     std::error_code error;
-    if (std::filesystem::equivalent(batch.parent_path(), folderUtf8, error))
-      started = batch.filename().string();
+    if (std::filesystem::equivalent(file.parent_path(), workingFolder, error))
+      started = file.filename().string();
   }
 
-  const int error = spawnDetached(BuildStartArguments(kind, started, arguments, wine), folderUtf8);
+  const int error = spawnDetached(BuildStartArguments(kind, started, arguments, wine), workingFolder.native());
   if (error != 0)
     return StartFailure{file, systemWording(error)};
   return std::nullopt;

@@ -28,8 +28,8 @@ std::string FindOnPath(const std::string &name, const std::string &path);
 
 class PosixProgramStarter final : public ProgramStarter {
 public:
-  std::optional<StartFailure> open(const AnsiString &file, const std::optional<AnsiString> &parameters,
-                                   const AnsiString &workingFolder, std::uintptr_t ownerWindow) override;
+  std::optional<StartFailure> open(const std::filesystem::path &file, const std::optional<AnsiString> &parameters,
+                                   const std::filesystem::path &workingFolder, std::uintptr_t ownerWindow) override;
 };
 
 } // namespace velkrin

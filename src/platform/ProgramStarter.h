@@ -3,6 +3,7 @@
 #include "platform/AnsiText.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,21 +13,23 @@ namespace velkrin {
 // What went wrong when the system could not start a program at all. The
 // launcher never checks what a started program does afterwards.
 struct StartFailure {
-  AnsiString file;    // the file that could not be started, as given
-  std::string reason; // the system's wording, UTF-8
+  std::filesystem::path file; // the file that could not be started, as given
+  std::string reason;         // the system's wording, UTF-8
 };
 
 // Starts a program or document the way the Windows shell's "open" verb does:
 // with a parameter text (which may be absent), in a working folder, without
-// waiting for it.
+// waiting for it. The file and the folder are paths as the system names them;
+// the parameter text is in the program's code page, as the game reads it.
 class ProgramStarter {
 public:
   virtual ~ProgramStarter() = default;
 
   // ownerWindow is the native handle of the window that asks (a HWND on
   // Windows); 0 for none.
-  virtual std::optional<StartFailure> open(const AnsiString &file, const std::optional<AnsiString> &parameters,
-                                           const AnsiString &workingFolder, std::uintptr_t ownerWindow) = 0;
+  virtual std::optional<StartFailure> open(const std::filesystem::path &file,
+                                           const std::optional<AnsiString> &parameters,
+                                           const std::filesystem::path &workingFolder, std::uintptr_t ownerWindow) = 0;
 };
 
 // The system's own way of starting programs: ShellExecuteW on Windows; on

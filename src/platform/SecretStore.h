@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/AnsiText.h"
-
 #include <QString>
 
 #include <memory>
@@ -19,14 +17,14 @@ public:
   };
   struct ReadResult {
     Status status = Status::Missing;
-    AnsiString value;
+    QString value;
     QString error; // the store's wording when Unavailable
   };
 
   virtual ~SecretStore() = default;
   virtual ReadResult read(const QString &key) = 0;
   // True once the store holds value under key.
-  virtual bool write(const QString &key, const AnsiString &value, QString *error) = 0;
+  virtual bool write(const QString &key, const QString &value, QString *error) = 0;
 };
 
 // The service name under which the launcher keeps its secrets.

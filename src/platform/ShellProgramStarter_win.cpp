@@ -21,11 +21,11 @@ std::wstring wideFromAnsi(const AnsiString &text) {
 
 class ShellProgramStarter final : public ProgramStarter {
 public:
-  std::optional<StartFailure> open(const AnsiString &file, const std::optional<AnsiString> &parameters,
-                                   const AnsiString &workingFolder, std::uintptr_t ownerWindow) override {
-    const std::wstring fileWide = wideFromAnsi(file);
+  std::optional<StartFailure> open(const std::filesystem::path &file, const std::optional<AnsiString> &parameters,
+                                   const std::filesystem::path &workingFolder, std::uintptr_t ownerWindow) override {
+    const std::wstring &fileWide = file.native();
     const std::wstring parametersWide = parameters ? wideFromAnsi(*parameters) : std::wstring();
-    const std::wstring folderWide = wideFromAnsi(workingFolder);
+    const std::wstring &folderWide = workingFolder.native();
 
     // Shell extensions that may take part in "open" want COM on the calling
     // thread; where the thread already has it (Qt's user-interface thread),

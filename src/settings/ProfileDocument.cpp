@@ -9,7 +9,6 @@ namespace velkrin {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
-constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 // One line of the file: [begin, contentEnd) is its text, [contentEnd, end)
 // its line end (CR LF, LF, a lone CR, or nothing at the end of the file).
@@ -92,6 +91,29 @@ std::size_t ByteOrderMarkLength(std::string_view bytes) {
   return bytes.starts_with(kUtf8ByteOrderMark) ? kUtf8ByteOrderMark.size() : 0;
 }
 
+// The longest start of a UTF-8 text that holds at most `limit` UTF-16 units,
+// never ending inside a character.
+std::string_view CutUtf8(std::string_view text, std::size_t limit) {
+  std::size_t units = 0;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    std::size_t length = 1;
+    if (lead >= 0xF0)
+      length = 4;
+    else if (lead >= 0xE0)
+      length = 3;
+    else if (lead >= 0xC0)
+      length = 2;
+    const std::size_t width = length == 4 ? 2 : 1; // a surrogate pair in UTF-16
+    if (units + width > limit)
+      break;
+    units += width;
+    i = std::min(text.size(), i + length);
+  }
+  return text.substr(0, i);
+}
+
 struct KeyText {
   std::string_view name;
   std::string_view value; // raw, quotes still on
@@ -126,14 +148,18 @@ void AppendKeyLine(std::string &out, std::string_view name, std::string_view val
 
 } // namespace
 
+ProfileEncoding DetectProfileEncoding(std::string_view file) {
+  return file.starts_with(kUtf8ByteOrderMark) ? ProfileEncoding::Utf8 : ProfileEncoding::CodePage;
+}
+
 bool IsProfileBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r') || c == '\x1A'; }
 
-AnsiString EncodeProfileValue(std::string_view value) {
+std::string EncodeProfileValue(std::string_view value) {
   const bool needsQuotes = !value.empty() && (IsProfileBlank(value.front()) || IsProfileBlank(value.back()) ||
                                               DecodeProfileValue(value).size() != value.size());
   if (!needsQuotes)
-    return AnsiString(value);
-  AnsiString quoted;
+    return std::string(value);
+  std::string quoted;
   quoted.reserve(value.size() + 2);
   quoted += '"';
   quoted += value;
@@ -227,14 +253,17 @@ std::optional<ProfileDocument::KeyLine> ProfileDocument::FindKey(const Section &
   return std::nullopt;
 }
 
-std::optional<AnsiString> ProfileDocument::Get(std::string_view section, std::string_view key) const {
+std::optional<std::string> ProfileDocument::Get(std::string_view section, std::string_view key) const {
   const Section *found = FindSection(section);
   if (!found)
     return std::nullopt;
   const std::optional<KeyLine> line = FindKey(*found, key);
   if (!line)
     return std::nullopt;
-  return AnsiString(DecodeProfileValue(line->value).substr(0, kProfileStringLimit));
+  const std::string_view value = DecodeProfileValue(line->value);
+  if (encoding() == ProfileEncoding::Utf8)
+    return std::string(CutUtf8(value, kProfileStringLimit));
+  return std::string(value.substr(0, kProfileStringLimit));
 }
 
 bool ProfileDocument::Has(std::string_view section, std::string_view key) const {
@@ -298,7 +327,7 @@ ProfileDocument::Edit ProfileDocument::WithoutKey(std::string_view section, std:
   return edit;
 }
 
-std::optional<AnsiString> ProfileGetString(std::string_view file, std::string_view section, std::string_view key) {
+std::optional<std::string> ProfileGetString(std::string_view file, std::string_view section, std::string_view key) {
   return ProfileDocument(std::string(file)).Get(section, key);
 }
 

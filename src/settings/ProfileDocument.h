@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/AnsiText.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -12,13 +10,31 @@
 
 namespace velkrin {
 
+// How a profile file's bytes stand for text: UTF-8 when it starts with the
+// UTF-8 byte order mark, else the program's code page (Windows-1251 on Linux,
+// the system's ANSI code page on Windows), as the Windows profile functions
+// take them.
+enum class ProfileEncoding {
+  CodePage, // the program's code page (Windows-1251 on Linux)
+  Utf8,     // UTF-8, after a byte order mark
+};
+
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+ProfileEncoding DetectProfileEncoding(std::string_view file);
+
 // The profile (INI) file as the Windows profile functions read and write it,
 // kept as the file's own bytes so that every line the program does not touch
 // stays exactly as it was.
 //
+// Its bytes are in one of the two encodings above (a byte order mark is no
+// part of the first line). Every character the rules below look at is ASCII,
+// so they are the same for both; only the cut to kProfileStringLimit differs
+// (bytes in the code page, UTF-16 units in UTF-8, as the system's wide reader
+// cuts).
+//
 // Reading:
 // - Lines end at CR LF, LF or a lone CR; the last line needs no line end.
-//   A UTF-8 byte order mark at the very start is skipped.
 // - The file is bytes: a NUL or any other byte is an ordinary character.
 // - Blanks (space, tab, LF, VT, FF, CR and ^Z, as the Windows reader has
 //   them) at either end of a line, of a name and of a value are ignored.
@@ -31,7 +47,7 @@ namespace velkrin {
 //   section or a key stands twice, only the first one counts; the later ones
 //   are neither read nor written.
 // - One outer pair of matching double or single quotes is removed from the
-//   value, which is then cut to kProfileStringLimit bytes.
+//   value, which is then cut to kProfileStringLimit characters.
 //
 // Writing (every line written ends in CR LF):
 // - An existing key's line becomes Name=value with the file's own spelling
@@ -61,10 +77,11 @@ public:
   explicit ProfileDocument(std::string bytes);
 
   const std::string &bytes() const { return bytes_; }
+  ProfileEncoding encoding() const { return DetectProfileEncoding(bytes_); }
 
-  // The value as a reader gets it, or nothing when there is no such key. A
-  // key with an empty value reads as empty text.
-  std::optional<AnsiString> Get(std::string_view section, std::string_view key) const;
+  // The value as a reader gets it, in the file's encoding, or nothing when
+  // there is no such key. A key with an empty value reads as empty text.
+  std::optional<std::string> Get(std::string_view section, std::string_view key) const;
   bool Has(std::string_view section, std::string_view key) const;
 
   // The file bytes after the edit; the document itself does not change.
@@ -109,14 +126,14 @@ bool IsProfileBlank(char c);
 
 // The value as written into the file for `value`: enclosed in double quotes
 // when a reader would otherwise get it back changed, else unchanged.
-AnsiString EncodeProfileValue(std::string_view value);
+std::string EncodeProfileValue(std::string_view value);
 
 // A raw value (blanks already removed) without one outer pair of matching
 // quotes; not cut to length.
 std::string_view DecodeProfileValue(std::string_view raw);
 
 // The same rules as plain functions over file bytes.
-std::optional<AnsiString> ProfileGetString(std::string_view file, std::string_view section, std::string_view key);
+std::optional<std::string> ProfileGetString(std::string_view file, std::string_view section, std::string_view key);
 ProfileDocument::Edit ProfileSetString(std::string_view file, std::string_view section, std::string_view key,
                                        std::string_view value);
 ProfileDocument::Edit ProfileDeleteKey(std::string_view file, std::string_view section, std::string_view key);

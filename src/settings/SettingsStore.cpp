@@ -1,5 +1,6 @@
 #include "settings/SettingsStore.h"
 
+#include "platform/CodePage.h"
 #include "settings/AtomicFile.h"
 #include "settings/ProfileDocument.h"
 #include "settings/ProfileInteger.h"
@@ -40,10 +41,14 @@ void SettingsStore::Open() {
 
 const std::filesystem::path &SettingsStore::path() const { return file_; }
 
-AnsiString SettingsStore::ReadString(std::string_view section, std::string_view key,
-                                     const AnsiString &defaultValue) const {
-  std::optional<AnsiString> value = impl_->document.Get(section, key);
-  return value ? std::move(*value) : defaultValue;
+std::string SettingsStore::ReadString(std::string_view section, std::string_view key,
+                                      const std::string &defaultValue) const {
+  std::optional<std::string> value = impl_->document.Get(section, key);
+  if (!value)
+    return defaultValue;
+  if (impl_->document.encoding() == ProfileEncoding::Utf8)
+    return std::move(*value);
+  return Utf8FromAnsi(*value);
 }
 
 bool SettingsStore::HasKey(std::string_view section, std::string_view key) const {
@@ -51,7 +56,7 @@ bool SettingsStore::HasKey(std::string_view section, std::string_view key) const
 }
 
 int SettingsStore::ReadInteger(std::string_view section, std::string_view key, int defaultValue) const {
-  const std::optional<AnsiString> value = impl_->document.Get(section, key);
+  const std::optional<std::string> value = impl_->document.Get(section, key);
   return value ? ProfileIntegerOr(*value, defaultValue) : defaultValue;
 }
 
@@ -83,9 +88,17 @@ bool Apply(ProfileDocument::Edit edit, const std::filesystem::path &file, Profil
 
 } // namespace
 
-bool SettingsStore::WriteString(std::string_view section, std::string_view key, const AnsiString &value) {
+bool SettingsStore::WriteString(std::string_view section, std::string_view key, std::string_view value) {
   try {
-    return Apply(impl_->document.WithString(section, key, value), file_, impl_->document, impl_->lastWrite);
+    const ProfileDocument &document = impl_->document;
+    if (document.encoding() == ProfileEncoding::Utf8)
+      return Apply(document.WithString(section, key, value), file_, impl_->document, impl_->lastWrite);
+    const AnsiString inCodePage = AnsiFromUtf8(value);
+    if (Utf8FromAnsi(inCodePage) == value)
+      return Apply(document.WithString(section, key, inCodePage), file_, impl_->document, impl_->lastWrite);
+    // The code page cannot carry the value: the file becomes UTF-8.
+    const ProfileDocument utf8(std::string(kUtf8ByteOrderMark) + Utf8FromAnsi(document.bytes()));
+    return Apply(utf8.WithString(section, key, value), file_, impl_->document, impl_->lastWrite);
   } catch (const std::bad_alloc &) {
     impl_->lastWrite = IoResult::failed("Not enough memory");
     return false;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/AnsiText.h"
 #include "platform/IoResult.h"
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace velkrin {
@@ -17,6 +17,13 @@ namespace velkrin {
 // changes that and then replaces the file, and changes nothing when the file
 // cannot be written. Writing the value a key already has leaves the file
 // untouched. The file format is described in settings/ProfileDocument.h.
+//
+// Texts go in and come out as UTF-8. A file is kept in the program's code
+// page (Windows-1251 on Linux, the system's ANSI code page on Windows), byte
+// for byte as the system's profile functions write it, until a value comes
+// that the code page cannot carry: then the whole file is rewritten as UTF-8
+// after a byte order mark, which the system's functions read as UTF-8 and
+// keep writing as UTF-8, and it stays so.
 class SettingsStore {
 public:
   explicit SettingsStore(std::filesystem::path file);
@@ -25,13 +32,13 @@ public:
   void Open();
   const std::filesystem::path &path() const;
 
-  AnsiString ReadString(std::string_view section, std::string_view key, const AnsiString &defaultValue) const;
+  std::string ReadString(std::string_view section, std::string_view key, const std::string &defaultValue) const;
   bool HasKey(std::string_view section, std::string_view key) const;
   int ReadInteger(std::string_view section, std::string_view key, int defaultValue) const;
   bool ReadBool(std::string_view section, std::string_view key, bool defaultValue) const;
 
   // False when the file could not be written.
-  bool WriteString(std::string_view section, std::string_view key, const AnsiString &value);
+  bool WriteString(std::string_view section, std::string_view key, std::string_view value);
   bool WriteInteger(std::string_view section, std::string_view key, int value);
   bool WriteBool(std::string_view section, std::string_view key, bool value);
   bool DeleteKey(std::string_view section, std::string_view key);

@@ -11,7 +11,10 @@
 #include <QStringList>
 
 #include <deque>
+#include <filesystem>
+#include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace velkrin::testing {
@@ -50,12 +53,12 @@ public:
 class RecordingStarter final : public ProgramStarter {
 public:
   struct Start {
-    AnsiString file;
+    std::filesystem::path file;
     std::optional<AnsiString> parameters;
-    AnsiString folder;
+    std::filesystem::path folder;
   };
-  std::optional<StartFailure> open(const AnsiString &file, const std::optional<AnsiString> &parameters,
-                                   const AnsiString &folder, std::uintptr_t) override {
+  std::optional<StartFailure> open(const std::filesystem::path &file, const std::optional<AnsiString> &parameters,
+                                   const std::filesystem::path &folder, std::uintptr_t) override {
     starts.push_back({file, parameters, folder});
     return failure;
   }
@@ -68,13 +71,17 @@ class MemorySecretStore final : public SecretStore {
 public:
   ReadResult read(const QString &key) override {
     ++reads;
+    // What the window may be asked to do while a real store's read waits
+    // (for the keyring, or for the user to unlock it).
+    if (duringRead)
+      std::exchange(duringRead, nullptr)();
     if (unavailable)
       return {Status::Unavailable, {}, QStringLiteral("no store")};
     if (!values.contains(key))
       return {Status::Missing, {}, {}};
     return {Status::Found, values.value(key), {}};
   }
-  bool write(const QString &key, const AnsiString &value, QString *error) override {
+  bool write(const QString &key, const QString &value, QString *error) override {
     ++writes;
     if (unavailable) {
       if (error)
@@ -84,8 +91,9 @@ public:
     values.insert(key, value);
     return true;
   }
-  QMap<QString, AnsiString> values;
+  QMap<QString, QString> values;
   bool unavailable = false;
+  std::function<void()> duringRead; // runs once, inside the next read
   int reads = 0;
   int writes = 0;
 };

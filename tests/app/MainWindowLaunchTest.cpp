@@ -88,27 +88,35 @@ private slots:
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("line");
     QTest::addColumn<bool>("throughWine");
+    QTest::addColumn<QString>("folder"); // the game folder, in the test's folder
+    const QString velkrin = QStringLiteral("games/Velkrin");
     for (bool wine : {false, true}) {
       const char *how = wine ? "through wine" : "natively";
-      QTest::addRow("server %s", how) << "bRunServer" << QString::fromLatin1(kServerLine) << wine;
-      QTest::addRow("client %s", how) << "bRunClient" << QString::fromLatin1(kClientLine) << wine;
-      QTest::addRow("single %s", how) << "bRunSingle" << QString::fromLatin1(kSingleLine) << wine;
+      QTest::addRow("server %s", how) << "bRunServer" << QString::fromLatin1(kServerLine) << wine << velkrin;
+      QTest::addRow("client %s", how) << "bRunClient" << QString::fromLatin1(kClientLine) << wine << velkrin;
+      QTest::addRow("single %s", how) << "bRunSingle" << QString::fromLatin1(kSingleLine) << wine << velkrin;
     }
+    // Folder names that Windows-1251 cannot spell reach the system as typed.
+    QTest::newRow("server natively, letters outside Windows-1251")
+        << "bRunServer" << QString::fromLatin1(kServerLine) << false << u("home/andré/jeux");
+    QTest::newRow("client through wine, letters outside Windows-1251")
+        << "bRunClient" << QString::fromLatin1(kClientLine) << true << u("Téléchargements/Velkrin");
   }
 
   void runButtonsStartTheGame() {
     QFETCH(QString, button);
     QFETCH(QString, line);
     QFETCH(bool, throughWine);
+    QFETCH(QString, folder);
 
     MainWindowHarness h;
     PosixProgramStarter system;
     h.starter = &system;
-    const QString game = h.path(QStringLiteral("games/Velkrin"));
+    const QString game = h.path(folder);
     QDir().mkpath(game);
     const QString record = h.path(QStringLiteral("record.txt"));
     if (throughWine) {
-      h.writeFile(QStringLiteral("games/Velkrin/xr_3da.exe"), "MZ\x90\x00 a Windows program");
+      h.writeFile(folder + QStringLiteral("/xr_3da.exe"), "MZ\x90\x00 a Windows program");
       putRecordingWineOnPath(h, record);
     } else {
       writeRecorder(game + QStringLiteral("/xr_3da.exe"), record);
@@ -182,13 +190,13 @@ private slots:
     h.find<QLineEdit>("ePath")->setText(QStringLiteral("/games/Velkrin/"));
     press(h, "bRunSingle");
     const auto &start = h.recordingStarter.starts.back();
-    QCOMPARE(QString::fromStdString(start.file), QStringLiteral("/games/Velkrin//xr_3da.exe"));
-    QCOMPARE(QString::fromStdString(start.folder), QStringLiteral("/games/Velkrin//"));
+    QCOMPARE(QString::fromStdString(start.file.string()), QStringLiteral("/games/Velkrin//xr_3da.exe"));
+    QCOMPARE(QString::fromStdString(start.folder.string()), QStringLiteral("/games/Velkrin//"));
     h.find<QLineEdit>("ePath")->clear();
     h.find<QLineEdit>("eSingleRunOptions")->clear();
     h.find<QCheckBox>("cbPrefetch")->setChecked(false);
     press(h, "bRunSingle");
-    QCOMPARE(QString::fromStdString(h.recordingStarter.starts.back().file), QStringLiteral("/xr_3da.exe"));
+    QCOMPARE(QString::fromStdString(h.recordingStarter.starts.back().file.string()), QStringLiteral("/xr_3da.exe"));
     QCOMPARE(h.recordingStarter.starts.back().parameters, std::optional<AnsiString>(""));
   }
 
@@ -292,6 +300,57 @@ private slots:
       QCOMPARE(h.boxes.boxes[0].text, boxText);
     QVERIFY(!QFile::exists(h.path(QStringLiteral("game/Unpack.bat"))));
     QVERIFY(h.recordingStarter.starts.empty());
+  }
+
+  // Unpack.bat is read by Wine's command interpreter in the OEM code page of
+  // the locale (866 for Russian, 850 for French): a folder that code page
+  // cannot spell is refused with a message, before anything is written or
+  // started; one it can is written in it.
+  void unpackWritesTheLineInTheCommandInterpretersCodePage_data() {
+    QTest::addColumn<QByteArray>("locale");
+    QTest::addColumn<QString>("gameFolder"); // in the test's folder
+    QTest::addColumn<QString>("extractFolder");
+    QTest::addColumn<QByteArray>("extractBytes"); // empty: refused
+    QTest::newRow("Russian locale, French game folder")
+        << QByteArray("ru_RU.UTF-8") << u("andré") << u("/out") << QByteArray();
+    QTest::newRow("Russian locale, French extraction folder")
+        << QByteArray("ru_RU.UTF-8") << u("game") << u("/home/andré/out") << QByteArray();
+    QTest::newRow("Russian locale, Russian folder")
+        << QByteArray("ru_RU.UTF-8") << u("game") << u("/игры") << QByteArray("/\xa8\xa3\xe0\xeb");
+    QTest::newRow("French locale, French folder")
+        << QByteArray("fr_FR.UTF-8") << u("game") << u("/home/andré") << QByteArray("/home/andr\x82");
+    QTest::newRow("French locale, Russian folder")
+        << QByteArray("fr_FR.UTF-8") << u("game") << u("/игры") << QByteArray();
+  }
+
+  void unpackWritesTheLineInTheCommandInterpretersCodePage() {
+    QFETCH(QByteArray, locale);
+    QFETCH(QString, gameFolder);
+    QFETCH(QString, extractFolder);
+    QFETCH(QByteArray, extractBytes);
+    const QByteArray savedLocale = qgetenv("LC_ALL");
+    qputenv("LC_ALL", locale);
+    MainWindowHarness h;
+    const QString game = h.path(gameFolder);
+    QDir().mkpath(game);
+    start(h);
+    h.find<QLineEdit>("ePath")->setText(game);
+    h.find<QLineEdit>("ePathExtract")->setText(extractFolder);
+    press(h, "bUnpack");
+    qputenv("LC_ALL", savedLocale);
+    if (extractBytes.isEmpty()) {
+      QCOMPARE(h.boxes.boxes.size(), size_t(1));
+      QCOMPARE(h.boxes.boxes[0].kind, QStringLiteral("error"));
+      QVERIFY(h.boxes.boxes[0].text.startsWith(u("Имя папки содержит знаки, которых нет в кодировке командной "
+                                                 "строки Windows")));
+      QVERIFY(QDir(game).entryList(QDir::Files).isEmpty());
+      QVERIFY(h.recordingStarter.starts.empty());
+    } else {
+      QVERIFY(h.boxes.boxes.empty());
+      QVERIFY(QFile(game + QStringLiteral("/Unpack.bat")).open(QIODevice::ReadOnly));
+      QVERIFY(h.readFile(gameFolder + QStringLiteral("/Unpack.bat")).endsWith(" -out " + extractBytes + " pause\r\n"));
+      QCOMPARE(h.recordingStarter.starts.size(), size_t(1));
+    }
   }
 
   void languageEditorButtonShowsTheSameWindow() {

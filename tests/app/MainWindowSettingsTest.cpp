@@ -14,11 +14,28 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include <functional>
+#include <utility>
+
 using namespace velkrin;
 using namespace velkrin::testing;
 
 namespace {
 QString u(const char *utf8) { return QString::fromUtf8(utf8); }
+
+// Calls back at the first paint event of the watched object.
+class FirstPaintHook : public QObject {
+public:
+  explicit FirstPaintHook(std::function<void()> callback) : callback_(std::move(callback)) {}
+  bool eventFilter(QObject *, QEvent *event) override {
+    if (event->type() == QEvent::Paint)
+      callback_();
+    return false;
+  }
+
+private:
+  std::function<void()> callback_;
+};
 } // namespace
 
 class MainWindowSettingsTest : public QObject {
@@ -46,7 +63,7 @@ class MainWindowSettingsTest : public QObject {
     combo(h, "cbWeatherClient")->setCurrentIndex(3);
     edit(h, "eRotateClient")->setText(QStringLiteral("0.5"));
     edit(h, "eIP")->setText(QStringLiteral("192.0.2.7"));
-    edit(h, "ePasswordClient")->setText(QStringLiteral("client pw"));
+    edit(h, "ePasswordClient")->setText(u("client pw é"));
     combo(h, "cbGameModeClient")->setCurrentIndex(1);
     edit(h, "eSingleRunOptions")->setText(QStringLiteral("-start Server(x/single) ; not a comment"));
     check(h, "cbBuild")->setChecked(true);
@@ -104,6 +121,9 @@ private slots:
     QVERIFY(!file.contains(u("тайна").toUtf8()));
     QVERIFY(!file.contains(ToAnsi(u("тайна")).c_str()));
     QVERIFY(!file.contains("client pw"));
+    // Everything Windows-1251 can carry: the file stays Windows-1251.
+    QVERIFY(!file.startsWith("\xEF\xBB\xBF"));
+    QVERIFY(file.contains(QByteArray("FolderPath=") + ToAnsi(u("/игры/Velkrin")).c_str() + "\r\n"));
 
     h.start();
     QCOMPARE(snapshot(h), before);
@@ -112,8 +132,8 @@ private slots:
   void everyFieldComesBack() {
     MainWindowHarness h;
     roundTrip(h);
-    QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ServerOptions/Password")), ToAnsi(u("тайна;1")));
-    QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ClientOptions/Password")), AnsiString("client pw"));
+    QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ServerOptions/Password")), u("тайна;1"));
+    QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ClientOptions/Password")), u("client pw é"));
   }
 
 #ifndef Q_OS_WIN
@@ -127,8 +147,8 @@ private slots:
     h.secrets = &store;
     roundTrip(h);
     KeychainSecretStore fresh(store.service());
-    QCOMPARE(fresh.read(QStringLiteral("ServerOptions/Password")).value, ToAnsi(u("тайна;1")));
-    QCOMPARE(fresh.read(QStringLiteral("ClientOptions/Password")).value, AnsiString("client pw"));
+    QCOMPARE(fresh.read(QStringLiteral("ServerOptions/Password")).value, u("тайна;1"));
+    QCOMPARE(fresh.read(QStringLiteral("ClientOptions/Password")).value, u("client pw é"));
   }
 #endif
 
@@ -151,7 +171,7 @@ private slots:
     check(h, "cbBuild")->setChecked(false);
     h.closeWindow();
 
-    QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ServerOptions/Password")), ToAnsi(u("тайна;1")));
+    QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ServerOptions/Password")), u("тайна;1"));
     h.start();
     QCOMPARE(edit(h, "ePath")->text(), QStringLiteral("/other/folder"));
     QVERIFY(!check(h, "cbSaveRunOptions")->isChecked());
@@ -164,6 +184,33 @@ private slots:
                               QStringLiteral("cbSaveRunOptions=0"));
     QCOMPARE(snapshot(h), expected);
     QVERIFY(saved != h.readFile(QStringLiteral("Setting.ini")));
+  }
+
+  // A value Windows-1251 cannot carry turns the file into UTF-8 with a byte
+  // order mark (read back as UTF-8, as the system's profile functions do);
+  // the rest of the file keeps its values.
+  void aFolderOutsideWindows1251IsRememberedAsTyped() {
+    MainWindowHarness h;
+    h.copyShippedLanguages();
+    h.writeFile(QStringLiteral("Setting.ini"),
+                QByteArray("[ServerOptions]\r\nPlayerName=") + ToAnsi(u("Игрок")).c_str() + "\r\n");
+    h.start();
+    const QString folder = u("/home/andré/Téléchargements/Velkrin");
+    edit(h, "ePath")->setText(folder);
+    h.closeWindow();
+    const QByteArray file = h.readFile(QStringLiteral("Setting.ini"));
+    QVERIFY(file.startsWith("\xEF\xBB\xBF[ServerOptions]\r\nPlayerName=" + u("Игрок").toUtf8() + "\r\n"));
+    QVERIFY(file.contains("\r\n[main]\r\nFolderPath=" + folder.toUtf8() + "\r\n"));
+
+    h.start();
+    QCOMPARE(edit(h, "ePath")->text(), folder);
+    QCOMPARE(edit(h, "ePlayerNameServer")->text(), u("Игрок"));
+    // Back to a folder Windows-1251 can spell: the file stays UTF-8.
+    edit(h, "ePath")->setText(u("/игры/Velkrin"));
+    h.closeWindow();
+    QVERIFY(h.readFile(QStringLiteral("Setting.ini")).startsWith("\xEF\xBB\xBF[ServerOptions]"));
+    h.start();
+    QCOMPARE(edit(h, "ePath")->text(), u("/игры/Velkrin"));
   }
 
   void valuesAsReadByTheIntegerRules() {
@@ -214,8 +261,8 @@ private slots:
     QVERIFY2(!file.contains("Password"), file.constData());
     QVERIFY(!file.contains("secret"));
     QVERIFY(file.contains("; written by hand\r\n"));
-    QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ServerOptions/Password")), AnsiString("server secret"));
-    QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ClientOptions/Password")), AnsiString("from the store"));
+    QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ServerOptions/Password")), QStringLiteral("server secret"));
+    QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ClientOptions/Password")), QStringLiteral("from the store"));
   }
 
   void withoutAStoreNothingIsLostAndTheUserIsToldOnce() {
@@ -266,8 +313,87 @@ private slots:
       window.close();
     }
     // Closing never overwrites a stored password with one not yet read.
-    QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ServerOptions/Password")), AnsiString("stored"));
-    QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ClientOptions/Password")), AnsiString("typed"));
+    QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ServerOptions/Password")), QStringLiteral("stored"));
+    QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ClientOptions/Password")), QStringLiteral("typed"));
+  }
+
+  // While the store is being read, the window can be asked to run or to
+  // close (a click that reaches it as an event the read's wait passes on, a
+  // close from the window manager). Either waits until both passwords are
+  // in their fields: a run carries the stored password, and the close does
+  // not write empty fields over the stored ones.
+  void runsAndTheCloseWaitForThePasswords_data() {
+    QTest::addColumn<QString>("action");
+    QTest::newRow("server run") << "bRunServer";
+    QTest::newRow("client run") << "bRunClient";
+    QTest::newRow("close") << "close";
+  }
+
+  void runsAndTheCloseWaitForThePasswords() {
+    QFETCH(QString, action);
+    MainWindowHarness h;
+    h.copyShippedLanguages();
+    h.memorySecrets.values.insert(QStringLiteral("ServerOptions/Password"), "server secret");
+    h.memorySecrets.values.insert(QStringLiteral("ClientOptions/Password"), "client secret");
+    TfrmMain window(MainWindowServices{h.boxes, h.folders, h.recordingStarter, h.memorySecrets, h.exeFolder()});
+    bool startedDuringTheRead = true;
+    h.memorySecrets.duringRead = [&] {
+      if (action == QLatin1String("close"))
+        window.close();
+      else
+        window.findChild<QPushButton *>(action)->click();
+      startedDuringTheRead = !h.recordingStarter.starts.empty();
+    };
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(h.memorySecrets.reads, 2);
+    QVERIFY(!startedDuringTheRead);
+
+    if (action == QLatin1String("close")) {
+      QTRY_VERIFY(!window.isVisible());
+      QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ServerOptions/Password")), u("server secret"));
+      QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ClientOptions/Password")), u("client secret"));
+      return;
+    }
+    QTRY_COMPARE(h.recordingStarter.starts.size(), size_t(1));
+    const std::string line = *h.recordingStarter.starts[0].parameters;
+    const char *expected =
+        action == QLatin1String("bRunServer") ? "/server secret/maxplayers=" : "/name=You nameclient secret)";
+    QVERIFY2(line.find(expected) != std::string::npos, line.c_str());
+    QVERIFY(window.isVisible());
+  }
+
+  // The same with the real store: a press that comes as a posted event (as
+  // one through the accessibility bus does) while the store's read waits.
+  void aRunDuringTheRealStoresReadWaitsForThePasswords() {
+    if (qEnvironmentVariableIsEmpty("VELKRIN_SECRET_SERVICE"))
+      QSKIP("needs a Secret Service: run under scripts/with-secret-service.sh");
+    KeychainSecretStore store(QStringLiteral("Velkrin Launcher read test %1").arg(QCoreApplication::applicationPid()));
+    QString error;
+    QVERIFY2(store.write(QStringLiteral("ServerOptions/Password"), u("server é"), &error), qPrintable(error));
+    QVERIFY2(store.write(QStringLiteral("ClientOptions/Password"), u("client"), &error), qPrintable(error));
+    MainWindowHarness h;
+    h.copyShippedLanguages();
+    TfrmMain window(MainWindowServices{h.boxes, h.folders, h.recordingStarter, store, h.exeFolder()});
+    // The window queues the read at its first paint; the press is posted
+    // just after that, so it is waiting when the read starts.
+    QPushButton *run = window.findChild<QPushButton *>(QStringLiteral("bRunServer"));
+    bool posted = false;
+    const auto postPress = [&] {
+      if (std::exchange(posted, true))
+        return;
+      QMetaObject::invokeMethod(
+          run, [run] { QMetaObject::invokeMethod(run, &QPushButton::click, Qt::QueuedConnection); },
+          Qt::QueuedConnection);
+    };
+    FirstPaintHook hook(postPress);
+    window.installEventFilter(&hook);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(h.recordingStarter.starts.size(), size_t(1));
+    const std::string line = *h.recordingStarter.starts[0].parameters;
+    QVERIFY2(line.find("/server ?/maxplayers=") != std::string::npos, line.c_str());
+    QCOMPARE(window.findChild<QLineEdit *>(QStringLiteral("ePasswordClient"))->text(), u("client"));
   }
 
   void anEmptyPasswordWithNothingStoredMakesNoEntry() {
@@ -281,7 +407,7 @@ private slots:
     // first, empty entry.
     QCOMPARE(h.memorySecrets.writes, 1);
     QVERIFY(!h.memorySecrets.values.contains(QStringLiteral("ServerOptions/Password")));
-    QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ClientOptions/Password")), AnsiString());
+    QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ClientOptions/Password")), QString());
     QVERIFY(!h.readFile(QStringLiteral("Setting.ini")).contains("Password"));
   }
 

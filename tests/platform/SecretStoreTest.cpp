@@ -3,7 +3,6 @@
 // sets VELKRIN_SECRET_SERVICE=1; without a working store the test skips,
 // unless that variable promised one.
 
-#include "platform/CodePage.h"
 #include "platform/KeychainSecretStore.h"
 
 #include "SecretStoreStatusName.h"
@@ -19,8 +18,6 @@
 #include <utility>
 #include <vector>
 
-using velkrin::AnsiFromUtf8;
-using velkrin::AnsiString;
 using velkrin::CreateSystemSecretStore;
 using velkrin::KeychainSecretStore;
 using velkrin::RunKeychainJob;
@@ -71,7 +68,7 @@ private:
   // session leaves nothing behind in the user's keyring.
   std::vector<std::pair<QString, QString>> written_;
 
-  bool writeValue(SecretStore &store, const QString &service, const QString &key, const AnsiString &value) {
+  bool writeValue(SecretStore &store, const QString &service, const QString &key, const QString &value) {
     written_.emplace_back(service, key);
     QString error;
     const bool stored = store.write(key, value, &error);
@@ -90,10 +87,10 @@ private slots:
     const QString probeKey = QStringLiteral("Probe/Password");
     written_.emplace_back(service_, probeKey);
     QString error;
-    storeWorks_ = probe.write(probeKey, "probe", &error);
+    storeWorks_ = probe.write(probeKey, QStringLiteral("probe"), &error);
     if (storeWorks_) {
       const SecretStore::ReadResult back = probe.read(probeKey);
-      storeWorks_ = back.status == SecretStore::Status::Found && back.value == "probe";
+      storeWorks_ = back.status == SecretStore::Status::Found && back.value == QLatin1String("probe");
       if (!storeWorks_)
         error = QStringLiteral("a written value read back as %1: %2").arg(StatusName(back.status), back.error);
     }
@@ -120,8 +117,8 @@ private slots:
   void bothPasswordsRoundTripThroughAFreshStore() {
     {
       KeychainSecretStore writer(service_);
-      QVERIFY(writeValue(writer, service_, kServerKey, "server secret"));
-      QVERIFY(writeValue(writer, service_, kClientKey, "client secret"));
+      QVERIFY(writeValue(writer, service_, kServerKey, QStringLiteral("server secret")));
+      QVERIFY(writeValue(writer, service_, kClientKey, QStringLiteral("client secret")));
     }
 
     KeychainSecretStore reader(service_);
@@ -133,17 +130,19 @@ private slots:
     qInfo("a read from the real store took %lld ms", static_cast<long long>(readMs));
 
     QCOMPARE(StatusName(server.status), "Found");
-    QCOMPARE(server.value, AnsiString("server secret"));
+    QCOMPARE(server.value, QStringLiteral("server secret"));
     QVERIFY(server.error.isEmpty());
     QCOMPARE(StatusName(client.status), "Found");
-    QCOMPARE(client.value, AnsiString("client secret"));
+    QCOMPARE(client.value, QStringLiteral("client secret"));
   }
 
-  // Values come back byte for byte in the program's code page, and the
-  // store holds them as Unicode text that other tools show as typed.
+  // Values come back as typed, and the store holds them as the same
+  // Unicode text, which other tools show as typed; letters outside
+  // Windows-1251 are no exception.
   void valuesRoundTripAsText_data() {
     QTest::addColumn<QString>("unicode");
     QTest::newRow("Russian") << QStringLiteral("Пароль сервера №5 — ёЁ «Щ»");
+    QTest::newRow("outside Windows-1251") << QStringLiteral("mot de passe é, ł, 密码, 🔑");
     QTest::newRow("punctuation and spaces") << QStringLiteral(" p@ss w0rd;=\"'\\%$ ");
     QTest::newRow("empty") << QString();
     QTest::newRow("long") << QStringLiteral("Длинный-пароль-").repeated(40);
@@ -151,13 +150,12 @@ private slots:
 
   void valuesRoundTripAsText() {
     QFETCH(QString, unicode);
-    const AnsiString ansi = AnsiFromUtf8(unicode.toStdString());
     KeychainSecretStore store(service_);
-    QVERIFY(writeValue(store, service_, kServerKey, ansi));
+    QVERIFY(writeValue(store, service_, kServerKey, unicode));
 
     const SecretStore::ReadResult back = KeychainSecretStore(service_).read(kServerKey);
     QCOMPARE(StatusName(back.status), "Found");
-    QCOMPARE(QByteArray::fromStdString(back.value).toHex(' '), QByteArray::fromStdString(ansi).toHex(' '));
+    QCOMPARE(back.value, unicode);
 
     const RawEntry raw = ReadRaw(service_, kServerKey);
     QCOMPARE(raw.error, QKeychain::NoError);
@@ -166,13 +164,13 @@ private slots:
 
   void overwriteReplacesTheValue() {
     KeychainSecretStore store(service_);
-    QVERIFY(writeValue(store, service_, kClientKey, AnsiFromUtf8("старый")));
-    QVERIFY(writeValue(store, service_, kClientKey, AnsiFromUtf8("новый")));
-    QVERIFY(writeValue(store, service_, kServerKey, "other key"));
+    QVERIFY(writeValue(store, service_, kClientKey, QStringLiteral("старый")));
+    QVERIFY(writeValue(store, service_, kClientKey, QStringLiteral("новый")));
+    QVERIFY(writeValue(store, service_, kServerKey, QStringLiteral("other key")));
 
     const SecretStore::ReadResult back = KeychainSecretStore(service_).read(kClientKey);
     QCOMPARE(StatusName(back.status), "Found");
-    QCOMPARE(back.value, AnsiFromUtf8("новый"));
+    QCOMPARE(back.value, QStringLiteral("новый"));
   }
 
   // A working store without an entry says Missing, not Unavailable: the
@@ -182,7 +180,7 @@ private slots:
     for (const QString &key : {kServerKey, kClientKey}) {
       const SecretStore::ReadResult result = fresh.read(key);
       QCOMPARE(StatusName(result.status), "Missing");
-      QVERIFY(result.value.empty());
+      QVERIFY(result.value.isEmpty());
       QVERIFY(result.error.isEmpty());
     }
 
@@ -190,18 +188,18 @@ private slots:
     const SecretStore::ReadResult neverWritten = own.read(QStringLiteral("ServerOptions/NeverWritten"));
     QCOMPARE(StatusName(neverWritten.status), "Missing");
     // A Missing answer is no failure: the same object still reads what is there.
-    QVERIFY(writeValue(own, service_, kServerKey, "still works"));
+    QVERIFY(writeValue(own, service_, kServerKey, QStringLiteral("still works")));
     QCOMPARE(StatusName(own.read(kServerKey).status), "Found");
   }
 
   void servicesDoNotSeeEachOther() {
     KeychainSecretStore mine(service_);
-    QVERIFY(writeValue(mine, service_, kServerKey, "mine"));
+    QVERIFY(writeValue(mine, service_, kServerKey, QStringLiteral("mine")));
     const QString otherService = service_ + QStringLiteral(" other");
     KeychainSecretStore other(otherService);
     QCOMPARE(StatusName(other.read(kServerKey).status), "Missing");
-    QVERIFY(writeValue(other, otherService, kServerKey, "theirs"));
-    QCOMPARE(mine.read(kServerKey).value, AnsiString("mine"));
+    QVERIFY(writeValue(other, otherService, kServerKey, QStringLiteral("theirs")));
+    QCOMPARE(mine.read(kServerKey).value, QStringLiteral("mine"));
   }
 
   // The launcher's store keeps the passwords under "Velkrin Launcher" and
@@ -212,8 +210,8 @@ private slots:
       QSKIP("writes under the launcher's own service name; runs only under scripts/with-secret-service.sh");
     const QString launcherService = QStringLiteral("Velkrin Launcher");
     std::unique_ptr<SecretStore> store = CreateSystemSecretStore();
-    QVERIFY(writeValue(*store, launcherService, kServerKey, AnsiFromUtf8("сервер")));
-    QVERIFY(writeValue(*store, launcherService, kClientKey, AnsiFromUtf8("клиент")));
+    QVERIFY(writeValue(*store, launcherService, kServerKey, QStringLiteral("сервер")));
+    QVERIFY(writeValue(*store, launcherService, kClientKey, QStringLiteral("клиент")));
 
     const RawEntry server = ReadRaw(launcherService, kServerKey);
     QCOMPARE(server.error, QKeychain::NoError);

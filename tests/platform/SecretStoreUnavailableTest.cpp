@@ -70,7 +70,7 @@ private slots:
     qInfo("read without a store: %lld ms (%s)", static_cast<long long>(ms), qPrintable(result.error));
 
     QCOMPARE(StatusName(result.status), "Unavailable");
-    QVERIFY(result.value.empty());
+    QVERIFY(result.value.isEmpty());
     QVERIFY2(!result.error.isEmpty(), "the store's wording is kept for the user");
     QVERIFY2(ms < kPromptMs, qPrintable(QStringLiteral("took %1 ms").arg(ms)));
   }
@@ -143,7 +143,7 @@ private slots:
     QElapsedTimer timer;
     timer.start();
     while (!stored && timer.elapsed() < 5000) {
-      stored = KeychainSecretStore(service).write(key, "now there", &error);
+      stored = KeychainSecretStore(service).write(key, QStringLiteral("now there"), &error);
       if (!stored)
         QTest::qWait(50);
     }
@@ -156,7 +156,7 @@ private slots:
     QCOMPARE(after.error, before.error);
     QVERIFY(!early.write(key, "not taken", &error));
     QCOMPARE(error, before.error);
-    QCOMPARE(later.read(key).value, velkrin::AnsiString("now there"));
+    QCOMPARE(later.read(key).value, QStringLiteral("now there"));
 
     QKeychain::DeletePasswordJob cleanup(service);
     cleanup.setKey(key);

@@ -46,7 +46,7 @@ class ProfileReadTable : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(ProfileReadTable, ReadsAsTheProfileFunctionsDo) {
   const ReadCase &c = GetParam();
-  const std::optional<AnsiString> value = ProfileGetString(c.file, c.section, c.key);
+  const std::optional<std::string> value = ProfileGetString(c.file, c.section, c.key);
   ASSERT_EQ(value.has_value(), c.expected.has_value()) << Visible(c.file);
   if (c.expected)
     EXPECT_EQ(*value, *c.expected) << Visible(c.file);

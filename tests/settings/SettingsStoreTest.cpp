@@ -7,12 +7,22 @@
 #include <chrono>
 #include <climits>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace velkrin {
 namespace {
 
 namespace fs = std::filesystem;
+
+std::string Repeated(const std::string &text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i)
+    out += text;
+  return out;
+}
 
 class SettingsStoreTest : public test::TemporaryFolderTest {
 protected:
@@ -214,6 +224,79 @@ TEST_F(SettingsStoreTest, UnchangedValuesLeaveTheFileUntouched) {
   EXPECT_EQ(ReadBytes(settingsFile()), bytes);
   EXPECT_EQ(fs::last_write_time(settingsFile()), old);
   EXPECT_EQ(Entries(folder()), std::set<std::string>{"Setting.ini"});
+}
+
+// Texts are UTF-8 on the program's side. A file stays in the code page
+// (Windows-1251 here) byte for byte until a value comes that the code page
+// cannot carry; then it becomes UTF-8 after a byte order mark, and stays so.
+TEST_F(SettingsStoreTest, TheFileIsInTheCodePageUntilAValueNeedsUtf8) {
+  const std::string bom = "\xEF\xBB\xBF";
+  struct Write {
+    const char *key;
+    std::string value;
+  };
+  struct Case {
+    const char *name;
+    std::optional<std::string> start;
+    std::vector<Write> writes; // into [main]
+    std::string bytes;         // the file afterwards
+    std::vector<std::pair<const char *, std::string>> reads;
+  };
+  const std::vector<Case> cases = {
+      {"Russian letters stay Windows-1251",
+       std::nullopt,
+       {{"FolderPath", "D:\\Игры"}},
+       "[main]\r\nFolderPath=D:\\\xC8\xE3\xF0\xFB\r\n",
+       {{"FolderPath", "D:\\Игры"}}},
+      {"a value outside Windows-1251 makes a new file UTF-8",
+       std::nullopt,
+       {{"FolderPath", "/home/andré/jeux"}},
+       bom + "[main]\r\nFolderPath=/home/andré/jeux\r\n",
+       {{"FolderPath", "/home/andré/jeux"}}},
+      {"the whole file turns UTF-8, its other values unchanged",
+       "; \xC8\xE3\xF0\xE0\r\n[main]\r\nPlayerName=\xC8\xE3\xF0\xEE\xEA \xB8\r\n",
+       {{"FolderPath", "~/Téléchargements/Velkrin"}},
+       bom + "; Игра\r\n[main]\r\nPlayerName=Игрок ё\r\nFolderPath=~/Téléchargements/Velkrin\r\n",
+       {{"PlayerName", "Игрок ё"}, {"FolderPath", "~/Téléchargements/Velkrin"}}},
+      {"a UTF-8 file stays UTF-8",
+       bom + "[main]\r\nFolderPath=/home/andré\r\n",
+       {{"FolderPath", "D:\\Игры"}, {"Language", "1"}},
+       bom + "[main]\r\nFolderPath=D:\\Игры\r\nLanguage=1\r\n",
+       {{"FolderPath", "D:\\Игры"}}},
+      {"without the mark, bytes are Windows-1251 even where they look like UTF-8",
+       "[main]\r\nFolderPath=\xC3\xA9\r\n",
+       {{"FolderPath", "Г©"}},
+       "[main]\r\nFolderPath=\xC3\xA9\r\n",
+       {{"FolderPath", "Г©"}}},
+      {"2047 characters are read from a UTF-8 file, not 2047 bytes",
+       bom + "[main]\r\nA=" + Repeated("é", 3000) + "\r\nB=" + Repeated("😀", 1500) + "\r\n",
+       {},
+       bom + "[main]\r\nA=" + Repeated("é", 3000) + "\r\nB=" + Repeated("😀", 1500) + "\r\n",
+       // A pair of UTF-16 units each; the 1024th would end past 2047.
+       {{"A", Repeated("é", 2047)}, {"B", Repeated("😀", 1023)}}},
+      {"2047 characters from a Windows-1251 file",
+       "[main]\r\nA=" + std::string(3000, '\xB8') + "\r\n",
+       {},
+       "[main]\r\nA=" + std::string(3000, '\xB8') + "\r\n",
+       {{"A", Repeated("ё", 2047)}}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(settingsFile());
+    if (c.start)
+      WriteBytes(settingsFile(), *c.start);
+    {
+      SettingsStore store(settingsFile());
+      store.Open();
+      for (const Write &write : c.writes)
+        EXPECT_TRUE(store.WriteString("main", write.key, write.value));
+    }
+    EXPECT_EQ(ReadBytes(settingsFile()), c.bytes);
+    SettingsStore store(settingsFile());
+    store.Open();
+    for (const auto &[key, value] : c.reads)
+      EXPECT_EQ(store.ReadString("MAIN", key, "<missing>"), value) << key;
+  }
 }
 
 #ifndef _WIN32

@@ -44,8 +44,7 @@ TEST(UnpackUnderRealWine, TheToolGetsTheFoldersAsTyped) {
   ASSERT_TRUE(line.has_value());
   ASSERT_TRUE(WriteUnpackBatch(game / "Unpack.bat", *line).ok());
   PosixProgramStarter starter;
-  const auto failure =
-      starter.open(AnsiFromUtf8(gameText + "/Unpack.bat"), std::nullopt, AnsiFromUtf8(gameText + "/"), 0);
+  const auto failure = starter.open(game / "Unpack.bat", std::nullopt, game, 0);
   ASSERT_FALSE(failure) << failure->reason;
 
   const fs::path report = game / "started.txt";

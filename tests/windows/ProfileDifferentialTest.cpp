@@ -1,5 +1,7 @@
 // SettingsStore against the system's own profile functions
-// (WritePrivateProfileStringA, GetPrivateProfileStringA; under Wine, Wine's).
+// (WritePrivateProfileStringW, GetPrivateProfileStringW; under Wine, Wine's).
+// Texts are UTF-8 on both sides of the comparison; the files are in the ANSI
+// code page, or UTF-8 after a byte order mark.
 // Each scenario starts two copies of one file, makes the same writes and
 // deletions on both (the system's functions on one copy, SettingsStore on the
 // other) and compares what is read back, and where the start is missing or
@@ -16,11 +18,15 @@
 //   typed (the system's functions write it bare and lose the blanks or
 //   quotes). For these the system's reader must get our file's value back
 //   as typed.
+// - A value the ANSI code page cannot carry, written into a file without a
+//   byte order mark, turns our file into UTF-8 with the mark (the system's
+//   writer puts a look-alike or '?' into its ANSI file instead: Wine writes
+//   "Andre" for "André"). For these too the system's reader must get our
+//   file's value back as typed, and every other value of our file as before.
 
 #include "WindowsTestFiles.h"
 
 #include "platform/CodePage.h"
-#include "platform/Paths.h"
 #include "settings/SettingsStore.h"
 
 #include <gtest/gtest.h>
@@ -41,12 +47,13 @@ using testing::TempFolder;
 using testing::WriteBytes;
 
 constexpr char kMissing[] = "<missing>";
+constexpr wchar_t kMissingWide[] = L"<missing>";
 constexpr DWORD kReadBuffer = 2048; // up to 2047 characters, as the launcher reads
 
 struct Step {
   std::string section;
   std::string key;
-  std::optional<std::string> value; // nothing: delete the key
+  std::optional<std::string> value; // UTF-8; nothing: delete the key
 };
 
 struct Read {
@@ -68,8 +75,12 @@ Step Write(std::string section, std::string key, std::string value) {
 Step Delete(std::string section, std::string key) { return {std::move(section), std::move(key), std::nullopt}; }
 
 // Values that a bare "Key=value" line would not give back: SettingsStore
-// writes these inside double quotes.
-bool NeedsQuotes(const std::string &value) {
+// writes these inside double quotes. Nor does a file in the ANSI code page
+// keep a value the code page cannot carry: SettingsStore then turns the file
+// into UTF-8.
+bool KeptOnlyByUs(const std::string &value, bool utf8File) {
+  if (!utf8File && Utf8FromAnsi(AnsiFromUtf8(value)) != value)
+    return true;
   if (value.empty())
     return false;
   const auto blank = [](char c) { return c == ' ' || c == '\t'; };
@@ -140,21 +151,41 @@ std::vector<Step> OlderCloseSequence() {
 
 // --- The system's side ---------------------------------------------------
 
-void SystemApply(const std::string &file, const std::vector<Step> &steps) {
-  for (const Step &step : steps) {
-    const BOOL ok = WritePrivateProfileStringA(step.section.c_str(), step.key.c_str(),
-                                               step.value ? step.value->c_str() : nullptr, file.c_str());
-    EXPECT_TRUE(ok) << "WritePrivateProfileStringA " << step.section << "/" << step.key;
-  }
-  WritePrivateProfileStringA(nullptr, nullptr, nullptr, file.c_str()); // flush the system's cache
+std::wstring Wide(const std::string &utf8) {
+  if (utf8.empty())
+    return {};
+  const int size = static_cast<int>(utf8.size());
+  std::wstring wide(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0)), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), static_cast<int>(wide.size()));
+  return wide;
 }
 
-std::string SystemRead(const std::string &file, const Read &read) {
-  std::string buffer(kReadBuffer, '\0');
-  const DWORD length = GetPrivateProfileStringA(read.section.c_str(), read.key.c_str(), kMissing, buffer.data(),
-                                                kReadBuffer, file.c_str());
+std::string Utf8(const std::wstring &wide) {
+  if (wide.empty())
+    return {};
+  const int size = static_cast<int>(wide.size());
+  std::string utf8(
+      static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr)), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), static_cast<int>(utf8.size()), nullptr, nullptr);
+  return utf8;
+}
+
+void SystemApply(const std::filesystem::path &file, const std::vector<Step> &steps) {
+  for (const Step &step : steps) {
+    const std::wstring value = step.value ? Wide(*step.value) : std::wstring();
+    const BOOL ok = WritePrivateProfileStringW(Wide(step.section).c_str(), Wide(step.key).c_str(),
+                                               step.value ? value.c_str() : nullptr, file.c_str());
+    EXPECT_TRUE(ok) << "WritePrivateProfileStringW " << step.section << "/" << step.key;
+  }
+  WritePrivateProfileStringW(nullptr, nullptr, nullptr, file.c_str()); // flush the system's cache
+}
+
+std::string SystemRead(const std::filesystem::path &file, const Read &read) {
+  std::wstring buffer(kReadBuffer, L'\0');
+  const DWORD length = GetPrivateProfileStringW(Wide(read.section).c_str(), Wide(read.key).c_str(), kMissingWide,
+                                                buffer.data(), kReadBuffer, file.c_str());
   buffer.resize(length);
-  return buffer;
+  return Utf8(buffer);
 }
 
 // --- Our side --------------------------------------------------------------
@@ -204,7 +235,7 @@ struct Row {
   std::size_t reads = 0;
   int valueMismatches = 0; // ours and the system's read-back differ
   int crossMismatches = 0; // the system reading our file, or we reading its file, differ
-  int quotedAsTyped = 0;   // values only our quoting keeps, read back as typed
+  int keptAsTyped = 0;     // values only our quoting or UTF-8 keeps, read back as typed
   std::string bytes;       // "identical", "differ", or "values only (hand-edited)"
 };
 
@@ -218,7 +249,7 @@ std::string Table(const std::vector<Row> &rows) {
   for (const Row &row : rows) {
     std::snprintf(line, sizeof line, "%-44s %5zu  %-8s %-11s %-8s %s\n", row.name.c_str(), row.reads,
                   row.valueMismatches == 0 ? "agree" : "DIFFER", row.crossMismatches == 0 ? "agree" : "DIFFER",
-                  row.quotedAsTyped == 0 ? "-" : std::to_string(row.quotedAsTyped).c_str(), row.bytes.c_str());
+                  row.keptAsTyped == 0 ? "-" : std::to_string(row.keptAsTyped).c_str(), row.bytes.c_str());
     out << line;
   }
   return out.str();
@@ -234,8 +265,17 @@ std::vector<Scenario> Scenarios(const std::string &olderLauncherFile) {
     text.pop_back(); // no blank at the end
     return text;
   }();
-  const std::string russianName = "\xC8\xE3\xF0\xEE\xEA \xB8\xA8\x98\xFF"; // "Игрок ёЁ", 0x98 and я
-  const std::string russianFolder = "D:\\\xC8\xE3\xF0\xFB\\Velkrin";       // D:\Игры\Velkrin
+  const std::string russianName = "Игрок ёЁ\u0098я"; // with 0x98, which Windows-1251 leaves unassigned
+  const std::string russianFolder = "D:\\Игры\\Velkrin";
+  const std::string frenchFolder = "C:\\Users\\André\\Téléchargements\\Velkrin"; // é is no Windows-1251 letter
+  const std::string longUtf8Value = [] {
+    std::string text;
+    for (int i = 0; text.size() < 6000; ++i)
+      text += "é-ё-" + std::to_string(i) + " ";
+    text.pop_back();
+    return text;
+  }();
+  const std::string bom = "\xEF\xBB\xBF";
 
   std::vector<Scenario> scenarios;
   scenarios.push_back({"missing file, one key", std::nullopt, {Write("main", "FolderPath", "C:\\games\\Velkrin")}});
@@ -312,7 +352,7 @@ std::vector<Scenario> Scenarios(const std::string &olderLauncherFile) {
                        {Write("Single", "RunOptions", longValue)},
                        {{"main", "FolderPath"}}});
   scenarios.push_back({"Windows-1251 bytes",
-                       "[main]\r\nFolderPath=" + russianFolder + "\r\n",
+                       "[main]\r\nFolderPath=" + AnsiFromUtf8(russianFolder) + "\r\n",
                        {Write("ServerOptions", "PlayerName", russianName), Write("main", "Language", "1")},
                        {{"main", "FolderPath"}}});
   scenarios.push_back({"close sequence over an older launcher's file",
@@ -324,6 +364,35 @@ std::vector<Scenario> Scenarios(const std::string &olderLauncherFile) {
                        "Password=secret1\r\nPlayerName=You name\r\n\r\n[ClientOptions]\r\nPassword = secret2\r\n",
                        CloseSequence("You name", "C:\\games\\Velkrin"),
                        {{"ServerOptions", "Password"}, {"ClientOptions", "Password"}},
+                       false});
+  scenarios.push_back(
+      {"UTF-8 file with a byte order mark",
+       bom + "[main]\r\nFolderPath=" + frenchFolder +
+           "\r\nLanguage=1\r\n[ServerOptions]\r\n"
+           "PlayerName=Żółw ёж\r\nPassword=x\r\n",
+       {Write("main", "FolderPath", "D:\\Jeux\\Noël"), Write("ServerOptions", "PlayerName", russianName),
+        Write("ServerOptions", "ServerName", "ferolt"), Delete("ServerOptions", "Password"),
+        Write("Single", "RunOptions", "-ltx user_net.ltx")},
+       {{"main", "Language"}}});
+  scenarios.push_back(
+      {"byte order mark alone", bom, {Write("main", "FolderPath", frenchFolder), Write("main", "Language", "0")}, {}});
+  scenarios.push_back({"long UTF-8 value (> 2047 characters)",
+                       bom + "[main]\r\nFolderPath=" + longUtf8Value + "\r\n",
+                       {Write("Single", "RunOptions", longUtf8Value)},
+                       {{"main", "FolderPath"}}});
+  scenarios.push_back({"missing file, folder outside Windows-1251",
+                       std::nullopt,
+                       CloseSequence("You name", frenchFolder),
+                       {{"ServerOptions", "Password"}, {"ClientOptions", "Password"}},
+                       false});
+  scenarios.push_back({"Windows-1251 file, then a value outside it",
+                       "[main]\r\nFolderPath=" + AnsiFromUtf8(russianFolder) +
+                           "\r\nLanguage=1\r\n[ServerOptions]\r\n"
+                           "PlayerName=" +
+                           AnsiFromUtf8(russianName) + "\r\n",
+                       {Write("ServerOptions", "ServerName", "ferolt"), Write("main", "FolderPath", frenchFolder),
+                        Write("ServerOptions", "Rotate", "1.0")},
+                       {{"main", "Language"}, {"ServerOptions", "PlayerName"}},
                        false});
   return scenarios;
 }
@@ -352,9 +421,9 @@ TEST(ProfileDifferential, SettingsStoreAgreesWithTheSystemsProfileFunctions) {
 
   // The file an older launcher left: its close sequence, with clear-text
   // passwords, written by the system's functions.
-  const std::string olderPath = AnsiFromPath(folder.path() / L"older.ini");
+  const std::filesystem::path olderPath = folder.path() / L"older.ini";
   SystemApply(olderPath, OlderCloseSequence());
-  const std::string olderFile = ReadBytes(PathFromAnsi(olderPath));
+  const std::string olderFile = ReadBytes(olderPath);
   ASSERT_FALSE(olderFile.empty());
 
   std::vector<Row> rows;
@@ -368,24 +437,22 @@ TEST(ProfileDifferential, SettingsStoreAgreesWithTheSystemsProfileFunctions) {
       WriteBytes(systemFile, *scenario.start);
       WriteBytes(ourFile, *scenario.start);
     }
-    const std::string systemPath = AnsiFromPath(systemFile);
-
-    SystemApply(systemPath, scenario.steps);
+    SystemApply(systemFile, scenario.steps);
     StoreApply(ourFile, scenario.steps);
 
     Row row{scenario.name};
     for (const Read &read : ReadsOf(scenario)) {
       ++row.reads;
-      const std::string system = SystemRead(systemPath, read);
+      const std::string system = SystemRead(systemFile, read);
       const std::string ours = StoreRead(ourFile, read);
-      const std::string systemOnOurs = SystemRead(AnsiFromPath(ourFile), read);
+      const std::string systemOnOurs = SystemRead(ourFile, read);
       const std::string oursOnSystem = StoreRead(systemFile, read);
       const std::string where = read.section + "/" + read.key;
 
       const std::optional<std::string> typed = LastWritten(scenario, read);
-      if (typed && NeedsQuotes(*typed)) {
+      if (typed && KeptOnlyByUs(*typed, scenario.start && scenario.start->starts_with("\xEF\xBB\xBF"))) {
         // Ours keeps what was typed; the system's own writer does not.
-        ++row.quotedAsTyped;
+        ++row.keptAsTyped;
         std::printf("[%s] %s typed \"%s\": the system's own round trip \"%s\", ours \"%s\", the system on our "
                     "file \"%s\"\n",
                     scenario.name.c_str(), where.c_str(), Shown(*typed).c_str(), Shown(system).c_str(),

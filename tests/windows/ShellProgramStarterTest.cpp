@@ -31,33 +31,39 @@ std::string waitForFile(const std::filesystem::path &file) {
   return {};
 }
 
-class ShellProgramStarterTest : public ::testing::Test {
+// The game folder's name has Russian letters, and letters outside the ANSI
+// code page (Windows-1251 here): both reach the system as typed.
+class ShellProgramStarterTest : public ::testing::TestWithParam<const wchar_t *> {
 protected:
   void SetUp() override {
-    game_ = folder_.path() / L"Велкрин 2215";
+    game_ = folder_.path() / GetParam();
     std::filesystem::create_directories(game_);
     std::filesystem::copy_file(ExecutableFolder() / L"velkrin_start_probe.exe", game_ / L"xr_3da.exe");
-    gameFolder_ = AnsiFromPath(game_);
   }
 
   TempFolder folder_;
   std::filesystem::path game_;
-  AnsiString gameFolder_;
 };
 
-TEST_F(ShellProgramStarterTest, StartsTheGameWithItsCommandLineInTheGameFolder) {
+INSTANTIATE_TEST_SUITE_P(GameFolders, ShellProgramStarterTest,
+                         ::testing::Values(L"Велкрин 2215", L"Téléchargements Noël"),
+                         [](const ::testing::TestParamInfo<const wchar_t *> &info) {
+                           return info.index == 0 ? std::string("Russian") : std::string("OutsideTheAnsiCodePage");
+                         });
+
+TEST_P(ShellProgramStarterTest, StartsTheGameWithItsCommandLineInTheGameFolder) {
   // A server line with a Russian player name (Windows-1251), blanks and
   // parentheses, handed over as one text.
   const AnsiString parameters = "-noprefetch-ltx user_net.ltx -external -nocache -start "
                                 "Server(mp_exp_bath/Deathmatch/hname=ferolt//maxplayers=8/estime=9:0/etimef=1.0) "
                                 "client(localhost/name=\xC8\xE3\xF0\xEE\xEA 1)";
-  const auto failure = CreateSystemProgramStarter()->open(JoinGamePath(gameFolder_, "xr_3da.exe"), parameters,
-                                                          JoinGamePath(gameFolder_, ""), 0);
+  const auto failure =
+      CreateSystemProgramStarter()->open(JoinGamePath(game_, "xr_3da.exe"), parameters, JoinGamePath(game_, ""), 0);
   EXPECT_FALSE(failure.has_value());
 
   const std::string report = waitForFile(game_ / L"started.txt");
   ASSERT_FALSE(report.empty()) << "the probe did not start";
-  const std::string folderUtf8 = Utf8FromAnsi(gameFolder_);
+  const std::string folderUtf8 = reinterpret_cast<const char *>(game_.u8string().c_str());
   const std::string parametersUtf8 = Utf8FromAnsi(parameters);
   // The working folder may come back with or without its final backslash.
   const std::size_t lineEnd = report.find('\n');
@@ -68,9 +74,9 @@ TEST_F(ShellProgramStarterTest, StartsTheGameWithItsCommandLineInTheGameFolder) 
   EXPECT_EQ(report.substr(lineEnd + 1), parametersUtf8 + "\n");
 }
 
-TEST_F(ShellProgramStarterTest, StartsWithoutParametersWhenThereAreNone) {
-  const auto failure = CreateSystemProgramStarter()->open(JoinGamePath(gameFolder_, "xr_3da.exe"), std::nullopt,
-                                                          JoinGamePath(gameFolder_, ""), 0);
+TEST_P(ShellProgramStarterTest, StartsWithoutParametersWhenThereAreNone) {
+  const auto failure =
+      CreateSystemProgramStarter()->open(JoinGamePath(game_, "xr_3da.exe"), std::nullopt, JoinGamePath(game_, ""), 0);
   EXPECT_FALSE(failure.has_value());
 
   const std::string report = waitForFile(game_ / L"started.txt");
@@ -79,10 +85,10 @@ TEST_F(ShellProgramStarterTest, StartsWithoutParametersWhenThereAreNone) {
 }
 
 // The unpack button starts a batch file the same way, without parameters.
-TEST_F(ShellProgramStarterTest, StartsABatchFileInTheGameFolder) {
+TEST_P(ShellProgramStarterTest, StartsABatchFileInTheGameFolder) {
   testing::WriteBytes(game_ / L"Unpack.bat", "@echo ran> batch.part\r\n@ren batch.part batch-ran.txt\r\n");
-  const auto failure = CreateSystemProgramStarter()->open(JoinGamePath(gameFolder_, "Unpack.bat"), std::nullopt,
-                                                          JoinGamePath(gameFolder_, ""), 0);
+  const auto failure =
+      CreateSystemProgramStarter()->open(JoinGamePath(game_, "Unpack.bat"), std::nullopt, JoinGamePath(game_, ""), 0);
   EXPECT_FALSE(failure.has_value());
   EXPECT_EQ(waitForFile(game_ / L"batch-ran.txt"), "ran\r\n");
 }
