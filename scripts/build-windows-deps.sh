@@ -2,7 +2,8 @@
 # Cross-builds Qt for 64-bit Windows (MinGW-w64) once per machine, from
 # Debian's own qt6-base source package, the same version as the host Qt.
 #
-#   scripts/build-windows-deps.sh        prints the Qt prefix on its last line
+#   scripts/build-windows-deps.sh                 prints the Qt prefix on its last line
+#   scripts/build-windows-deps.sh --print-prefix  only prints where it is or would be
 #
 # The result is kept outside the clone, in
 #   ${VELKRIN_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/velkrin-launcher}/
@@ -53,8 +54,18 @@ options=(
   -DFEATURE_system_png=OFF -DFEATURE_system_doubleconversion=OFF
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
 )
-key=$(printf '%s\n' "$qt_version" "$toolchain" "${options[@]}" | sha256sum | cut -c1-12)
+# Qt 6.4's Gui has its DirectWrite font database only with Direct2D, which
+# the launcher does not need (it is off above), while the windows plugin
+# refers to that database whenever DirectWrite 3 is there: a link error. The
+# plugin is made to ask for both, as Gui does. (The default font database,
+# the one the launcher uses, is the GDI one either way.)
+patch_plugin='s/^#if QT_CONFIG(directwrite3)$/#if QT_CONFIG(directwrite3) \&\& QT_CONFIG(direct2d)/'
+key=$(printf '%s\n' "$qt_version" "$toolchain" "${options[@]}" "$patch_plugin" | sha256sum | cut -c1-12)
 prefix=$cache/qt6-base-${qt_version%%+*}-mingw64-$key
+if [[ ${1:-} == --print-prefix ]]; then
+  echo "$prefix"
+  exit 0
+fi
 
 if [[ -f $prefix/.complete ]]; then
   echo "$prefix"
@@ -75,6 +86,7 @@ apt_private=(-o Dir::Etc::sourcelist="$work/apt/sources.list" -o Dir::Etc::sourc
 apt-get "${apt_private[@]}" -qq update >&2
 (cd "$work/source" && apt-get "${apt_private[@]}" -qq source --download-only "qt6-base=$qt_version" >&2)
 (cd "$work/source" && dpkg-source --no-check -x ./*.dsc qtbase >/dev/null)
+sed -i "$patch_plugin" "$work/source/qtbase/src/plugins/platforms/windows/qwindowsintegration.cpp"
 
 printf '%s\n' "$toolchain" >"$work/toolchain.cmake"
 say "configuring (log: $work/configure.log)"

@@ -54,7 +54,7 @@ cleanup() {
 trap cleanup EXIT
 
 display=:$((200 + RANDOM % 300))
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 export DISPLAY=$display
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
@@ -97,6 +97,12 @@ WINEPATH=$test_path QT_PLUGIN_PATH="$qt/plugins" \
   grep -v -E '^ +Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* +Passed +[0-9.]+ sec$'
 status=${PIPESTATUS[0]}
 set -e
+# The window tests' logs (QtTest's console output is lost under Wine).
+if [[ -f $build/Testing/Temporary/LastTestsFailed.log ]]; then
+  while IFS=: read -r _ name; do
+    [[ -f $build/qtest-logs/$name.txt ]] && grep -E -A4 '^(FAIL!|QFATAL)' "$build/qtest-logs/$name.txt"
+  done <"$build/Testing/Temporary/LastTestsFailed.log"
+fi
 
 # --- 2. The settings file against Wine's profile functions ---------------------
 say "settings file against Wine's profile functions"
@@ -131,9 +137,9 @@ else
       "$VELKRIN_SCREENSHOT"
     echo "screenshot: $VELKRIN_SCREENSHOT"
   fi
-  # The server tab's run button: the fifth control after the first edit in
-  # the tab's order.
-  xdotool windowfocus --sync "$window" key --delay 100 Tab Tab Tab Tab Tab space
+  # The server tab's run button, by keyboard: the first Tab enters the tab's
+  # first edit, five more reach the button in the tab's order.
+  xdotool windowfocus --sync "$window" key --delay 100 Tab Tab Tab Tab Tab Tab space
   for _ in $(seq 300); do [[ -f $game/started.txt ]] && break; sleep 0.1; done
   expected="-noprefetch-ltx user_net.ltx -external -nocache -start Server(mp_exp_bath/Deathmatch/hname=ferolt//maxplayers=8/rpfrz=5/ans=1/vote=1/anslen=5/dmbi=1/estime=9:0/etimef=1.0) client(localhost/name=Игрок Ёж)"
   if [[ ! -f $game/started.txt ]]; then

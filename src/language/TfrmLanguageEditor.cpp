@@ -239,6 +239,9 @@ void TfrmLanguageEditor::showEvent(QShowEvent *event) {
   m_shownBefore = true;
   m_ToolButton1->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton, nullptr, m_ToolButton1));
   m_ToolButton2->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton, nullptr, m_ToolButton2));
+  // The Windows style lets the tool bar's own layout take back its minimum
+  // height when it is first laid out; its height is fixed again here.
+  m_tbEditor->setFixedHeight(kToolBarHeight);
   // The outer size counts the frame; once the window system reports the
   // frame, the client area is fitted to it.
   const QSize frame = frameGeometry().size() - size();

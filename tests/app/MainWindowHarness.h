@@ -7,6 +7,7 @@
 
 #include "app/Appearance.h"
 #include "app/TfrmMain.h"
+#include "platform/QtText.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -33,7 +34,8 @@ class MainWindowHarness {
 public:
   MainWindowHarness() { UseLauncherAppearance(); }
 
-  std::filesystem::path exeFolder() const { return std::filesystem::path(dir.path().toStdString()); }
+  // As the system names the executable's folder (backslashes on Windows).
+  std::filesystem::path exeFolder() const { return PathFromText(QDir::toNativeSeparators(dir.path())); }
   QString path(const QString &relative) const { return dir.filePath(relative); }
 
   void writeFile(const QString &relative, const QByteArray &bytes) const {

@@ -147,7 +147,8 @@ private slots:
     h.start();
     QCOMPARE(h.boxes.boxes.size(), size_t(1));
     QCOMPARE(h.boxes.boxes[0].kind, QStringLiteral("error"));
-    QCOMPARE(h.boxes.boxes[0].text, u("Ошибка открытия файла ") + h.path(QStringLiteral("Language/")));
+    QCOMPARE(h.boxes.boxes[0].text,
+             u("Ошибка открытия файла ") + QDir::toNativeSeparators(h.path(QStringLiteral("Language/"))));
     QCOMPARE(h.find<QComboBox>("cbLanguage")->count(), 0);
     QTest::mouseClick(h.find<QPushButton>("bRunServer"), Qt::LeftButton);
     QVERIFY(h.recordingStarter.starts.back().parameters->find("/estime=/etimef=") != std::string::npos);
@@ -195,7 +196,8 @@ private slots:
     const QStringList before = targetTexts(h);
     choose(h, 1);
     QCOMPARE(h.boxes.boxes.size(), size_t(1));
-    QCOMPARE(h.boxes.boxes[0].text, u("Ошибка открытия файла ") + h.path(QStringLiteral("Language/Russian.lng")));
+    QCOMPARE(h.boxes.boxes[0].text,
+             u("Ошибка открытия файла ") + QDir::toNativeSeparators(h.path(QStringLiteral("Language/Russian.lng"))));
     QCOMPARE(targetTexts(h), before);
   }
 

@@ -675,6 +675,9 @@ void LanguageEditorTest::qtFileDialogsPassAnyNameWithoutQuestions_data() {
 }
 
 void LanguageEditorTest::qtFileDialogsPassAnyNameWithoutQuestions() {
+#ifdef Q_OS_WIN
+  QSKIP("On Windows the dialogs are the system's own, which this test cannot type into");
+#endif
   QFETCH(bool, saving);
   QFETCH(QString, typed);
   QFETCH(QString, chosen);

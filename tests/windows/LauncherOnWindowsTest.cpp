@@ -138,12 +138,15 @@ private slots:
 
   // Unpack.bat is read by the command interpreter in the OEM code page; the
   // tool must get the folders as they were typed, blanks, & ^ % and Russian
-  // letters included.
+  // letters included. (A game folder named with a %VARIABLE% of the
+  // environment cannot hold a batch file at all: the command interpreter
+  // that the shell starts for it expands the name in the file's path.)
   void unpackStartsTheToolWithTheFoldersAsTyped() {
-    const QString game = gameFolder(u("Игры & ^ %PATH% 100%"), QStringLiteral("xrCompress.exe"));
+    const QString game = gameFolder(u("Игры & ^ 100%"), QStringLiteral("xrCompress.exe"));
     const QString out = u("D:\\Распаковка & ^ %x% ё");
 
     MainWindowHarness h;
+    h.copyShippedLanguages();
     h.starter = shell_.get();
     h.start();
     h.find<QLineEdit>("ePath")->setText(nativeFolder(game));
@@ -161,6 +164,7 @@ private slots:
   void unpackRefusesAFolderTheCommandInterpreterCannotRead() {
     const QString game = gameFolder(u("Jeux é"), QStringLiteral("xrCompress.exe"));
     MainWindowHarness h;
+    h.copyShippedLanguages();
     h.starter = shell_.get();
     h.start();
     h.find<QLineEdit>("ePath")->setText(nativeFolder(game));
