@@ -227,19 +227,24 @@ TEST_F(SettingsStoreTest, ReplacementKeepsThePermissions) {
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
-// A symbolic link at the settings path is replaced by the new file; what it
-// pointed to is never written.
-TEST_F(SettingsStoreTest, SymbolicLinkIsReplacedNotFollowed) {
-  const fs::path elsewhere = folder() / "elsewhere.ini";
+// A symbolic link at the settings path is written through: the link stays,
+// the file it points to gets the new content and keeps its mode, so a
+// private file stays private.
+TEST_F(SettingsStoreTest, SymbolicLinkIsWrittenThroughKeepingTheMode) {
+  fs::create_directory(folder() / "private");
+  const fs::path elsewhere = folder() / "private" / "elsewhere.ini";
   WriteBytes(elsewhere, "[main]\r\nLanguage=1\r\n");
+  fs::permissions(elsewhere, fs::perms::owner_read | fs::perms::owner_write);
   fs::create_symlink(elsewhere, settingsFile());
   SettingsStore store(settingsFile());
   store.Open();
   EXPECT_EQ(store.ReadInteger("main", "Language", 0), 1);
   ASSERT_TRUE(store.WriteInteger("main", "Language", 2));
-  EXPECT_FALSE(fs::is_symlink(settingsFile()));
-  EXPECT_EQ(ReadBytes(settingsFile()), "[main]\r\nLanguage=2\r\n");
-  EXPECT_EQ(ReadBytes(elsewhere), "[main]\r\nLanguage=1\r\n");
+  EXPECT_TRUE(fs::is_symlink(settingsFile()));
+  EXPECT_EQ(fs::read_symlink(settingsFile()), elsewhere);
+  EXPECT_EQ(ReadBytes(elsewhere), "[main]\r\nLanguage=2\r\n");
+  EXPECT_EQ(fs::status(elsewhere).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(Entries(folder() / "private"), std::set<std::string>{"elsewhere.ini"});
 }
 #endif
 
