@@ -1,9 +1,8 @@
 #include "unpack/UnpackCommand.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <system_error>
-#include <utility>
+#include "platform/Files.h"
+
+#include <string_view>
 
 namespace velkrin {
 
@@ -33,16 +32,9 @@ void appendForBatchLine(AnsiString &line, const AnsiString &folder) {
   }
 }
 
-bool fitsOnOneLine(const AnsiString &text) { return text.find_first_of("\r\n\x1a") == AnsiString::npos; }
-
-std::string wording(int error) { return std::generic_category().message(error); }
-
-std::FILE *createFile(const std::filesystem::path &path) {
-#ifdef _WIN32
-  return _wfopen(path.c_str(), L"wb");
-#else
-  return std::fopen(path.c_str(), "wb");
-#endif
+// A NUL would end the path of the batch file, and the line, early.
+bool fitsOnOneLine(const AnsiString &text) {
+  return text.find_first_of(std::string_view("\r\n\x1a\0", 4)) == AnsiString::npos;
 }
 
 } // namespace
@@ -63,19 +55,9 @@ AnsiString UnpackCommand(const AnsiString &gameFolder, const AnsiString &extract
 }
 
 IoResult WriteUnpackBatch(const std::filesystem::path &path, const AnsiString &line) {
-  const AnsiString content = line + "\r\n";
-  errno = 0;
-  std::FILE *const file = createFile(path);
-  if (!file)
-    return IoResult::openFailed(wording(errno));
-  const bool written = std::fwrite(content.data(), 1, content.size(), file) == content.size() && std::fflush(file) == 0;
-  const int writeError = errno;
-  const bool closed = std::fclose(file) == 0;
-  if (!written)
-    return IoResult::failed(wording(writeError));
-  if (!closed)
-    return IoResult::failed(wording(errno));
-  return IoResult::success();
+  // A link named Unpack.bat is replaced by the batch file, never written
+  // through onto whatever it points to.
+  return WriteWholeFile(path, line + "\r\n", LinkRule::Replace);
 }
 
 } // namespace velkrin
