@@ -140,16 +140,16 @@ WholeFile ReadWholeFile(const fs::path &file, std::uint64_t maxBytes) {
     DWORD readError = 0;
     ReadEnd end = ReadEnd::Failed;
     try {
-      end = ReadToEnd(static_cast<std::uint64_t>(size.QuadPart), maxBytes, out.bytes,
-                      [&](char *buffer, std::size_t room) -> long long {
-                        DWORD got = 0;
-                        if (!ReadFile(handle, buffer, static_cast<DWORD>(std::min(room, kLargestTransfer)), &got,
-                                      nullptr)) {
-                          readError = GetLastError();
-                          return -1;
-                        }
-                        return got;
-                      });
+      end = ReadToEnd(
+          static_cast<std::uint64_t>(size.QuadPart), maxBytes, out.bytes,
+          [&](char *buffer, std::size_t room) -> long long {
+            DWORD got = 0;
+            if (!ReadFile(handle, buffer, static_cast<DWORD>(std::min(room, kLargestTransfer)), &got, nullptr)) {
+              readError = GetLastError();
+              return -1;
+            }
+            return got;
+          });
     } catch (const std::bad_alloc &) {
       readError = ERROR_NOT_ENOUGH_MEMORY;
     }
@@ -178,8 +178,9 @@ IoResult ReplaceFileAtomically(const fs::path &file, std::string_view bytes) {
   if (exists) {
     if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))
       return IoResult::openFailed(SystemErrorWording(ERROR_ACCESS_DENIED));
-    const HANDLE probe = CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE probe =
+        CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (probe == INVALID_HANDLE_VALUE)
       return IoResult::openFailed(SystemErrorWording(GetLastError()));
     const bool isFile = GetFileType(probe) == FILE_TYPE_DISK;

@@ -71,8 +71,8 @@ class MainWindowSettingsTest : public QObject {
   static void checkUnableToWrite(const QString &text, const std::filesystem::path &file) {
     const QStringList lines = text.split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 2);
-    QCOMPARE(lines[0], QStringLiteral("Unable to write to ") + QString::fromStdU16String(file.u16string()) +
-                           QLatin1Char('.'));
+    QCOMPARE(lines[0],
+             QStringLiteral("Unable to write to ") + QString::fromStdU16String(file.u16string()) + QLatin1Char('.'));
     QVERIFY2(!lines[1].trimmed().isEmpty(), qPrintable(text));
   }
 
