@@ -34,5 +34,6 @@ if ! "${as_user[@]}" test -x "$1"; then
 fi
 status=0
 "${as_user[@]}" env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$work" TMPDIR="$work" LANG=C.UTF-8 \
-  QT_QPA_PLATFORM=offscreen "$@" || status=$?
+  QT_QPA_PLATFORM=offscreen ${ASAN_OPTIONS+"ASAN_OPTIONS=$ASAN_OPTIONS"} ${UBSAN_OPTIONS+"UBSAN_OPTIONS=$UBSAN_OPTIONS"} \
+  "$@" || status=$?
 exit "$status"

@@ -57,7 +57,8 @@ ReadEnd ReadToEnd(std::uint64_t sizeWhenOpened, std::uint64_t maxBytes, std::str
     if (used == bytes.size()) {
       if (used > maxBytes)
         return ReadEnd::TooLarge;
-      bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(std::uint64_t{bytes.size()} * 2, maxBytes + 1)));
+      const std::uint64_t grown = std::uint64_t{bytes.size()} * 2;
+      bytes.resize(static_cast<std::size_t>(maxBytes < grown ? maxBytes + 1 : grown));
     }
     const long long got = readSome(bytes.data() + used, bytes.size() - used);
     if (got < 0)

@@ -12,6 +12,11 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+#ifdef Q_OS_LINUX
+#include <sys/inotify.h>
+#include <unistd.h>
+#endif
+
 using namespace velkrin;
 using namespace velkrin::testing;
 
@@ -135,6 +140,37 @@ private slots:
     KeychainSecretStore fresh(store.service());
     QCOMPARE(fresh.read(QStringLiteral("ServerOptions/Password")).value, ToAnsi(u("тайна;1")));
     QCOMPARE(fresh.read(QStringLiteral("ClientOptions/Password")).value, AnsiString("client pw"));
+  }
+
+  // However many values change, the close replaces the file once (a big
+  // hand-made file would otherwise be rewritten and flushed for every key).
+  void theCloseReplacesTheFileOnce() {
+#ifdef Q_OS_LINUX
+    MainWindowHarness h;
+    h.copyShippedLanguages();
+    h.writeFile(QStringLiteral("Setting.ini"), "[main]\r\nFolderPath=/old\r\n");
+    h.start();
+    changeEverything(h);
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    QVERIFY(watch >= 0);
+    QVERIFY(inotify_add_watch(watch, QFile::encodeName(h.dir.path()).constData(), IN_MOVED_TO) >= 0);
+    h.closeWindow();
+    int replacements = 0;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t got; (got = read(watch, buffer, sizeof buffer)) > 0;) {
+      for (char *at = buffer; at < buffer + got;) {
+        const auto *event = reinterpret_cast<const inotify_event *>(at);
+        if (event->len > 0 && QByteArray(event->name) == "Setting.ini")
+          ++replacements;
+        at += sizeof(inotify_event) + event->len;
+      }
+    }
+    close(watch);
+    QCOMPARE(replacements, 1);
+    QVERIFY(h.readFile(QStringLiteral("Setting.ini")).contains("IP=192.0.2.7\r\n"));
+#else
+    QSKIP("watches the folder with inotify");
+#endif
   }
 
   void withoutSaveRunOptionsOnlyTheMainKeysAreWritten() {
