@@ -234,11 +234,17 @@ IoResult ReplaceFileAtomically(const fs::path &file, std::string_view bytes) {
 IoResult WriteWholeFile(const fs::path &file, std::string_view bytes, LinkRule links) {
   if (HoldsNul(file))
     return IoResult::openFailed(SystemErrorWording(ERROR_INVALID_NAME));
-  if (links == LinkRule::Replace) {
-    const DWORD attributes = GetFileAttributesW(file.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
-        !(attributes & FILE_ATTRIBUTE_DIRECTORY) && !DeleteFileW(file.c_str()))
-      return IoResult::openFailed(SystemErrorWording(GetLastError()));
+  const DWORD attributes = GetFileAttributesW(file.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    if (links == LinkRule::Replace && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+        !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+      if (!DeleteFileW(file.c_str()))
+        return IoResult::openFailed(SystemErrorWording(GetLastError()));
+    } else if (attributes & FILE_ATTRIBUTE_READONLY) {
+      // Refused by the system too, but said here as well, for a system that
+      // lets an administrator open it.
+      return IoResult::openFailed(SystemErrorWording(ERROR_ACCESS_DENIED));
+    }
   }
   const HANDLE handle =
       CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
