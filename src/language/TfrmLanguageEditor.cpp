@@ -4,7 +4,6 @@
 #include "platform/IoResult.h"
 #include "platform/QtText.h"
 
-#include <QFile>
 #include <QFont>
 #include <QGroupBox>
 #include <QLabel>
@@ -122,14 +121,6 @@ const char *const kFilterPattern = "*.lng";
 const char *const kOpenFailedText = "Ошибка открытия файла ";
 const char *const kSaveFailedText = "Ошибка сохранения файла ";
 const char *const kFirstSaveFile = "Russian.lng";
-
-std::filesystem::path fileSystemPath(const QString &file) {
-#ifdef _WIN32
-  return std::filesystem::path(file.toStdWString());
-#else
-  return std::filesystem::path(QFile::encodeName(file).toStdString());
-#endif
-}
 
 } // namespace
 
@@ -276,7 +267,7 @@ void TfrmLanguageEditor::ToolButton1Click() {
   m_openDialogFile = *file;
 
   const IoResult result =
-      ReadLanguageLines(fileSystemPath(*file), kLanguageLineCount, [this](int line, AnsiString &&lineText) {
+      ReadLanguageLines(PathFromText(*file), kLanguageLineCount, [this](int line, AnsiString &&lineText) {
         if (line >= 1 && line <= kLanguageLineCount)
           m_lineFields[static_cast<std::size_t>(line - 1)]->setText(FromAnsi(lineText));
       });
@@ -293,7 +284,7 @@ void TfrmLanguageEditor::ToolButton2Click() {
     return;
   m_saveDialogFile = *file;
 
-  const IoResult result = WriteLanguageFile(fileSystemPath(*file), fieldTexts());
+  const IoResult result = WriteLanguageFile(PathFromText(*file), fieldTexts());
   if (result.status == IoStatus::OpenFailed)
     m_boxes.error(this, text(kSaveFailedText) + *file);
   else if (result.status == IoStatus::Failed)

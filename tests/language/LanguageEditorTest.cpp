@@ -23,6 +23,10 @@
 #include <memory>
 #include <vector>
 
+#ifdef Q_OS_LINUX
+#include <sys/stat.h>
+#endif
+
 namespace velkrin {
 namespace {
 
@@ -174,6 +178,8 @@ private slots:
   void openAndCreateFailuresShowTheirMessage();
   void failuresAfterOpeningAreUnforeseenErrors_data();
   void failuresAfterOpeningAreUnforeseenErrors();
+  void filesThatAreNoLanguageFilesAreNotOpened_data();
+  void filesThatAreNoLanguageFilesAreNotOpened();
   void dialogsAreAskedForLanguageFilesAndRememberTheirOwnFile();
   void closingHidesAndShowingAgainKeepsTheFields();
 
@@ -592,6 +598,40 @@ void LanguageEditorTest::failuresAfterOpeningAreUnforeseenErrors() {
   QCOMPARE(allFieldTexts(), before);
 #else
   QSKIP("needs /proc and /dev/full");
+#endif
+}
+
+void LanguageEditorTest::filesThatAreNoLanguageFilesAreNotOpened_data() {
+  QTest::addColumn<QString>("kind");
+  // A pipe would block the window until someone writes into it, /dev/zero
+  // never ends, and a file of megabytes is no language file.
+  QTest::newRow("pipe") << u("pipe");
+  QTest::newRow("endless device") << u("/dev/zero");
+  QTest::newRow("two megabytes") << u("big");
+}
+
+void LanguageEditorTest::filesThatAreNoLanguageFilesAreNotOpened() {
+#ifdef Q_OS_LINUX
+  QFETCH(QString, kind);
+  const QString file = path("Hostile.lng");
+  if (kind == u("pipe"))
+    QCOMPARE(mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+  else if (kind == u("big"))
+    QVERIFY(writeBytes(file, QByteArray(2 * 1024 * 1024, 'x') + "\r\n"));
+  else
+    QVERIFY(QFile::link(kind, file));
+  field("eMap")->setText(u("Карта"));
+  const QStringList before = allFieldTexts();
+
+  m_dialogs->openAnswers.push_back(file);
+  m_editor->ToolButton1Click();
+
+  QCOMPARE(m_boxes->shown.size(), std::size_t{1});
+  QCOMPARE(m_boxes->shown[0].kind, u("error"));
+  QCOMPARE(m_boxes->shown[0].text, u("Ошибка открытия файла ") + file);
+  QCOMPARE(allFieldTexts(), before);
+#else
+  QSKIP("needs pipes and /dev/zero");
 #endif
 }
 
