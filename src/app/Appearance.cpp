@@ -23,13 +23,13 @@ public:
 
 } // namespace
 
-void ApplyLauncherAppearance(const QString &exeFolder) {
+void ApplyLauncherAppearance(const QString &fontFolder) {
 #ifdef Q_OS_WIN
   QApplication::setStyle(new LauncherStyle);
 #else
   QApplication::setStyle(new LauncherStyle(QStyleFactory::create(QStringLiteral("Windows"))));
 #endif
-  LoadBundledFonts(exeFolder);
+  LoadBundledFonts(fontFolder);
   QApplication::setFont(WindowFont());
 }
 

@@ -36,8 +36,8 @@ QFont WindowFont() { return fontOf(11, false); }
 
 QFont HeadlineFont() { return fontOf(19, true); }
 
-void LoadBundledFonts(const QString &exeFolder) {
-  const QDir fonts(exeFolder + QStringLiteral("/fonts"));
+void LoadBundledFonts(const QString &fontFolder) {
+  const QDir fonts(fontFolder);
   for (const QString &name : fonts.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files))
     QFontDatabase::addApplicationFont(fonts.filePath(name));
 }

@@ -10,9 +10,9 @@ namespace velkrin {
 QFont WindowFont();
 QFont HeadlineFont();
 
-// Makes the fonts shipped beside the executable (folder "fonts") known to
-// the application; on Linux this is where the MS Sans Serif bitmap face comes
-// from.
-void LoadBundledFonts(const QString &exeFolder);
+// Makes the fonts shipped with the launcher (the font files in fontFolder)
+// known to the application; on Linux this is where the MS Sans Serif bitmap
+// face comes from.
+void LoadBundledFonts(const QString &fontFolder);
 
 } // namespace velkrin

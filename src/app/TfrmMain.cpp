@@ -50,7 +50,8 @@ constexpr const char *kPassword = "Password";
 TfrmMain::TfrmMain(MainWindowServices services, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      services_(std::move(services)), settings_(std::make_unique<SettingsStore>(services_.exeFolder / "Setting.ini")) {
+      services_(std::move(services)),
+      settings_(std::make_unique<SettingsStore>(services_.locations.settings / "Setting.ini")) {
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(QString::fromUtf8(kApplicationTitle));
   setFont(WindowFont());
@@ -187,7 +188,7 @@ void TfrmMain::bCreatLanguageFileClick() {
 
 // --- Languages --------------------------------------------------------------
 
-std::filesystem::path TfrmMain::languageFolder() const { return services_.exeFolder / "Language"; }
+std::filesystem::path TfrmMain::languageFolder() const { return services_.locations.languages; }
 
 void TfrmMain::LoadLanguageList() {
   for (const auto &name : ListLanguageFiles(languageFolder())) {
