@@ -1,5 +1,6 @@
 #include "language/TfrmLanguageEditor.h"
 
+#include "app/Fonts.h"
 #include "platform/Dialogs.h"
 #include "platform/IoResult.h"
 #include "platform/QtText.h"
@@ -142,9 +143,8 @@ TfrmLanguageEditor::TfrmLanguageEditor(MessageBoxes &boxes, FileDialogs &dialogs
   setAttribute(Qt::WA_DeleteOnClose, false);
   setAttribute(Qt::WA_QuitOnClose, false);
 
-  QFont font(QStringLiteral("MS Sans Serif"));
-  font.setPixelSize(11);
-  setFont(font);
+  // The main window's font, scalable on a scaled screen.
+  setFont(WindowFont());
 
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

@@ -1,5 +1,7 @@
 #include "language/TfrmLanguageEditor.h"
 
+#include "app/Fonts.h"
+
 #include "platform/CodePage.h"
 #include "platform/Dialogs.h"
 #include "platform/QtFileDialogs.h"
@@ -225,7 +227,7 @@ void LanguageEditorTest::windowIsCreatedHiddenWithItsFrame() {
   QVERIFY(m_editor->isHidden());
   QCOMPARE(m_editor->objectName(), u("frmLanguageEditor"));
   QCOMPARE(m_editor->windowTitle(), u("frmLanguageEditor"));
-  QCOMPARE(m_editor->font().family(), u("MS Sans Serif"));
+  QCOMPARE(m_editor->font(), WindowFont());
   QCOMPARE(m_editor->font().pixelSize(), 11);
   QVERIFY(!m_editor->testAttribute(Qt::WA_DeleteOnClose));
   // An ordinary, resizable window.
