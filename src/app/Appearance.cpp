@@ -1,6 +1,7 @@
 #include "app/Appearance.h"
 
 #include "app/Fonts.h"
+#include "app/LabelledComboBoxes.h"
 
 #include <QApplication>
 #include <QProxyStyle>
@@ -30,6 +31,7 @@ void ApplyLauncherAppearance(const QString &fontFolder) {
   QApplication::setStyle(new LauncherStyle(QStyleFactory::create(QStringLiteral("Windows"))));
 #endif
   LoadBundledFonts(fontFolder);
+  InstallLabelledComboBoxes();
   QApplication::setFont(WindowFont());
 }
 

@@ -8,7 +8,8 @@ namespace velkrin {
 // Windows (the native one on Windows), with the check boxes' text 4 pixels
 // after the box as in Windows' own controls, and the MS Sans Serif face
 // shipped with the launcher in fontFolder (see Fonts.h). Call once after the
-// QApplication exists.
+// QApplication exists. Also has drop-down boxes named by their labels for
+// screen readers (see LabelledComboBoxes.h).
 void ApplyLauncherAppearance(const QString &fontFolder);
 
 } // namespace velkrin

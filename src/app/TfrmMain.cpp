@@ -252,6 +252,7 @@ void TfrmMain::applyLanguageLine(int line, const QString &text) {
   case 7:
     c_.lWeatherServer->setText(text);
     c_.lWeatherClient->setText(text);
+    c_.nameRotateFields();
     break;
   case 8:
   case 9:

@@ -220,6 +220,8 @@ void TfrmLanguageEditor::createFields() {
       // A line of a language file may be of any length.
       edit->setMaxLength(std::numeric_limits<int>::max());
       edit->installEventFilter(this);
+      // The label names its field for screen readers.
+      label->setBuddy(edit);
       m_lineFields[static_cast<std::size_t>(field.line - 1)] = edit;
       tabOrder.push_back(edit);
     }

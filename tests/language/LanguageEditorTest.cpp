@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 #include "platform/QtFileDialogs.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
@@ -165,6 +166,7 @@ private slots:
   void fieldsAndLabels_data();
   void fieldsAndLabels();
   void tabOrderFollowsTheGroups();
+  void everyFieldIsCalledByItsLabel();
   void tabKeyWalksTheFieldsAndScrollsThemIntoView();
 
   void eachLineGoesIntoItsField();
@@ -407,6 +409,55 @@ void LanguageEditorTest::tabOrderFollowsTheGroups() {
   }
   QVERIFY(barSeen);
   QCOMPARE(w, box);
+}
+
+void LanguageEditorTest::everyFieldIsCalledByItsLabel() {
+  // What a screen reader says for each field: the caption above or beside it.
+  const std::pair<const char *, const char *> captions[] = {
+      {"eLanguageName", "Название языка(отображается в диалоге выбора языка)"},
+      {"eServer", "Сервер"},
+      {"eClient", "Клиент"},
+      {"eSingle", "Сингл"},
+      {"eExtract", "Распаковка"},
+      {"eSettings", "Настройки"},
+      {"ePlayerName", "Имя игрока"},
+      {"eServerName", "Имя сервера"},
+      {"eMap", "Карта"},
+      {"eWeather", "Погода"},
+      {"eParam", "Параметры"},
+      {"eConnectToServer", "Подключится к серверу"},
+      {"eSetting", "Настройки программы"},
+      {"eSaveRunOptions", "Сохранять параметры запуска игры"},
+      {"eDopRunOptions", "Дополнительные параметры запуска"},
+      {"eExtractGamedata", "Распакова архива gamedata"},
+      {"ePlayerCount", "Макс. игроков"},
+      {"ePassword", "Пароль"},
+      {"eGameMode", "Тип игры"},
+      {"eIP", "IP адрес сервера"},
+      {"eCreateServer", "Создать сервер"},
+      {"eRunSingle", "Запустить сингл"},
+      {"ePath", "Укажите папку Velkrin"},
+      {"eLanguage", "Язык инерфейса"},
+      {"eSelectLanguage", "Выберите язык"},
+      {"ePathExtract", "Укажите папку для извлечения"},
+      {"eRun", "Запустить"},
+      {"eBrowse", "Указать"},
+      {"eCreateLanguageFile", "Создать файл языка"},
+      {"eUnpack", "Распаковать"},
+      {"eClear", "Чисто"},
+      {"eNight", "Ночь"},
+      {"eRain", "Дождь"},
+      {"eCloud", "Облака"},
+  };
+  QCOMPARE(std::size(captions), std::size(kFieldLines));
+  QStringList wrong;
+  for (const auto &[name, caption] : captions) {
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(field(name));
+    const QString said = accessible ? accessible->text(QAccessible::Name) : QString();
+    if (said != u(caption))
+      wrong << QStringLiteral("%1: \"%2\"").arg(QString::fromLatin1(name), said);
+  }
+  QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
 }
 
 void LanguageEditorTest::tabKeyWalksTheFieldsAndScrollsThemIntoView() {
