@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything in build-tests/ and runs all
 # tests: the Linux build's tests (windows on Qt's offscreen platform, the
-# secret-store tests against a private, real Secret Service), then the
+# secret-store tests against a private, real Secret Service), the Debian
+# package built, installed, started once under Xvfb and removed, then the
 # Qt-free library cross-built for Windows and run under Wine, and last a
 # Windows program started from Linux through Wine with a composed line.
 #   scripts/test.sh
@@ -10,7 +11,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 started=$SECONDS
 # shellcheck source=packages.sh
 source "$root/scripts/packages.sh"
-"$root/scripts/ensure-packages.sh" "${build_packages[@]}" "${test_packages[@]}"
+"$root/scripts/ensure-packages.sh" "${build_packages[@]}" "${test_packages[@]}" "${package_packages[@]}"
 
 "$root/scripts/check-format.sh"
 
@@ -21,6 +22,9 @@ cmake --build "$build" -j "$(nproc)"
 echo "== Linux tests"
 "$root/scripts/with-secret-service.sh" \
   env QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 300
+
+echo "== the Debian package: build, install, start, remove"
+"$root/scripts/test-package.sh"
 
 echo "== Windows tests (MinGW-w64 build under Wine)"
 "$root/scripts/test-windows.sh" "$root/build-windows"
