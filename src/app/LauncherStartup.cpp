@@ -27,6 +27,9 @@ int RunLauncher(int &argc, char **argv, const LauncherFolders &locations, const 
 
   // 2. The application title.
   QApplication::setApplicationName(QString::fromUtf8(kApplicationTitle));
+  // The desktop entry an installed launcher comes with, so that the desktop
+  // shows its name and icon for the window.
+  QGuiApplication::setDesktopFileName(QStringLiteral(VELKRIN_APP_ID));
 
   QtMessageBoxes boxes;
   SystemFolderPicker folders;
