@@ -29,7 +29,7 @@ int RunLauncher(int &argc, char **argv, const LauncherFolders &locations, const 
   QApplication::setApplicationName(QString::fromUtf8(kApplicationTitle));
   // The desktop entry an installed launcher comes with, so that the desktop
   // shows its name and icon for the window.
-  QGuiApplication::setDesktopFileName(QStringLiteral(VELKRIN_APP_ID));
+  QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopEntryName));
 
   QtMessageBoxes boxes;
   SystemFolderPicker folders;
