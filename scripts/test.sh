@@ -3,7 +3,8 @@
 # tests: the Linux build's tests (windows on Qt's offscreen platform, the
 # secret-store tests against a private, real Secret Service, the tests of
 # file permissions as an ordinary user), the same again in build-asan/ with
-# AddressSanitizer and UndefinedBehaviorSanitizer, then the launcher
+# AddressSanitizer and UndefinedBehaviorSanitizer, the Debian package built,
+# installed, started once under Xvfb and removed, then the launcher
 # cross-built for Windows with its tests run under Wine, the Setting.ini of
 # one session from both builds compared, and last Windows programs started
 # from Linux through the real Wine.
@@ -13,7 +14,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 started=$SECONDS
 # shellcheck source=packages.sh
 source "$root/scripts/packages.sh"
-"$root/scripts/ensure-packages.sh" "${build_packages[@]}" "${test_packages[@]}"
+"$root/scripts/ensure-packages.sh" "${build_packages[@]}" "${test_packages[@]}" "${package_packages[@]}"
 
 "$root/scripts/check-format.sh"
 
@@ -42,6 +43,9 @@ cmake --build "$asan" -j "$(nproc)"
 "$root/scripts/with-secret-service.sh" \
   env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$asan" --output-on-failure -j "$(nproc)" --timeout 600
+
+echo "== the Debian package: build, install, start, remove"
+"$root/scripts/test-package.sh"
 
 echo "== Windows build, its tests and its package under Wine"
 VELKRIN_SESSION_OUT=$sessions "$root/scripts/test-windows.sh" "$root/build-windows"

@@ -55,7 +55,8 @@ constexpr const char *kPassword = "Password";
 TfrmMain::TfrmMain(MainWindowServices services, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      services_(std::move(services)), settings_(std::make_unique<SettingsStore>(services_.exeFolder / "Setting.ini")) {
+      services_(std::move(services)),
+      settings_(std::make_unique<SettingsStore>(services_.locations.settings / "Setting.ini")) {
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(QString::fromUtf8(kApplicationTitle));
   setFont(WindowFont());
@@ -204,7 +205,7 @@ void TfrmMain::bCreatLanguageFileClick() {
 
 // --- Languages --------------------------------------------------------------
 
-std::filesystem::path TfrmMain::languageFolder() const { return services_.exeFolder / "Language"; }
+std::filesystem::path TfrmMain::languageFolder() const { return services_.locations.languages; }
 
 void TfrmMain::LoadLanguageList() {
   for (const auto &name : ListLanguageFiles(languageFolder())) {
@@ -268,6 +269,7 @@ void TfrmMain::applyLanguageLine(int line, const QString &text) {
   case 7:
     c_.lWeatherServer->setText(text);
     c_.lWeatherClient->setText(text);
+    c_.nameRotateFields();
     break;
   case 8:
   case 9:

@@ -1,5 +1,6 @@
 #include "language/TfrmLanguageEditor.h"
 
+#include "app/Fonts.h"
 #include "platform/Dialogs.h"
 #include "platform/IoResult.h"
 #include "platform/QtText.h"
@@ -133,9 +134,8 @@ TfrmLanguageEditor::TfrmLanguageEditor(MessageBoxes &boxes, FileDialogs &dialogs
   setAttribute(Qt::WA_DeleteOnClose, false);
   setAttribute(Qt::WA_QuitOnClose, false);
 
-  QFont font(QStringLiteral("MS Sans Serif"));
-  font.setPixelSize(11);
-  setFont(font);
+  // The main window's font, scalable on a scaled screen.
+  setFont(WindowFont());
 
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -211,6 +211,8 @@ void TfrmLanguageEditor::createFields() {
       // A line of a language file may be of any length.
       edit->setMaxLength(std::numeric_limits<int>::max());
       edit->installEventFilter(this);
+      // The label names its field for screen readers.
+      label->setBuddy(edit);
       m_lineFields[static_cast<std::size_t>(field.line - 1)] = edit;
       tabOrder.push_back(edit);
     }

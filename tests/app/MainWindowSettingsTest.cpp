@@ -409,6 +409,7 @@ private slots:
     QVERIFY(window.isVisible());
   }
 
+#ifndef Q_OS_WIN
   // The same with the real store: a press that comes as a posted event (as
   // one through the accessibility bus does) while the store's read waits.
   void aRunDuringTheRealStoresReadWaitsForThePasswords() {
@@ -441,6 +442,7 @@ private slots:
     QVERIFY2(line.find("/server ?/maxplayers=") != std::string::npos, line.c_str());
     QCOMPARE(window.findChild<QLineEdit *>(QStringLiteral("ePasswordClient"))->text(), u("client"));
   }
+#endif
 
   void anEmptyPasswordWithNothingStoredMakesNoEntry() {
     MainWindowHarness h;
