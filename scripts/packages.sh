@@ -12,4 +12,12 @@ build_packages=(
 test_packages=(
   googletest libgtest-dev
   clang-format
+  xvfb xauth x11-utils xdotool openbox # the installed launcher started once
+)
+# Building and checking the Debian package (scripts/package-deb.sh).
+package_packages=(
+  dpkg-dev           # dpkg-shlibdeps, for the package's library dependencies
+  file               # CPack's DEB generator looks at the binaries with it
+  desktop-file-utils # desktop-file-validate
+  appstream          # appstreamcli validate
 )

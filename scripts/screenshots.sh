@@ -1,19 +1,26 @@
 #!/usr/bin/env bash
 # Starts the real launcher under Xvfb (with the openbox window manager, so
 # the windows have their title bars) and takes the screenshots the README
-# shows:
+# shows, at 100 % and at 200 % (QT_SCALE_FACTOR=2, files ending in -200):
 #   docs/main-window.png          the main window with the Russian texts
 #   docs/main-window-english.png  the main window in English
 #   docs/language-editor.png      the language editor window
-# Usage: scripts/screenshots.sh [BUILD_FOLDER]   (default: build)
+# Usage: scripts/screenshots.sh [BUILD_FOLDER [SUFFIX]]
+#   BUILD_FOLDER  default: build (configured as RelWithDebInfo when new)
+#   SUFFIX        added to every file name, e.g. "-before"
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$(realpath -m "${1:-$root/build}")
+suffix=${2:-}
 # shellcheck source=packages.sh
 source "$root/scripts/packages.sh"
 "$root/scripts/ensure-packages.sh" "${build_packages[@]}" xvfb xauth x11-utils xdotool openbox imagemagick
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+if [[ -f $build/CMakeCache.txt ]]; then
+  cmake -S "$root" -B "$build" >/dev/null
+else
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
 cmake --build "$build" --target velkrin-launcher
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/velkrin-screenshots.XXXXXXXX")
@@ -26,7 +33,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb "$display" -screen 0 1000x800x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb "$display" -screen 0 2000x1800x24 -nolisten tcp >/dev/null 2>&1 &
 pids+=($!)
 export DISPLAY=$display
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
@@ -48,7 +55,7 @@ prepare() {
 }
 
 start() {
-  "$1/velkrin-launcher" >/dev/null 2>&1 &
+  QT_SCALE_FACTOR=$scale "$1/velkrin-launcher" >/dev/null 2>&1 &
   launcher=$!
   window=$(xdotool search --sync --onlyvisible --name 'Launcher Velkrin Build 2215' | head -1)
 }
@@ -75,20 +82,25 @@ shoot() {
 
 mkdir -p "$root/docs"
 
-folder=$(prepare russian 1)
-start "$folder"
-shoot "$window" "$root/docs/main-window.png"
-stop
+for scale in 1 2; do
+  name_scale=
+  [[ $scale == 1 ]] || name_scale=-${scale}00
 
-folder=$(prepare english 0)
-start "$folder"
-shoot "$window" "$root/docs/main-window-english.png"
-# The Settings tab, then "Create language file" on it.
-X=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {print $4}')
-Y=$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ {print $4}')
-xdotool mousemove $((X + 265)) $((Y + 10)) click 1
-sleep 0.5
-xdotool mousemove $((X + 273)) $((Y + 140)) click 1
-editor=$(timeout 20 xdotool search --sync --onlyvisible --name '^frmLanguageEditor$' | head -1)
-shoot "$editor" "$root/docs/language-editor.png"
-stop
+  folder=$(prepare "russian$scale" 1)
+  start "$folder"
+  shoot "$window" "$root/docs/main-window$name_scale$suffix.png"
+  stop
+
+  folder=$(prepare "english$scale" 0)
+  start "$folder"
+  shoot "$window" "$root/docs/main-window-english$name_scale$suffix.png"
+  # The Settings tab, then "Create language file" on it.
+  X=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {print $4}')
+  Y=$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ {print $4}')
+  xdotool mousemove $((X + 265 * scale)) $((Y + 10 * scale)) click 1
+  sleep 0.5
+  xdotool mousemove $((X + 273 * scale)) $((Y + 140 * scale)) click 1
+  editor=$(timeout 20 xdotool search --sync --onlyvisible --name '^frmLanguageEditor$' | head -1)
+  shoot "$editor" "$root/docs/language-editor$name_scale$suffix.png"
+  stop
+done

@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything in build-tests/ and runs all
 # tests: the Linux build's tests (windows on Qt's offscreen platform, the
-# secret-store tests against a private, real Secret Service), then the
-# Qt-free library cross-built for Windows and run under Wine, and last a
-# Windows program started from Linux through Wine with a composed line.
+# secret-store tests against a private, real Secret Service, the tests of
+# file permissions as an ordinary user), the same again in build-asan/ with
+# AddressSanitizer and UndefinedBehaviorSanitizer, the Debian package built,
+# installed, started once under Xvfb and removed, then the launcher
+# cross-built for Windows with its tests run under Wine, the Setting.ini of
+# one session from both builds compared, and last Windows programs started
+# from Linux through the real Wine.
 #   scripts/test.sh
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 started=$SECONDS
 # shellcheck source=packages.sh
 source "$root/scripts/packages.sh"
-"$root/scripts/ensure-packages.sh" "${build_packages[@]}" "${test_packages[@]}"
+"$root/scripts/ensure-packages.sh" "${build_packages[@]}" "${test_packages[@]}" "${package_packages[@]}"
 
 "$root/scripts/check-format.sh"
 
@@ -26,6 +30,22 @@ echo "== Linux tests"
 "$root/scripts/with-secret-service.sh" \
   env QT_QPA_PLATFORM=offscreen VELKRIN_SESSION_OUT="$sessions" \
   ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 300
+
+echo "== Linux tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer"
+# A use after free, an overflow or undefined behaviour fails the run instead
+# of passing by luck. Leak reports are off: Qt, GLib and the Secret Service
+# client keep memory until the process ends by design.
+asan=$root/build-asan
+cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer" \
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
+cmake --build "$asan" -j "$(nproc)"
+"$root/scripts/with-secret-service.sh" \
+  env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir "$asan" --output-on-failure -j "$(nproc)" --timeout 600
+
+echo "== the Debian package: build, install, start, remove"
+"$root/scripts/test-package.sh"
 
 echo "== Windows build, its tests and its package under Wine"
 VELKRIN_SESSION_OUT=$sessions "$root/scripts/test-windows.sh" "$root/build-windows"

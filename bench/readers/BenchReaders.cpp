@@ -1,9 +1,14 @@
-// Times ReadLanguageFile on two large files beside `wc -l` on the same files
-// and ends with "reader ratio: R", the reader's time over wc's on the 100 MB
-// single-line file (the reader has to look at every byte of it, as wc does;
-// the million-line file it leaves after line 34).
+// Times reading a language file (the whole file, then the line splitter
+// over it, as ReadLanguageLines does) on two large files beside `wc -l` on
+// the same files and ends with "reader ratio: R", the reader's time over
+// wc's on the 100 MB single-line file (the reader has to look at every byte
+// of it, as wc does; the million-line file it leaves after line 34). The
+// launcher itself refuses language files this big; the benchmark measures
+// the reading and splitting, with the size limit lifted.
 
 #include "language/LanguageFile.h"
+#include "language/LanguageLineSplitter.h"
+#include "platform/Files.h"
 
 #include <algorithm>
 #include <chrono>
@@ -78,10 +83,15 @@ double medianMilliseconds(const std::function<void()> &run) {
 }
 
 void readFile(const fs::path &file, std::size_t firstLineBytes) {
+  const velkrin::WholeFile read = velkrin::ReadWholeFile(file, std::uint64_t{1} << 30);
+  if (!read.result.ok())
+    fail("cannot read " + file.string() + ": " + read.result.wording);
   velkrin::LanguageTexts texts;
-  const velkrin::IoResult result = velkrin::ReadLanguageFile(file, texts);
-  if (!result.ok())
-    fail("cannot read " + file.string() + ": " + result.wording);
+  velkrin::LanguageLineSplitter splitter(velkrin::kLanguageLineCount, [&texts](int line, velkrin::AnsiString &&text) {
+    texts[static_cast<std::size_t>(line - 1)] = std::move(text);
+  });
+  splitter.feed(read.bytes.data(), read.bytes.size());
+  splitter.finish();
   if (texts[0].size() != firstLineBytes)
     fail("wrong first line in " + file.string());
 }

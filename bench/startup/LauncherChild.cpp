@@ -136,7 +136,7 @@ int timedStart(int argc, char *argv[], const std::filesystem::path &exeFolder, M
 // and puts the two passwords into the secret store; then checks both.
 int prepare(int argc, char *argv[], const std::filesystem::path &exeFolder) {
   QApplication application(argc, argv);
-  ApplyLauncherAppearance(folderText(exeFolder));
+  ApplyLauncherAppearance(folderText(exeFolder / "fonts"));
   QtMessageBoxes boxes;
   SystemFolderPicker folders;
   const auto starter = CreateSystemProgramStarter();
@@ -241,7 +241,7 @@ int profile(int argc, char *argv[], const std::filesystem::path &exeFolder, Mark
   marks.mark("qapp");
   timed("style", [] { QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows"))); });
   timed("font-database", [] { (void)QFontDatabase::families(); });
-  timed("font-file", [&] { LoadBundledFonts(folderText(exeFolder)); });
+  timed("font-file", [&] { LoadBundledFonts(folderText(exeFolder / "fonts")); });
   timed("window-font", [] { QApplication::setFont(WindowFont()); });
   QApplication::setApplicationName(QString::fromUtf8(kApplicationTitle));
 

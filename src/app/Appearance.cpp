@@ -1,6 +1,7 @@
 #include "app/Appearance.h"
 
 #include "app/Fonts.h"
+#include "app/LabelledComboBoxes.h"
 
 #include <QApplication>
 #include <QProxyStyle>
@@ -23,13 +24,14 @@ public:
 
 } // namespace
 
-void ApplyLauncherAppearance(const QString &exeFolder) {
+void ApplyLauncherAppearance(const QString &fontFolder) {
 #ifdef Q_OS_WIN
   QApplication::setStyle(new LauncherStyle);
 #else
   QApplication::setStyle(new LauncherStyle(QStyleFactory::create(QStringLiteral("Windows"))));
 #endif
-  LoadBundledFonts(exeFolder);
+  LoadBundledFonts(fontFolder);
+  InstallLabelledComboBoxes();
   QApplication::setFont(WindowFont());
 }
 

@@ -7,8 +7,9 @@ namespace velkrin {
 // The look the windows were laid out for: the classic Windows style outside
 // Windows (the native one on Windows), with the check boxes' text 4 pixels
 // after the box as in Windows' own controls, and the MS Sans Serif face
-// shipped beside the executable (see Fonts.h). Call once after the
-// QApplication exists.
-void ApplyLauncherAppearance(const QString &exeFolder);
+// shipped with the launcher in fontFolder (see Fonts.h). Call once after the
+// QApplication exists. Also has drop-down boxes named by their labels for
+// screen readers (see LabelledComboBoxes.h).
+void ApplyLauncherAppearance(const QString &fontFolder);
 
 } // namespace velkrin

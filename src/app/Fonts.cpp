@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace velkrin {
 
@@ -15,14 +17,17 @@ const QString kFamily = QStringLiteral("MS Sans Serif");
 const QStringList kStandIns = {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Arial"),
                                QStringLiteral("Liberation Sans")};
 
-QFont fontOf(int pixelSize, bool bold) {
+QFont fontOf(int pixelSize, bool bold, qreal scale) {
   QFont font(kFamily);
   font.setPixelSize(pixelSize);
   font.setBold(bold);
   const QFontInfo used(font);
   // The bitmap face of 8 points has 11-pixel letters in a 13-pixel cell; a
-  // face that is much smaller or larger than asked is not the one we want.
-  const bool fits = used.family().compare(kFamily, Qt::CaseInsensitive) == 0 && qAbs(used.pixelSize() - pixelSize) <= 2;
+  // face that is much smaller or larger than asked is not the one we want,
+  // and on a scaled screen the bitmap face is not wanted at all.
+  const bool unscaled = qFuzzyCompare(scale, 1.0);
+  const bool fits =
+      unscaled && used.family().compare(kFamily, Qt::CaseInsensitive) == 0 && qAbs(used.pixelSize() - pixelSize) <= 2;
   if (!fits) {
     font.setFamilies(kStandIns);
     font.setStyleHint(QFont::SansSerif);
@@ -32,12 +37,21 @@ QFont fontOf(int pixelSize, bool bold) {
 
 } // namespace
 
-QFont WindowFont() { return fontOf(11, false); }
+QFont WindowFont(qreal scale) { return fontOf(11, false, scale); }
 
-QFont HeadlineFont() { return fontOf(19, true); }
+QFont HeadlineFont(qreal scale) { return fontOf(19, true, scale); }
 
-void LoadBundledFonts(const QString &exeFolder) {
-  const QDir fonts(exeFolder + QStringLiteral("/fonts"));
+QFont WindowFont() { return WindowFont(ScreenScale()); }
+
+QFont HeadlineFont() { return HeadlineFont(ScreenScale()); }
+
+qreal ScreenScale() {
+  const QScreen *screen = QGuiApplication::primaryScreen();
+  return screen ? screen->devicePixelRatio() : 1.0;
+}
+
+void LoadBundledFonts(const QString &fontFolder) {
+  const QDir fonts(fontFolder);
   for (const QString &name : fonts.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files))
     QFontDatabase::addApplicationFont(fonts.filePath(name));
 }

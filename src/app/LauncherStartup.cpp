@@ -13,7 +13,7 @@
 
 namespace velkrin {
 
-int RunLauncher(int &argc, char **argv, const std::filesystem::path &exeFolder, const LauncherStartHooks &hooks) {
+int RunLauncher(int &argc, char **argv, const LauncherFolders &locations, const LauncherStartHooks &hooks) {
   const auto stepDone = [&hooks](const char *step) {
     if (hooks.stepDone)
       hooks.stepDone(step);
@@ -22,11 +22,14 @@ int RunLauncher(int &argc, char **argv, const std::filesystem::path &exeFolder, 
   // 1. The window framework.
   QApplication application(argc, argv);
   stepDone("qapp");
-  ApplyLauncherAppearance(QString::fromStdU16String(exeFolder.u16string()));
+  ApplyLauncherAppearance(QString::fromStdU16String(locations.fonts.u16string()));
   stepDone("appearance");
 
   // 2. The application title.
   QApplication::setApplicationName(QString::fromUtf8(kApplicationTitle));
+  // The desktop entry an installed launcher comes with, so that the desktop
+  // shows its name and icon for the window.
+  QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopEntryName));
 
   QtMessageBoxes boxes;
   SystemFolderPicker folders;
@@ -36,7 +39,7 @@ int RunLauncher(int &argc, char **argv, const std::filesystem::path &exeFolder, 
   stepDone("services");
 
   // 3. The main window; creating it runs the start-up sequence.
-  TfrmMain frmMain(MainWindowServices{boxes, folders, *starter, *secrets, exeFolder});
+  TfrmMain frmMain(MainWindowServices{boxes, folders, *starter, *secrets, locations});
   stepDone("mainwindow");
 
   // 4. The language editor, hidden until asked for. Closing it only hides

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <filesystem>
+#include "platform/Paths.h"
+
 #include <functional>
 
 namespace velkrin {
@@ -20,8 +21,8 @@ struct LauncherStartHooks {
 
 // The program entry: the window framework, the application title, the main
 // window (whose creation runs the start-up sequence), the hidden language
-// editor, then the message loop until the main window closes. exeFolder is
-// where Setting.ini and Language/ are found.
-int RunLauncher(int &argc, char **argv, const std::filesystem::path &exeFolder, const LauncherStartHooks &hooks = {});
+// editor, then the message loop until the main window closes. locations says
+// where Setting.ini, the language files and the fonts are found.
+int RunLauncher(int &argc, char **argv, const LauncherFolders &locations, const LauncherStartHooks &hooks = {});
 
 } // namespace velkrin

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <utility>
+
 namespace velkrin {
 
 namespace {
@@ -178,6 +180,31 @@ void MainWindowControls::create(QWidget *window) {
 
   pcMain->setCurrentWidget(tsServer);
 
+  // Each label names the input beside it for screen readers (AT-SPI, UI
+  // Automation); the name follows the label's text through language changes.
+  const std::pair<QLabel *, QWidget *> labelled[] = {
+      {lPlayerNameServer, ePlayerNameServer},
+      {lServerName, eServerName},
+      {lMapNameServer, cbMapNameServer},
+      {lWeatherServer, cbWeatherServer},
+      {lPlayerCountServer, ePlayerCountServer},
+      {lPasswordServer, ePasswordServer},
+      {lGameMode, cbGameModeServer},
+      {lPlayerNameClient, ePlayerNameClient},
+      {lMapNameClient, cbMapNameClient},
+      {lWeatherClient, cbWeatherClient},
+      {lIP, eIP},
+      {lPasswordClient, ePasswordClient},
+      {lGameModeClient, cbGameModeClient},
+      {lRunOptions, eSingleRunOptions},
+      {lSelectFolderForExtract, ePathExtract},
+      {lSelectLanguage, cbLanguage},
+      {lDirectory, ePath},
+  };
+  for (const auto &[label, input] : labelled)
+    label->setBuddy(input);
+  nameRotateFields();
+
   // Keyboard order: the pages, then the panel beside them.
   chain({pcMain,
          ePlayerNameServer,
@@ -210,6 +237,11 @@ void MainWindowControls::create(QWidget *window) {
          cbPrefetch,
          ePath,
          bSpecify});
+}
+
+void MainWindowControls::nameRotateFields() {
+  eRotateServer->setAccessibleName(lWeatherServer->text());
+  eRotateClient->setAccessibleName(lWeatherClient->text());
 }
 
 } // namespace velkrin

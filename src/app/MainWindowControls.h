@@ -86,6 +86,12 @@ struct MainWindowControls {
 
   // Creates the controls inside window (whose client area is 685 x 277).
   void create(QWidget *window);
+
+  // The two rotate fields have no label of their own; assistive tools call
+  // them by the weather label beside them. Called again whenever those
+  // labels change. (Every other input is its label's buddy, whose text
+  // assistive tools read as the input's name.)
+  void nameRotateFields();
 };
 
 } // namespace velkrin

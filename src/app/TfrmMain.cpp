@@ -55,7 +55,8 @@ constexpr const char *kPassword = "Password";
 TfrmMain::TfrmMain(MainWindowServices services, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      services_(std::move(services)), settings_(std::make_unique<SettingsStore>(services_.exeFolder / "Setting.ini")) {
+      services_(std::move(services)),
+      settings_(std::make_unique<SettingsStore>(services_.locations.settings / "Setting.ini")) {
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(QString::fromUtf8(kApplicationTitle));
   setFont(WindowFont());
@@ -155,8 +156,8 @@ void TfrmMain::bUnpackClick() {
   const std::u16string game = c_.ePath->text().toStdU16String();
   const std::u16string out = c_.ePathExtract->text().toStdU16String();
   if (!FitsOnOneBatchLine(game, out)) {
-    services_.boxes.error(this, u("Путь к папке содержит перевод строки или символ с кодом 26 и не может быть "
-                                  "записан в файл Unpack.bat"));
+    services_.boxes.error(this, u("Путь к папке содержит перевод строки или символ с кодом 0 или 26 и не может "
+                                  "быть записан в файл Unpack.bat"));
     return;
   }
   // The command interpreter reads the batch file in its own code page; a
@@ -204,7 +205,7 @@ void TfrmMain::bCreatLanguageFileClick() {
 
 // --- Languages --------------------------------------------------------------
 
-std::filesystem::path TfrmMain::languageFolder() const { return services_.exeFolder / "Language"; }
+std::filesystem::path TfrmMain::languageFolder() const { return services_.locations.languages; }
 
 void TfrmMain::LoadLanguageList() {
   for (const auto &name : ListLanguageFiles(languageFolder())) {
@@ -268,6 +269,7 @@ void TfrmMain::applyLanguageLine(int line, const QString &text) {
   case 7:
     c_.lWeatherServer->setText(text);
     c_.lWeatherClient->setText(text);
+    c_.nameRotateFields();
     break;
   case 8:
   case 9:
@@ -391,17 +393,21 @@ bool TfrmMain::writePassword(const char *section, const QString &password) {
     // No password, and none to replace: the store is left alone (a first
     // entry can make it ask the user to set up a keyring). A clear-text
     // value of an older launcher goes, as the user emptied the field.
-    return settings_->DeleteKey(section, kPassword);
+    return settings_->StageDeleteKey(section, kPassword);
   }
   QString error;
   if (!services_.secrets.write(QString::fromLatin1(section) + QStringLiteral("/") + kPassword, password, &error)) {
-    // Never into the file instead; a clear-text value left by an older
-    // launcher stays until the store takes it.
+    // Never into the file instead. A clear-text value left by an older
+    // launcher stays until the store takes it, unless the user has typed
+    // another: then it would come back at the next start in its place.
     if (!password.isEmpty())
       passwordsNotRemembered_ = true;
+    if (settings_->HasKey(section, kPassword) &&
+        fromSettings(settings_->ReadString(section, kPassword, {})) != password)
+      return settings_->StageDeleteKey(section, kPassword);
     return true;
   }
-  return settings_->DeleteKey(section, kPassword);
+  return settings_->StageDeleteKey(section, kPassword);
 }
 
 // The secret store costs the start more than everything else it reads
@@ -507,37 +513,56 @@ void TfrmMain::FormClose() {
   const bool saveRunOptions = c_.cbSaveRunOptions->isChecked();
   passwordsNotRemembered_ = false;
 
-  // Each value is written at once; the first that cannot be written ends the
-  // sequence.
-  const bool written = [&] {
-    if (!s.WriteString(kMain, "FolderPath", text(c_.ePath)) || !s.WriteBool(kMain, "SaveRunOptions", saveRunOptions) ||
-        !s.WriteInteger(kMain, "Language", c_.cbLanguage->currentIndex()))
+  // A folder name with a line break cannot stand in the file. It is the one
+  // value the user can give that the file cannot take, so it alone is left
+  // out (the file keeps the folder it had), and the user is told.
+  const bool folderLeftOut = !s.StageString(kMain, "FolderPath", text(c_.ePath));
+
+  // The values go into the store in order, and the file is replaced once,
+  // with all of them: either every value is written or, when the file cannot
+  // be written, none is. A value that cannot stand in the file ends the
+  // sequence there, and the values before it are written.
+  const bool staged = [&] {
+    if (!s.StageBool(kMain, "SaveRunOptions", saveRunOptions) ||
+        !s.StageInteger(kMain, "Language", c_.cbLanguage->currentIndex()))
       return false;
     if (!saveRunOptions)
       return true;
-    return s.WriteString(kServer, "PlayerName", text(c_.ePlayerNameServer)) &&
-           s.WriteString(kServer, "ServerName", text(c_.eServerName)) &&
-           s.WriteInteger(kServer, "MapName", c_.cbMapNameServer->currentIndex()) &&
-           s.WriteInteger(kServer, "Weather", c_.cbWeatherServer->currentIndex()) &&
-           s.WriteString(kServer, "Rotate", text(c_.eRotateServer)) &&
-           s.WriteString(kServer, "PlayerCount", text(c_.ePlayerCountServer)) &&
+    return s.StageString(kServer, "PlayerName", text(c_.ePlayerNameServer)) &&
+           s.StageString(kServer, "ServerName", text(c_.eServerName)) &&
+           s.StageInteger(kServer, "MapName", c_.cbMapNameServer->currentIndex()) &&
+           s.StageInteger(kServer, "Weather", c_.cbWeatherServer->currentIndex()) &&
+           s.StageString(kServer, "Rotate", text(c_.eRotateServer)) &&
+           s.StageString(kServer, "PlayerCount", text(c_.ePlayerCountServer)) &&
            writePassword(kServer, c_.ePasswordServer->text()) &&
-           s.WriteInteger(kServer, "GameMode", c_.cbGameModeServer->currentIndex()) &&
-           s.WriteString(kClient, "PlayerName", text(c_.ePlayerNameClient)) &&
-           s.WriteInteger(kClient, "MapName", c_.cbMapNameClient->currentIndex()) &&
-           s.WriteInteger(kClient, "Weather", c_.cbWeatherClient->currentIndex()) &&
-           s.WriteString(kClient, "Rotate", text(c_.eRotateClient)) && s.WriteString(kClient, "IP", text(c_.eIP)) &&
+           s.StageInteger(kServer, "GameMode", c_.cbGameModeServer->currentIndex()) &&
+           s.StageString(kClient, "PlayerName", text(c_.ePlayerNameClient)) &&
+           s.StageInteger(kClient, "MapName", c_.cbMapNameClient->currentIndex()) &&
+           s.StageInteger(kClient, "Weather", c_.cbWeatherClient->currentIndex()) &&
+           s.StageString(kClient, "Rotate", text(c_.eRotateClient)) && s.StageString(kClient, "IP", text(c_.eIP)) &&
            writePassword(kClient, c_.ePasswordClient->text()) &&
-           s.WriteInteger(kClient, "GameMode", c_.cbGameModeClient->currentIndex()) &&
-           s.WriteString(kSingle, "RunOptions", text(c_.eSingleRunOptions)) &&
-           s.WriteBool(kServer, "Build", c_.cbBuild->isChecked()) &&
-           s.WriteBool(kServer, "Input", c_.cbNotCatch->isChecked()) &&
-           s.WriteBool(kServer, "Prefetch", c_.cbPrefetch->isChecked());
+           s.StageInteger(kClient, "GameMode", c_.cbGameModeClient->currentIndex()) &&
+           s.StageString(kSingle, "RunOptions", text(c_.eSingleRunOptions)) &&
+           s.StageBool(kServer, "Build", c_.cbBuild->isChecked()) &&
+           s.StageBool(kServer, "Input", c_.cbNotCatch->isChecked()) &&
+           s.StageBool(kServer, "Prefetch", c_.cbPrefetch->isChecked());
   }();
+  // The reason of a refused value, or of a failed commit.
+  IoResult failure = s.lastWriteResult();
+  const bool committed = s.Commit();
+  if (!committed)
+    failure = s.lastWriteResult();
 
-  if (!written) {
-    services_.boxes.unforeseenError(this, QStringLiteral("Unable to write to ") + TextFromPath(s.path()));
+  if (!staged || !committed) {
+    QString message = QStringLiteral("Unable to write to ") + TextFromPath(s.path());
+    if (!failure.wording.empty())
+      message += QStringLiteral(".\n") + QString::fromUtf8(failure.wording.c_str());
+    services_.boxes.unforeseenError(this, message);
     return;
+  }
+  if (folderLeftOut) {
+    services_.boxes.information(this, u("Папка Velkrin не запомнена: путь с переводом строки нельзя записать в файл "
+                                        "настроек. Остальные настройки сохранены."));
   }
   if (passwordsNotRemembered_) {
     services_.boxes.information(this, u("Пароли не запомнены: защищённое хранилище паролей недоступно, а в файл "

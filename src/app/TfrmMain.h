@@ -4,6 +4,7 @@
 #include "launch/CommandLines.h"
 #include "platform/AnsiText.h"
 #include "platform/IoResult.h"
+#include "platform/Paths.h"
 
 #include <QString>
 #include <QWidget>
@@ -29,7 +30,7 @@ struct MainWindowServices {
   FolderPicker &folders;
   ProgramStarter &starter;
   SecretStore &secrets;
-  std::filesystem::path exeFolder; // Setting.ini and Language/ live here
+  LauncherFolders locations; // where Setting.ini and the language files are
 };
 
 // The launcher's main window: five tabs and the panel of launch switches.

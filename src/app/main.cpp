@@ -1,4 +1,10 @@
 #include "app/LauncherStartup.h"
 #include "platform/Paths.h"
 
-int main(int argc, char *argv[]) { return velkrin::RunLauncher(argc, argv, velkrin::ExecutableFolder()); }
+int main(int argc, char *argv[]) {
+  const velkrin::LauncherFolders locations = velkrin::FindLauncherFolders(velkrin::ExecutableFolder());
+  // An installed launcher keeps Setting.ini in the user's configuration
+  // folder; should it not be made, the close says it cannot write there.
+  velkrin::MakeSettingsFolder(locations);
+  return velkrin::RunLauncher(argc, argv, locations);
+}

@@ -13,10 +13,12 @@ namespace velkrin {
 inline constexpr int kLanguageLineCount = 34;
 using LanguageTexts = std::array<AnsiString, kLanguageLineCount>;
 
-// Reads lines 1..lineCount, handing each to onLine (1-based line number) as
-// soon as it has been read; lines beyond the end of the file are handed over
-// as empty texts. OpenFailed when the file cannot be opened; Failed when a
-// read fails afterwards (lines handed over before stay handed over).
+// Reads lines 1..lineCount, handing each to onLine (1-based line number) in
+// order; lines beyond the end of the file are handed over as empty texts.
+// The whole file is read first (a language file is small), so a failure
+// hands over nothing. OpenFailed when the file cannot be opened, is no
+// regular file (a folder, a pipe, a device) or is bigger than any language
+// file; Failed when a read fails after it was opened.
 IoResult ReadLanguageLines(const std::filesystem::path &file, int lineCount,
                            const std::function<void(int line, AnsiString &&text)> &onLine);
 
@@ -26,8 +28,9 @@ IoResult ReadLanguageFile(const std::filesystem::path &file, LanguageTexts &text
 // Only line 1, the language's name.
 IoResult ReadLanguageName(const std::filesystem::path &file, AnsiString &name);
 
-// Writes the 34 texts, each followed by CR LF, replacing the file.
-// OpenFailed when it cannot be created.
+// Writes the 34 texts, each followed by CR LF, replacing the file's content
+// (through a link, into the file it points to). OpenFailed when it cannot be
+// created or opened; Failed when writing fails afterwards.
 IoResult WriteLanguageFile(const std::filesystem::path &file, const LanguageTexts &texts);
 
 } // namespace velkrin

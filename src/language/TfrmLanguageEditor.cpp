@@ -1,10 +1,10 @@
 #include "language/TfrmLanguageEditor.h"
 
+#include "app/Fonts.h"
 #include "platform/Dialogs.h"
 #include "platform/IoResult.h"
 #include "platform/QtText.h"
 
-#include <QFile>
 #include <QFont>
 #include <QGroupBox>
 #include <QLabel>
@@ -123,14 +123,6 @@ const char *const kOpenFailedText = "Ошибка открытия файла ";
 const char *const kSaveFailedText = "Ошибка сохранения файла ";
 const char *const kFirstSaveFile = "Russian.lng";
 
-std::filesystem::path fileSystemPath(const QString &file) {
-#ifdef _WIN32
-  return std::filesystem::path(file.toStdWString());
-#else
-  return std::filesystem::path(QFile::encodeName(file).toStdString());
-#endif
-}
-
 } // namespace
 
 TfrmLanguageEditor::TfrmLanguageEditor(MessageBoxes &boxes, FileDialogs &dialogs, QWidget *parent)
@@ -142,9 +134,8 @@ TfrmLanguageEditor::TfrmLanguageEditor(MessageBoxes &boxes, FileDialogs &dialogs
   setAttribute(Qt::WA_DeleteOnClose, false);
   setAttribute(Qt::WA_QuitOnClose, false);
 
-  QFont font(QStringLiteral("MS Sans Serif"));
-  font.setPixelSize(11);
-  setFont(font);
+  // The main window's font, scalable on a scaled screen.
+  setFont(WindowFont());
 
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -220,6 +211,8 @@ void TfrmLanguageEditor::createFields() {
       // A line of a language file may be of any length.
       edit->setMaxLength(std::numeric_limits<int>::max());
       edit->installEventFilter(this);
+      // The label names its field for screen readers.
+      label->setBuddy(edit);
       m_lineFields[static_cast<std::size_t>(field.line - 1)] = edit;
       tabOrder.push_back(edit);
     }
@@ -279,7 +272,7 @@ void TfrmLanguageEditor::ToolButton1Click() {
   m_openDialogFile = *file;
 
   const IoResult result =
-      ReadLanguageLines(fileSystemPath(*file), kLanguageLineCount, [this](int line, AnsiString &&lineText) {
+      ReadLanguageLines(PathFromText(*file), kLanguageLineCount, [this](int line, AnsiString &&lineText) {
         if (line >= 1 && line <= kLanguageLineCount)
           m_lineFields[static_cast<std::size_t>(line - 1)]->setText(FromAnsi(lineText));
       });
@@ -296,7 +289,7 @@ void TfrmLanguageEditor::ToolButton2Click() {
     return;
   m_saveDialogFile = *file;
 
-  const IoResult result = WriteLanguageFile(fileSystemPath(*file), fieldTexts());
+  const IoResult result = WriteLanguageFile(PathFromText(*file), fieldTexts());
   if (result.status == IoStatus::OpenFailed)
     m_boxes.error(this, text(kSaveFailedText) + *file);
   else if (result.status == IoStatus::Failed)

@@ -28,6 +28,21 @@ bool hasExtension(const std::string &file, const char *extension) {
 
 std::string systemWording(int error) { return std::strerror(error); }
 
+bool isRunnableFile(const std::string &file) {
+  struct stat info {};
+  return stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(file.c_str(), X_OK) == 0;
+}
+
+// file taken from the launcher's current folder when it is relative: the
+// start changes into the game's folder before it runs anything.
+std::string absoluteFile(const std::string &file) {
+  if (file.empty() || file.front() == '/')
+    return file;
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(file, error);
+  return error ? file : absolute.lexically_normal().string();
+}
+
 // Starts argv detached from the launcher: the program runs in its own session
 // and is never waited for. Returns 0 or the errno of the failed step.
 int spawnDetached(const std::vector<std::string> &argv, const std::string &folder) {
@@ -137,18 +152,24 @@ std::string FindOnPath(const std::string &name, const std::string &path) {
     if (folder.empty())
       folder = ".";
     const std::string candidate = folder + "/" + name;
-    struct stat info {};
-    if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(candidate.c_str(), X_OK) == 0)
-      return candidate;
+    if (isRunnableFile(candidate))
+      return absoluteFile(candidate);
     start = end + 1;
   }
   return {};
 }
 
+std::string FindWine(const char *wineVariable, const char *pathVariable) {
+  const std::string wine = wineVariable && *wineVariable ? wineVariable : "wine";
+  if (wine.find('/') == std::string::npos)
+    return FindOnPath(wine, pathVariable ? pathVariable : "");
+  return isRunnableFile(wine) ? absoluteFile(wine) : std::string();
+}
+
 std::optional<StartFailure> PosixProgramStarter::open(const std::filesystem::path &file,
                                                       const std::optional<AnsiString> &parameters,
                                                       const std::filesystem::path &workingFolder, std::uintptr_t) {
-  const std::string &fileUtf8 = file.native();
+  const std::string fileUtf8 = absoluteFile(file.native());
   if (access(fileUtf8.c_str(), F_OK) != 0)
     return StartFailure{file, systemWording(errno)};
 
@@ -161,8 +182,11 @@ std::optional<StartFailure> PosixProgramStarter::open(const std::filesystem::pat
   const StartKind kind = ClassifyForStart(fileUtf8);
   std::string wine;
   if (kind != StartKind::Native) {
-    const char *path = std::getenv("PATH");
-    wine = FindOnPath("wine", path ? path : "");
+    const char *wineVariable = std::getenv("WINE");
+    wine = FindWine(wineVariable, std::getenv("PATH"));
+    if (wine.empty() && wineVariable && *wineVariable)
+      return StartFailure{file, std::string("the Wine program named by WINE (") + wineVariable +
+                                    ") was not found or cannot be run; it is needed to start Windows programs"};
     if (wine.empty())
       return StartFailure{file, "wine was not found on PATH; it is needed to start Windows programs"};
   }

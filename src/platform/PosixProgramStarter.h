@@ -22,9 +22,19 @@ StartKind ClassifyForStart(const std::string &fileUtf8);
 std::vector<std::string> BuildStartArguments(StartKind kind, const std::string &fileUtf8,
                                              const std::vector<std::string> &arguments, const std::string &wine);
 
-// Finds an executable file named name in the ':'-separated folder list path;
-// empty when there is none.
+// Finds an executable file named name in the ':'-separated folder list path
+// (an empty entry is the current folder); empty when there is none. The
+// result is absolute: a program found through a relative entry such as "."
+// must still be the one that runs after the start has changed into the
+// game's folder.
 std::string FindOnPath(const std::string &name, const std::string &path);
+
+// The Wine program that starts Windows programs, as an absolute path: the
+// value of WINE when it is set and not empty (as winetricks takes it: a path,
+// or a name looked up on PATH), else "wine" on PATH. Empty when there is
+// none. wineVariable and pathVariable are the two variables' values (null
+// when unset).
+std::string FindWine(const char *wineVariable, const char *pathVariable);
 
 class PosixProgramStarter final : public ProgramStarter {
 public:

@@ -1,26 +1,32 @@
 #include "settings/SettingsStore.h"
 
 #include "platform/CodePage.h"
-#include "settings/AtomicFile.h"
+#include "platform/Files.h"
 #include "settings/ProfileDocument.h"
 #include "settings/ProfileInteger.h"
 
 #include <cstdint>
 #include <new>
+#include <optional>
 #include <utility>
 
 namespace velkrin {
 
 namespace {
 
-// No settings file comes near this; a bigger file is not read (it reads as
-// empty, like an unreadable one) rather than filling the memory.
-constexpr std::uint64_t kLargestFile = 512u << 20;
+// The launcher's own file has a few dozen short lines. Larger hand-made ones
+// are read up to this size; a bigger file is not read at all (it reads as
+// empty and is never replaced), so that it cannot fill the memory: reading
+// and changing it holds about three copies of it at once.
+constexpr std::uint64_t kLargestFile = std::uint64_t{128} << 20;
 
 } // namespace
 
 struct SettingsStore::Impl {
-  ProfileDocument document; // the file as Open() read it, with the writes since
+  ProfileDocument written; // the file as Open() read it, with the commits since
+  ProfileDocument staged;  // that, with the changes staged since
+  // Why the file was not read, when it exists but could not be read.
+  std::optional<IoResult> notRead;
   IoResult lastWrite;
 };
 
@@ -29,34 +35,37 @@ SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)
 SettingsStore::~SettingsStore() = default;
 
 void SettingsStore::Open() {
-  // A missing or unreadable file, or a folder at its path, reads as empty:
-  // every value then has its default.
+  impl_->notRead.reset();
   try {
-    std::optional<std::string> bytes = ReadWholeFile(file_, kLargestFile);
-    impl_->document = ProfileDocument(bytes ? std::move(*bytes) : std::string());
+    WholeFile read = ReadWholeFile(file_, kLargestFile);
+    if (!read.result.ok() && !read.missing)
+      impl_->notRead = read.result;
+    impl_->written = ProfileDocument(read.result.ok() ? std::move(read.bytes) : std::string());
   } catch (const std::bad_alloc &) {
-    impl_->document = ProfileDocument();
+    impl_->notRead = IoResult::openFailed("Not enough memory");
+    impl_->written = ProfileDocument();
   }
+  impl_->staged = impl_->written;
 }
 
 const std::filesystem::path &SettingsStore::path() const { return file_; }
 
 std::string SettingsStore::ReadString(std::string_view section, std::string_view key,
                                       const std::string &defaultValue) const {
-  std::optional<std::string> value = impl_->document.Get(section, key);
+  std::optional<std::string> value = impl_->staged.Get(section, key);
   if (!value)
     return defaultValue;
-  if (impl_->document.encoding() == ProfileEncoding::Utf8)
+  if (impl_->staged.encoding() == ProfileEncoding::Utf8)
     return std::move(*value);
   return Utf8FromAnsi(*value);
 }
 
 bool SettingsStore::HasKey(std::string_view section, std::string_view key) const {
-  return impl_->document.Has(section, key);
+  return impl_->staged.Has(section, key);
 }
 
 int SettingsStore::ReadInteger(std::string_view section, std::string_view key, int defaultValue) const {
-  const std::optional<std::string> value = impl_->document.Get(section, key);
+  const std::optional<std::string> value = impl_->staged.Get(section, key);
   return value ? ProfileIntegerOr(*value, defaultValue) : defaultValue;
 }
 
@@ -66,9 +75,8 @@ bool SettingsStore::ReadBool(std::string_view section, std::string_view key, boo
 
 namespace {
 
-// Puts an edit into effect: the file is replaced first, and only when that
-// worked does the document take the new bytes.
-bool Apply(ProfileDocument::Edit edit, const std::filesystem::path &file, ProfileDocument &document, IoResult &result) {
+// Takes an edit into the staged document.
+bool Stage(ProfileDocument::Edit edit, ProfileDocument &staged, IoResult &result) {
   switch (edit.outcome) {
   case ProfileDocument::Outcome::Unchanged:
     result = IoResult::success();
@@ -79,47 +87,76 @@ bool Apply(ProfileDocument::Edit edit, const std::filesystem::path &file, Profil
   case ProfileDocument::Outcome::Changed:
     break;
   }
-  result = ReplaceFileAtomically(file, edit.bytes);
-  if (!result.ok())
-    return false;
-  document = ProfileDocument(std::move(edit.bytes));
+  staged = ProfileDocument(std::move(edit.bytes));
+  result = IoResult::success();
   return true;
 }
 
 } // namespace
 
-bool SettingsStore::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+bool SettingsStore::StageString(std::string_view section, std::string_view key, std::string_view value) {
   try {
-    const ProfileDocument &document = impl_->document;
-    if (document.encoding() == ProfileEncoding::Utf8)
-      return Apply(document.WithString(section, key, value), file_, impl_->document, impl_->lastWrite);
+    ProfileDocument &staged = impl_->staged;
+    if (staged.encoding() == ProfileEncoding::Utf8)
+      return Stage(staged.WithString(section, key, value), staged, impl_->lastWrite);
     const AnsiString inCodePage = AnsiFromUtf8(value);
     if (Utf8FromAnsi(inCodePage) == value)
-      return Apply(document.WithString(section, key, inCodePage), file_, impl_->document, impl_->lastWrite);
+      return Stage(staged.WithString(section, key, inCodePage), staged, impl_->lastWrite);
     // The code page cannot carry the value: the file becomes UTF-8.
-    const ProfileDocument utf8(std::string(kUtf8ByteOrderMark) + Utf8FromAnsi(document.bytes()));
-    return Apply(utf8.WithString(section, key, value), file_, impl_->document, impl_->lastWrite);
+    const ProfileDocument utf8(std::string(kUtf8ByteOrderMark) + Utf8FromAnsi(staged.bytes()));
+    return Stage(utf8.WithString(section, key, value), staged, impl_->lastWrite);
   } catch (const std::bad_alloc &) {
     impl_->lastWrite = IoResult::failed("Not enough memory");
     return false;
   }
+}
+
+bool SettingsStore::StageInteger(std::string_view section, std::string_view key, int value) {
+  return StageString(section, key, FormatProfileInteger(value));
+}
+
+bool SettingsStore::StageBool(std::string_view section, std::string_view key, bool value) {
+  return StageString(section, key, FormatProfileBool(value));
+}
+
+bool SettingsStore::StageDeleteKey(std::string_view section, std::string_view key) {
+  try {
+    return Stage(impl_->staged.WithoutKey(section, key), impl_->staged, impl_->lastWrite);
+  } catch (const std::bad_alloc &) {
+    impl_->lastWrite = IoResult::failed("Not enough memory");
+    return false;
+  }
+}
+
+bool SettingsStore::Commit() {
+  Impl &d = *impl_;
+  if (d.staged.bytes() == d.written.bytes()) {
+    d.lastWrite = IoResult::success();
+    return true;
+  }
+  d.lastWrite = d.notRead ? *d.notRead : ReplaceFileAtomically(file_, d.staged.bytes());
+  if (!d.lastWrite.ok()) {
+    d.staged = d.written;
+    return false;
+  }
+  d.written = d.staged;
+  return true;
+}
+
+bool SettingsStore::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+  return StageString(section, key, value) && Commit();
 }
 
 bool SettingsStore::WriteInteger(std::string_view section, std::string_view key, int value) {
-  return WriteString(section, key, FormatProfileInteger(value));
+  return StageInteger(section, key, value) && Commit();
 }
 
 bool SettingsStore::WriteBool(std::string_view section, std::string_view key, bool value) {
-  return WriteString(section, key, FormatProfileBool(value));
+  return StageBool(section, key, value) && Commit();
 }
 
 bool SettingsStore::DeleteKey(std::string_view section, std::string_view key) {
-  try {
-    return Apply(impl_->document.WithoutKey(section, key), file_, impl_->document, impl_->lastWrite);
-  } catch (const std::bad_alloc &) {
-    impl_->lastWrite = IoResult::failed("Not enough memory");
-    return false;
-  }
+  return StageDeleteKey(section, key) && Commit();
 }
 
 const IoResult &SettingsStore::lastWriteResult() const { return impl_->lastWrite; }

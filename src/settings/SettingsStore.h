@@ -10,13 +10,20 @@
 namespace velkrin {
 
 // Reads and writes Setting.ini in the layout of the Windows profile-file
-// functions. Open() reads the file once; every Write* writes the whole file
-// at once (a temporary file beside it renamed over it), so the file is never
-// left half-written. Reads come from what Open() read (a missing or
-// unreadable file reads as empty, so every value has its default); a write
-// changes that and then replaces the file, and changes nothing when the file
-// cannot be written. Writing the value a key already has leaves the file
-// untouched. The file format is described in settings/ProfileDocument.h.
+// functions. Open() reads the file once; reads come from what it read (a
+// missing or unreadable file reads as empty, so every value has its
+// default).
+//
+// Changes are made in two steps: Stage* changes what the store holds, and
+// Commit() writes everything staged with one replacement of the file (a
+// temporary file beside it renamed over it), so the file is never left
+// half-written. Write* is both steps for one value. A file that exists but
+// could not be read (no permission, no regular file, too big) is never
+// replaced: what it holds is unknown, and writing the defaults over it would
+// lose it; every commit then fails. When the file cannot be written, nothing
+// staged since the last commit counts any more. Committing what the file
+// already says leaves it untouched. The file format is described in
+// settings/ProfileDocument.h.
 //
 // Texts go in and come out as UTF-8. A file is kept in the program's code
 // page (Windows-1251 on Linux, the system's ANSI code page on Windows), byte
@@ -37,14 +44,24 @@ public:
   int ReadInteger(std::string_view section, std::string_view key, int defaultValue) const;
   bool ReadBool(std::string_view section, std::string_view key, bool defaultValue) const;
 
-  // False when the file could not be written.
+  // False when the value cannot stand in the file (a line break); the store
+  // then holds what it held before.
+  bool StageString(std::string_view section, std::string_view key, std::string_view value);
+  bool StageInteger(std::string_view section, std::string_view key, int value);
+  bool StageBool(std::string_view section, std::string_view key, bool value);
+  bool StageDeleteKey(std::string_view section, std::string_view key);
+
+  // Writes what was staged. False when the file could not be written.
+  bool Commit();
+
+  // Stage and commit one value. False when it could not be written.
   bool WriteString(std::string_view section, std::string_view key, std::string_view value);
   bool WriteInteger(std::string_view section, std::string_view key, int value);
   bool WriteBool(std::string_view section, std::string_view key, bool value);
   bool DeleteKey(std::string_view section, std::string_view key);
 
-  // How the last Write* or DeleteKey went (the system's wording when the
-  // file could not be written).
+  // How the last Stage*, Commit or Write* went (the system's wording when the
+  // file could not be written or was not read).
   const IoResult &lastWriteResult() const;
 
 private:

@@ -1,9 +1,8 @@
 #include "unpack/UnpackCommand.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <system_error>
-#include <utility>
+#include "platform/Files.h"
+
+#include <string_view>
 
 namespace velkrin {
 
@@ -33,16 +32,9 @@ void appendForBatchLine(std::u16string &line, std::u16string_view folder) {
   }
 }
 
-bool fitsOnOneLine(std::u16string_view text) { return text.find_first_of(u"\r\n\x1a") == std::u16string_view::npos; }
-
-std::string wording(int error) { return std::generic_category().message(error); }
-
-std::FILE *createFile(const std::filesystem::path &path) {
-#ifdef _WIN32
-  return _wfopen(path.c_str(), L"wb");
-#else
-  return std::fopen(path.c_str(), "wb");
-#endif
+// A NUL would end the path of the batch file, and the line, early.
+bool fitsOnOneLine(std::u16string_view text) {
+  return text.find_first_of(std::u16string_view(u"\r\n\x1a\0", 4)) == std::u16string_view::npos;
 }
 
 } // namespace
@@ -63,19 +55,9 @@ std::u16string UnpackCommand(std::u16string_view gameFolder, std::u16string_view
 }
 
 IoResult WriteUnpackBatch(const std::filesystem::path &path, const std::string &line) {
-  const std::string content = line + "\r\n";
-  errno = 0;
-  std::FILE *const file = createFile(path);
-  if (!file)
-    return IoResult::openFailed(wording(errno));
-  const bool written = std::fwrite(content.data(), 1, content.size(), file) == content.size() && std::fflush(file) == 0;
-  const int writeError = errno;
-  const bool closed = std::fclose(file) == 0;
-  if (!written)
-    return IoResult::failed(wording(writeError));
-  if (!closed)
-    return IoResult::failed(wording(errno));
-  return IoResult::success();
+  // A link named Unpack.bat is replaced by the batch file, never written
+  // through onto whatever it points to.
+  return WriteWholeFile(path, line + "\r\n", LinkRule::Replace);
 }
 
 } // namespace velkrin

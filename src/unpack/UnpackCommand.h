@@ -12,7 +12,7 @@ namespace velkrin {
 inline constexpr const char *kUnpackBatchName = "Unpack.bat";
 
 // True when the two folder texts can stand in a one-line batch file (no line
-// break, no byte 26).
+// break, no byte 26, no NUL).
 bool FitsOnOneBatchLine(std::u16string_view gameFolder, std::u16string_view extractFolder);
 
 // The one line of Unpack.bat:
@@ -23,8 +23,8 @@ bool FitsOnOneBatchLine(std::u16string_view gameFolder, std::u16string_view extr
 std::u16string UnpackCommand(std::u16string_view gameFolder, std::u16string_view extractFolder);
 
 // Writes line (already in the batch file's code page) + CR LF as the whole
-// file. OpenFailed when it cannot be
-// created; Failed when writing or closing fails afterwards.
+// file; a link at its place is replaced by the file. OpenFailed when it
+// cannot be created; Failed when writing or closing fails afterwards.
 IoResult WriteUnpackBatch(const std::filesystem::path &file, const std::string &line);
 
 } // namespace velkrin

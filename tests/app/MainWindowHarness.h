@@ -25,7 +25,7 @@ namespace velkrin::testing {
 inline void UseLauncherAppearance() {
   static bool done = false;
   if (!done) {
-    ApplyLauncherAppearance(QCoreApplication::applicationDirPath());
+    ApplyLauncherAppearance(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
     done = true;
   }
 }

@@ -7,11 +7,16 @@
 #include "platform/QtText.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+
+#ifdef Q_OS_LINUX
+#include <sys/stat.h>
+#endif
 
 using namespace velkrin;
 using namespace velkrin::testing;
@@ -175,6 +180,35 @@ private slots:
     QCOMPARE(h.find<QTabWidget>("pcMain")->tabText(0), QStringLiteral("c"));
     choose(h, 1);
     QCOMPARE(h.find<QTabWidget>("pcMain")->tabText(0), QStringLiteral("b"));
+  }
+
+  // A pipe, an endless device and a file of megabytes among the language
+  // files: none of them holds up the start or is listed; each gets the load
+  // message and the good file is still listed and applied.
+  void hostileLanguageFilesAreSkipped() {
+#ifdef Q_OS_LINUX
+    MainWindowHarness h;
+    h.copyShippedLanguages();
+    QCOMPARE(mkfifo(QFile::encodeName(h.path(QStringLiteral("Language/pipe.lng"))).constData(), 0600), 0);
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), h.path(QStringLiteral("Language/zero.lng"))));
+    h.writeFile(QStringLiteral("Language/huge.lng"), QByteArray(50 * 1024 * 1024, 'x') + "\r\n");
+    QElapsedTimer timer;
+    timer.start();
+    h.start();
+    QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+    QStringList messages;
+    for (const auto &box : h.boxes.boxes)
+      messages << box.kind + QLatin1Char(' ') + box.text;
+    messages.sort();
+    QCOMPARE(messages, QStringList({u("error Ошибка загрузки языкового файла huge.lng"),
+                                    u("error Ошибка загрузки языкового файла pipe.lng"),
+                                    u("error Ошибка загрузки языкового файла zero.lng")}));
+    auto *list = h.find<QComboBox>("cbLanguage");
+    QCOMPARE(list->count(), 2);
+    QCOMPARE(h.find<QTabWidget>("pcMain")->tabText(0), QStringLiteral("Server")); // English.lng comes first
+#else
+    QSKIP("needs pipes and /dev/zero");
+#endif
   }
 
   void aFileOfOnlyANameEmptiesEveryTarget() {

@@ -276,9 +276,6 @@ private slots:
     QTest::newRow("line break in the folder") << "game"
                                               << "/out\nnext"
                                               << "error" << QString();
-    QTest::newRow("full disk") << "full"
-                               << "/out"
-                               << "unforeseen" << QString();
   }
 
   void unpackFailures() {
@@ -288,8 +285,6 @@ private slots:
     QFETCH(QString, boxText);
     MainWindowHarness h;
     QDir().mkpath(h.path(QStringLiteral("game")));
-    QDir().mkpath(h.path(QStringLiteral("full")));
-    QFile::link(QStringLiteral("/dev/full"), h.path(QStringLiteral("full/Unpack.bat")));
     start(h);
     h.find<QLineEdit>("ePath")->setText(h.path(gameFolder));
     h.find<QLineEdit>("ePathExtract")->setText(extractFolder);
@@ -351,6 +346,41 @@ private slots:
       QVERIFY(h.readFile(gameFolder + QStringLiteral("/Unpack.bat")).endsWith(" -out " + extractBytes + " pause\r\n"));
       QCOMPARE(h.recordingStarter.starts.size(), size_t(1));
     }
+  }
+
+  // A NUL in the game folder (a hand-edited Setting.ini can hold one) would
+  // cut the batch file's path short, onto another file.
+  void unpackRefusesANulInTheGameFolder() {
+    MainWindowHarness h;
+    h.writeFile(QStringLiteral("victim.txt"), "precious");
+    start(h);
+    h.find<QLineEdit>("ePath")->setText(h.path(QStringLiteral("victim.txt")) + QChar(0));
+    h.find<QLineEdit>("ePathExtract")->setText(QStringLiteral("/out"));
+    QCOMPARE(h.find<QLineEdit>("ePath")->text().size(), h.path(QStringLiteral("victim.txt")).size() + 1);
+    press(h, "bUnpack");
+    QCOMPARE(h.readFile(QStringLiteral("victim.txt")), QByteArray("precious"));
+    QCOMPARE(h.boxes.boxes.size(), size_t(1));
+    QCOMPARE(h.boxes.boxes[0].kind, QStringLiteral("error"));
+    QVERIFY(h.recordingStarter.starts.empty());
+  }
+
+  // An Unpack.bat that is a link is replaced by the batch file; what it
+  // pointed to stays as it was.
+  void unpackReplacesALinkNamedUnpackBat() {
+    MainWindowHarness h;
+    h.writeFile(QStringLiteral("game/other.txt"), "precious");
+    QVERIFY(QFile::link(h.path(QStringLiteral("game/other.txt")), h.path(QStringLiteral("game/Unpack.bat"))));
+    start(h);
+    const QString game = h.path(QStringLiteral("game"));
+    h.find<QLineEdit>("ePath")->setText(game);
+    h.find<QLineEdit>("ePathExtract")->setText(QStringLiteral("/out"));
+    press(h, "bUnpack");
+    QVERIFY(h.boxes.boxes.empty());
+    QCOMPARE(h.readFile(QStringLiteral("game/other.txt")), QByteArray("precious"));
+    QVERIFY(!QFileInfo(h.path(QStringLiteral("game/Unpack.bat"))).isSymLink());
+    QCOMPARE(h.readFile(QStringLiteral("game/Unpack.bat")),
+             ("xrCompress.exe -diff " + game + " " + game + "\\gamedata -out /out pause\r\n").toUtf8());
+    QCOMPARE(h.recordingStarter.starts.size(), size_t(1));
   }
 
   void languageEditorButtonShowsTheSameWindow() {

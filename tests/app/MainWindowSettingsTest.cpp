@@ -17,6 +17,11 @@
 #include <functional>
 #include <utility>
 
+#ifdef Q_OS_LINUX
+#include <sys/inotify.h>
+#include <unistd.h>
+#endif
+
 using namespace velkrin;
 using namespace velkrin::testing;
 
@@ -85,6 +90,16 @@ class MainWindowSettingsTest : public QObject {
     return values;
   }
 
+  // "Unable to write to <path>." and, on a line of its own, the system's
+  // reason.
+  static void checkUnableToWrite(const QString &text, const std::filesystem::path &file) {
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[0],
+             QStringLiteral("Unable to write to ") + QString::fromStdU16String(file.u16string()) + QLatin1Char('.'));
+    QVERIFY2(!lines[1].trimmed().isEmpty(), qPrintable(text));
+  }
+
 private slots:
   void firstRunDefaultsAndTheFileTheFirstCloseWrites() {
     MainWindowHarness h;
@@ -151,6 +166,37 @@ private slots:
     QCOMPARE(fresh.read(QStringLiteral("ClientOptions/Password")).value, u("client pw é"));
   }
 #endif
+
+  // However many values change, the close replaces the file once (a big
+  // hand-made file would otherwise be rewritten and flushed for every key).
+  void theCloseReplacesTheFileOnce() {
+#ifdef Q_OS_LINUX
+    MainWindowHarness h;
+    h.copyShippedLanguages();
+    h.writeFile(QStringLiteral("Setting.ini"), "[main]\r\nFolderPath=/old\r\n");
+    h.start();
+    changeEverything(h);
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    QVERIFY(watch >= 0);
+    QVERIFY(inotify_add_watch(watch, QFile::encodeName(h.dir.path()).constData(), IN_MOVED_TO) >= 0);
+    h.closeWindow();
+    int replacements = 0;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t got; (got = read(watch, buffer, sizeof buffer)) > 0;) {
+      for (char *at = buffer; at < buffer + got;) {
+        const auto *event = reinterpret_cast<const inotify_event *>(at);
+        if (event->len > 0 && QByteArray(event->name) == "Setting.ini")
+          ++replacements;
+        at += sizeof(inotify_event) + event->len;
+      }
+    }
+    close(watch);
+    QCOMPARE(replacements, 1);
+    QVERIFY(h.readFile(QStringLiteral("Setting.ini")).contains("IP=192.0.2.7\r\n"));
+#else
+    QSKIP("watches the folder with inotify");
+#endif
+  }
 
   void withoutSaveRunOptionsOnlyTheMainKeysAreWritten() {
     MainWindowHarness h;
@@ -433,14 +479,80 @@ private slots:
       boxes.boxes.clear();
       window.close();
     }
-    const QString expected =
-        QStringLiteral("Unable to write to ") + QString::fromStdU16String((exeFolder / "Setting.ini").u16string());
     QCOMPARE(boxes.boxes.size(), size_t(1));
     QCOMPARE(boxes.boxes[0].kind, QStringLiteral("unforeseen"));
-    QCOMPARE(boxes.boxes[0].text, expected);
+    checkUnableToWrite(boxes.boxes[0].text, exeFolder / "Setting.ini");
     // Nothing half-written is left beside it.
     const QStringList left = QDir(QString::fromStdU16String(exeFolder.u16string())).entryList(QDir::Files);
     QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char(','))));
+  }
+
+  // A folder name with a line break (possible on Linux) cannot stand in the
+  // file: it is not remembered, the user is told so, and everything else is
+  // saved.
+  void aGameFolderWithALineBreakIsNotRememberedButTheRestIs() {
+    MainWindowHarness h;
+    h.copyShippedLanguages();
+    h.writeFile(QStringLiteral("Setting.ini"), "[main]\r\nFolderPath=/old/folder\r\n");
+    h.start();
+    h.folders.answers.push_back(QStringLiteral("/games/two\nlines"));
+    QTest::mouseClick(h.find<QPushButton>("bSpecify"), Qt::LeftButton);
+    QCOMPARE(edit(h, "ePath")->text(), QStringLiteral("/games/two\nlines"));
+    combo(h, "cbLanguage")->setCurrentIndex(1);
+    edit(h, "ePlayerNameServer")->setText(QStringLiteral("saved anyway"));
+    check(h, "cbPrefetch")->setChecked(false);
+    h.boxes.boxes.clear();
+    h.closeWindow();
+
+    QCOMPARE(h.boxes.boxes.size(), size_t(1));
+    QCOMPARE(h.boxes.boxes[0].kind, QStringLiteral("information"));
+    QCOMPARE(h.boxes.boxes[0].text, u("Папка Velkrin не запомнена: путь с переводом строки нельзя записать в файл "
+                                      "настроек. Остальные настройки сохранены."));
+    h.start();
+    QCOMPARE(edit(h, "ePath")->text(), QStringLiteral("/old/folder"));
+    QCOMPARE(combo(h, "cbLanguage")->currentIndex(), 1);
+    QCOMPARE(edit(h, "ePlayerNameServer")->text(), QStringLiteral("saved anyway"));
+    QVERIFY(!check(h, "cbPrefetch")->isChecked());
+  }
+
+  // Without a store, a password typed over the clear-text one of an older
+  // launcher cannot be remembered; the old one must not come back instead.
+  void aReplacedClearTextPasswordGoesEvenWithoutAStore() {
+    MainWindowHarness h;
+    h.memorySecrets.unavailable = true;
+    h.writeFile(QStringLiteral("Setting.ini"),
+                "[ServerOptions]\r\nPassword=old server\r\n[ClientOptions]\r\nPassword=old client\r\n");
+    h.start();
+    QCOMPARE(edit(h, "ePasswordServer")->text(), QStringLiteral("old server"));
+    edit(h, "ePasswordServer")->setText(QStringLiteral("new server"));
+    h.closeWindow();
+    const QByteArray file = h.readFile(QStringLiteral("Setting.ini"));
+    QVERIFY2(!file.contains("server"), file.constData());
+    QVERIFY(file.contains("[ClientOptions]\r\nPassword=old client\r\n")); // untouched: kept until a store takes it
+    h.start();
+    QCOMPARE(edit(h, "ePasswordServer")->text(), QString());
+    QCOMPARE(edit(h, "ePasswordClient")->text(), QStringLiteral("old client"));
+  }
+
+  // A file bigger than the reader takes starts with the defaults, and the
+  // close never puts them in its place.
+  void aSettingsFileTooBigToReadIsNeverReplaced() {
+    MainWindowHarness h;
+    h.writeFile(QStringLiteral("Setting.ini"), "[main]\r\nLanguage=1\r\n");
+    const std::filesystem::path file = h.exeFolder() / "Setting.ini";
+    const std::uintmax_t huge = std::uintmax_t{8} << 30; // sparse: no disk space used
+    std::filesystem::resize_file(file, huge);
+    h.start();
+    QCOMPARE(edit(h, "ePath")->text(), QStringLiteral("C:\\games\\Velkrin"));
+    h.boxes.boxes.clear();
+    h.closeWindow();
+    QCOMPARE(std::filesystem::file_size(file), huge);
+    QFile start(h.path(QStringLiteral("Setting.ini")));
+    QVERIFY(start.open(QIODevice::ReadOnly));
+    QCOMPARE(start.read(20), QByteArray("[main]\r\nLanguage=1\r\n"));
+    QCOMPARE(h.boxes.boxes.size(), size_t(1));
+    QCOMPARE(h.boxes.boxes[0].kind, QStringLiteral("unforeseen"));
+    checkUnableToWrite(h.boxes.boxes[0].text, file);
   }
 
   void hostileFilesStartWithDefaults_data() {

@@ -1,9 +1,12 @@
 #include "language/TfrmLanguageEditor.h"
 
+#include "app/Fonts.h"
+
 #include "platform/CodePage.h"
 #include "platform/Dialogs.h"
 #include "platform/QtFileDialogs.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
@@ -22,6 +25,10 @@
 #include <deque>
 #include <memory>
 #include <vector>
+
+#ifdef Q_OS_LINUX
+#include <sys/stat.h>
+#endif
 
 namespace velkrin {
 namespace {
@@ -163,6 +170,7 @@ private slots:
   void fieldsAndLabels_data();
   void fieldsAndLabels();
   void tabOrderFollowsTheGroups();
+  void everyFieldIsCalledByItsLabel();
   void tabKeyWalksTheFieldsAndScrollsThemIntoView();
 
   void eachLineGoesIntoItsField();
@@ -174,6 +182,8 @@ private slots:
   void openAndCreateFailuresShowTheirMessage();
   void failuresAfterOpeningAreUnforeseenErrors_data();
   void failuresAfterOpeningAreUnforeseenErrors();
+  void filesThatAreNoLanguageFilesAreNotOpened_data();
+  void filesThatAreNoLanguageFilesAreNotOpened();
   void dialogsAreAskedForLanguageFilesAndRememberTheirOwnFile();
   void closingHidesAndShowingAgainKeepsTheFields();
 
@@ -225,7 +235,7 @@ void LanguageEditorTest::windowIsCreatedHiddenWithItsFrame() {
   QVERIFY(m_editor->isHidden());
   QCOMPARE(m_editor->objectName(), u("frmLanguageEditor"));
   QCOMPARE(m_editor->windowTitle(), u("frmLanguageEditor"));
-  QCOMPARE(m_editor->font().family(), u("MS Sans Serif"));
+  QCOMPARE(m_editor->font(), WindowFont());
   QCOMPARE(m_editor->font().pixelSize(), 11);
   QVERIFY(!m_editor->testAttribute(Qt::WA_DeleteOnClose));
   // An ordinary, resizable window.
@@ -405,6 +415,55 @@ void LanguageEditorTest::tabOrderFollowsTheGroups() {
   }
   QVERIFY(barSeen);
   QCOMPARE(w, box);
+}
+
+void LanguageEditorTest::everyFieldIsCalledByItsLabel() {
+  // What a screen reader says for each field: the caption above or beside it.
+  const std::pair<const char *, const char *> captions[] = {
+      {"eLanguageName", "Название языка(отображается в диалоге выбора языка)"},
+      {"eServer", "Сервер"},
+      {"eClient", "Клиент"},
+      {"eSingle", "Сингл"},
+      {"eExtract", "Распаковка"},
+      {"eSettings", "Настройки"},
+      {"ePlayerName", "Имя игрока"},
+      {"eServerName", "Имя сервера"},
+      {"eMap", "Карта"},
+      {"eWeather", "Погода"},
+      {"eParam", "Параметры"},
+      {"eConnectToServer", "Подключится к серверу"},
+      {"eSetting", "Настройки программы"},
+      {"eSaveRunOptions", "Сохранять параметры запуска игры"},
+      {"eDopRunOptions", "Дополнительные параметры запуска"},
+      {"eExtractGamedata", "Распакова архива gamedata"},
+      {"ePlayerCount", "Макс. игроков"},
+      {"ePassword", "Пароль"},
+      {"eGameMode", "Тип игры"},
+      {"eIP", "IP адрес сервера"},
+      {"eCreateServer", "Создать сервер"},
+      {"eRunSingle", "Запустить сингл"},
+      {"ePath", "Укажите папку Velkrin"},
+      {"eLanguage", "Язык инерфейса"},
+      {"eSelectLanguage", "Выберите язык"},
+      {"ePathExtract", "Укажите папку для извлечения"},
+      {"eRun", "Запустить"},
+      {"eBrowse", "Указать"},
+      {"eCreateLanguageFile", "Создать файл языка"},
+      {"eUnpack", "Распаковать"},
+      {"eClear", "Чисто"},
+      {"eNight", "Ночь"},
+      {"eRain", "Дождь"},
+      {"eCloud", "Облака"},
+  };
+  QCOMPARE(std::size(captions), std::size(kFieldLines));
+  QStringList wrong;
+  for (const auto &[name, caption] : captions) {
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(field(name));
+    const QString said = accessible ? accessible->text(QAccessible::Name) : QString();
+    if (said != u(caption))
+      wrong << QStringLiteral("%1: \"%2\"").arg(QString::fromLatin1(name), said);
+  }
+  QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
 }
 
 void LanguageEditorTest::tabKeyWalksTheFieldsAndScrollsThemIntoView() {
@@ -592,6 +651,40 @@ void LanguageEditorTest::failuresAfterOpeningAreUnforeseenErrors() {
   QCOMPARE(allFieldTexts(), before);
 #else
   QSKIP("needs /proc and /dev/full");
+#endif
+}
+
+void LanguageEditorTest::filesThatAreNoLanguageFilesAreNotOpened_data() {
+  QTest::addColumn<QString>("kind");
+  // A pipe would block the window until someone writes into it, /dev/zero
+  // never ends, and a file of megabytes is no language file.
+  QTest::newRow("pipe") << u("pipe");
+  QTest::newRow("endless device") << u("/dev/zero");
+  QTest::newRow("two megabytes") << u("big");
+}
+
+void LanguageEditorTest::filesThatAreNoLanguageFilesAreNotOpened() {
+#ifdef Q_OS_LINUX
+  QFETCH(QString, kind);
+  const QString file = path("Hostile.lng");
+  if (kind == u("pipe"))
+    QCOMPARE(mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+  else if (kind == u("big"))
+    QVERIFY(writeBytes(file, QByteArray(2 * 1024 * 1024, 'x') + "\r\n"));
+  else
+    QVERIFY(QFile::link(kind, file));
+  field("eMap")->setText(u("Карта"));
+  const QStringList before = allFieldTexts();
+
+  m_dialogs->openAnswers.push_back(file);
+  m_editor->ToolButton1Click();
+
+  QCOMPARE(m_boxes->shown.size(), std::size_t{1});
+  QCOMPARE(m_boxes->shown[0].kind, u("error"));
+  QCOMPARE(m_boxes->shown[0].text, u("Ошибка открытия файла ") + file);
+  QCOMPARE(allFieldTexts(), before);
+#else
+  QSKIP("needs pipes and /dev/zero");
 #endif
 }
 

@@ -206,12 +206,12 @@ TEST(ReadLanguageLines, HandsOverExactlyTheWantedLinesInOrder) {
   }
 }
 
-// Lines far longer than any read buffer, with their line ends and a byte 26
-// placed on both sides of power-of-two offsets.
+// Long lines, with their line ends and a byte 26 on both sides of
+// power-of-two offsets, up to what a language file may hold.
 TEST(ReadLanguageFile, LongLinesKeepEveryByte) {
   TempFolder folder;
-  for (const std::size_t length : {std::size_t{1} << 16, (std::size_t{1} << 18) - 1, std::size_t{1} << 18,
-                                   (std::size_t{1} << 20) + 1, std::size_t{3} << 20}) {
+  for (const std::size_t length :
+       {std::size_t{1} << 12, (std::size_t{1} << 13) - 1, std::size_t{1} << 13, std::size_t{20000}}) {
     std::string first;
     first.reserve(length);
     for (std::size_t i = 0; i < length; ++i)
@@ -231,18 +231,25 @@ TEST(ReadLanguageFile, LongLinesKeepEveryByte) {
   }
 }
 
-// Room made for a long first line must not stay with it when the rest of a
-// big file turns out to belong to other lines.
-TEST(ReadLanguageFile, LongLineKeepsNoRoomForTheRestOfTheFile) {
+// No language file comes near 64 KiB: a bigger one is refused as if it could
+// not be opened, and nothing of it is handed over.
+TEST(ReadLanguageFile, FilesBiggerThanAnyLanguageFileAreRefused) {
   TempFolder folder;
-  const std::string first(std::size_t{512} * 1024, 'a');
-  const std::string second(std::size_t{16} * 1024 * 1024, 'b');
-  LanguageTexts texts;
-  const IoResult result = ReadLanguageFile(folder.file("big.lng", first + "\r\n" + second + "\r\n"), texts);
-  ASSERT_TRUE(result.ok()) << result.wording;
-  EXPECT_TRUE(texts[0] == first);
-  EXPECT_TRUE(texts[1] == second);
-  EXPECT_LT(texts[0].capacity(), std::size_t{4} * 1024 * 1024);
+  const std::size_t limit = std::size_t{64} * 1024;
+  const std::string fits(limit - 2, 'a');
+  LanguageTexts texts = staleTexts();
+  ASSERT_TRUE(ReadLanguageFile(folder.file("fits.lng", fits + "\r\n"), texts).ok());
+  EXPECT_TRUE(texts[0] == fits);
+
+  for (const std::size_t size : {limit + 1, std::size_t{50} << 20}) {
+    texts = staleTexts();
+    const IoResult result = ReadLanguageFile(folder.file("big.lng", std::string(size - 2, 'b') + "\r\n"), texts);
+    EXPECT_EQ(result.status, IoStatus::OpenFailed) << size;
+    EXPECT_EQ(texts, staleTexts()) << size;
+    AnsiString name = "stale";
+    EXPECT_EQ(ReadLanguageName(folder.path() / "big.lng", name).status, IoStatus::OpenFailed) << size;
+    EXPECT_EQ(name, "stale");
+  }
 }
 
 class LanguageFileIoTest : public ::testing::Test {

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace velkrin {
 namespace {
@@ -28,9 +30,20 @@ protected:
     fs::create_directories(root_ / "game");
     fs::create_directories(root_ / "bin");
     savedPath_ = std::getenv("PATH") ? std::getenv("PATH") : "";
+    for (const char *name : {"WINE", "WINEPREFIX"}) {
+      if (const char *value = std::getenv(name))
+        savedVariables_.emplace_back(name, value);
+      ::unsetenv(name);
+    }
+    savedFolder_ = fs::current_path();
   }
   void TearDown() override {
+    fs::current_path(savedFolder_);
     ::setenv("PATH", savedPath_.c_str(), 1);
+    ::unsetenv("WINE");
+    ::unsetenv("WINEPREFIX");
+    for (const auto &[name, value] : savedVariables_)
+      ::setenv(name.c_str(), value.c_str(), 1);
     fs::remove_all(root_);
   }
 
@@ -64,6 +77,8 @@ protected:
 
   fs::path root_;
   std::string savedPath_;
+  std::vector<std::pair<std::string, std::string>> savedVariables_;
+  fs::path savedFolder_;
 };
 
 TEST_F(PosixStarterTest, StartsANativeScriptDirectlyInTheWorkingFolder) {
@@ -142,6 +157,106 @@ TEST_F(PosixStarterTest, ReportsAMissingFileAMissingWineAndAMissingFolder) {
   ASSERT_TRUE(failure);
 }
 
+// The start changes into the game folder; the wine found through "." on PATH
+// is the one in the launcher's current folder, so that is the one to run, not
+// a "wine" that happens to lie in the game folder.
+TEST_F(PosixStarterTest, WineFoundThroughADotOnPathIsTheOneThatRuns) {
+  std::ofstream(root_ / "game" / "xr_3da.exe") << "MZ";
+  recorder(root_ / "bin" / "wine");
+  writeScript(root_ / "game" / "wine", "#!/bin/sh\ntouch \"" + (root_ / "wrong wine").string() + "\"\n");
+  fs::current_path(root_ / "bin");
+  ::setenv("PATH", ".", 1);
+  PosixProgramStarter starter;
+  const auto failure =
+      starter.open((root_ / "game/xr_3da.exe").string(), AnsiString("x"), (root_ / "game").string(), 0);
+  ASSERT_FALSE(failure) << failure->reason;
+  EXPECT_EQ(waitForRecord(), (root_ / "game").string() + "\n" + (root_ / "game/xr_3da.exe").string() + "\nx\n");
+  EXPECT_FALSE(fs::exists(root_ / "wrong wine"));
+}
+
+// A game folder typed as a relative path is taken from the launcher's current
+// folder, where the file was found, also after changing into it.
+TEST_F(PosixStarterTest, ARelativeGameFolderStartsTheFileThatWasFound) {
+  recorder(root_ / "game" / "xr_3da.exe");
+  std::ofstream(root_ / "game" / "Unpack.bat") << "xrCompress.exe\r\n";
+  recorder(root_ / "bin" / "wine");
+  ::setenv("PATH", (root_ / "bin").c_str(), 1);
+  fs::current_path(root_);
+  PosixProgramStarter starter;
+  auto failure = starter.open("game/xr_3da.exe", AnsiString("-a"), "game", 0);
+  ASSERT_FALSE(failure) << failure->reason;
+  EXPECT_EQ(waitForRecord(), (root_ / "game").string() + "\n-a\n");
+
+  fs::remove(root_ / "record");
+  // The batch file is in the folder it runs in, so it goes by its name.
+  failure = starter.open("game/Unpack.bat", std::nullopt, "game", 0);
+  ASSERT_FALSE(failure) << failure->reason;
+  EXPECT_EQ(waitForRecord(), (root_ / "game").string() + "\ncmd\n/c\nUnpack.bat\n");
+}
+
+// WINE names the Wine a player set up (Lutris, Proton, a build of their own);
+// WINEPREFIX and the rest of the environment reach it unchanged.
+TEST_F(PosixStarterTest, TheWineProgramComesFromWineWhenSetAndSeesTheEnvironment) {
+  std::ofstream(root_ / "game" / "xr_3da.exe") << "MZ";
+  fs::create_directories(root_ / "runners/lutris-ge/bin");
+  recorder(root_ / "runners/lutris-ge/bin/wine", "set -- \"$WINEPREFIX\" \"$@\"\n");
+  writeScript(root_ / "bin" / "wine", "#!/bin/sh\ntouch \"" + (root_ / "wrong wine").string() + "\"\n");
+  ::setenv("PATH", (root_ / "bin").c_str(), 1);
+  ::setenv("WINE", (root_ / "runners/lutris-ge/bin/wine").c_str(), 1);
+  ::setenv("WINEPREFIX", (root_ / "prefix").c_str(), 1);
+  PosixProgramStarter starter;
+  const auto failure =
+      starter.open((root_ / "game/xr_3da.exe").string(), AnsiString("x"), (root_ / "game").string(), 0);
+  ASSERT_FALSE(failure) << failure->reason;
+  EXPECT_EQ(waitForRecord(), (root_ / "game").string() + "\n" + (root_ / "prefix").string() + "\n" +
+                                 (root_ / "game/xr_3da.exe").string() + "\nx\n");
+  EXPECT_FALSE(fs::exists(root_ / "wrong wine"));
+
+  // A WINE that names nothing runnable is reported, not replaced by another.
+  ::setenv("WINE", (root_ / "runners/missing/wine").c_str(), 1);
+  const auto missing =
+      starter.open((root_ / "game/xr_3da.exe").string(), AnsiString("x"), (root_ / "game").string(), 0);
+  ASSERT_TRUE(missing);
+  EXPECT_NE(missing->reason.find((root_ / "runners/missing/wine").string()), std::string::npos) << missing->reason;
+  EXPECT_FALSE(fs::exists(root_ / "wrong wine"));
+}
+
+// How the Wine program is found, case by case; every answer is absolute.
+TEST_F(PosixStarterTest, FindWineTakesWineThenPath) {
+  fs::create_directories(root_ / "runners/proton/bin");
+  for (const fs::path &file : {root_ / "bin/wine", root_ / "bin/wine64", root_ / "runners/proton/bin/wine"})
+    writeScript(file, "#!/bin/sh\n");
+  std::ofstream(root_ / "runners/not-runnable") << "";
+  fs::current_path(root_);
+  const std::string bin = (root_ / "bin").string();
+  const std::string proton = (root_ / "runners/proton/bin/wine").string();
+  struct Case {
+    const char *wine;
+    std::string path;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {nullptr, bin, bin + "/wine"},
+      {"", bin, bin + "/wine"}, // set but empty: as if unset
+      {"wine64", "/nonexistent:" + bin, bin + "/wine64"},
+      {proton.c_str(), bin, proton},
+      {"runners/proton/bin/wine", bin, proton},
+      {"runners/not-runnable", bin, ""},
+      {"wine-missing", bin, ""},
+      {nullptr, "", ""},
+      {nullptr, "/nonexistent::" + bin, bin + "/wine"},
+      {nullptr, "bin", bin + "/wine"},
+      {nullptr, ".", ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string("WINE=") + (c.wine ? c.wine : "(unset)") + " PATH=" + c.path);
+    EXPECT_EQ(FindWine(c.wine, c.path.c_str()), c.expected);
+  }
+  fs::current_path(root_ / "bin");
+  EXPECT_EQ(FindWine(nullptr, "."), bin + "/wine");
+  EXPECT_EQ(FindWine(nullptr, "/nonexistent:"), bin + "/wine"); // an empty entry is the current folder
+}
+
 // With the real Wine and a Windows program that reports its command line
 // (scripts/test.sh hands both over after the Windows build), the game sees
 // exactly the line that was composed, Russian letters included.
@@ -149,6 +264,11 @@ TEST_F(PosixStarterTest, AWindowsProgramUnderRealWineSeesTheComposedLine) {
   const char *probe = std::getenv("VELKRIN_WINDOWS_PROBE");
   if (!probe || !*probe)
     GTEST_SKIP() << "VELKRIN_WINDOWS_PROBE names no Windows program that reports its command line";
+  // The real Wine runs in the prefix the caller chose (scripts/test.sh makes
+  // a fresh one), never in the user's own ~/.wine: what the fixture took
+  // away for the other tests comes back.
+  for (const auto &[name, value] : savedVariables_)
+    ::setenv(name.c_str(), value.c_str(), 1);
   fs::copy_file(probe, root_ / "game" / "xr_3da.exe");
   const std::string line = "-noprefetch-ltx user_net.ltx -external -nocache -start "
                            "Server(mp_exp_bath/Deathmatch/hname=ferolt/pw/maxplayers=8/rpfrz=5/ans=1/vote=1/"

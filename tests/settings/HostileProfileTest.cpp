@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <random>
 #include <string>
@@ -142,16 +143,24 @@ TEST_F(HostileProfileTest, MillionsOfLineEndsAndBlankLines) {
 }
 
 // A file far bigger than any settings file (sparse, so it costs no disk)
-// is not read into memory: it reads as empty.
-TEST_F(HostileProfileTest, HugeFileReadsAsEmpty) {
+// is not read into memory: it reads as empty, and since what it holds was
+// not read, it is never replaced.
+TEST_F(HostileProfileTest, HugeFileReadsAsEmptyAndIsNeverReplaced) {
   WriteBytes(settingsFile(), "[main]\r\nLanguage=3\r\n");
-  fs::resize_file(settingsFile(), std::uintmax_t{8} << 30);
+  const std::uintmax_t huge = std::uintmax_t{8} << 30;
+  fs::resize_file(settingsFile(), huge);
   SettingsStore store(settingsFile());
   store.Open();
   ReadEverything(store);
   EXPECT_EQ(store.ReadInteger("main", "Language", 0), 0);
-  ASSERT_TRUE(store.WriteInteger("main", "Language", 4));
-  EXPECT_EQ(ReadBytes(settingsFile()), "[main]\r\nLanguage=4\r\n");
+  EXPECT_FALSE(store.WriteInteger("main", "Language", 4));
+  EXPECT_FALSE(store.lastWriteResult().wording.empty());
+  EXPECT_EQ(fs::file_size(settingsFile()), huge);
+  std::ifstream in(settingsFile(), std::ios::binary);
+  std::string start(20, '\0');
+  in.read(start.data(), 20);
+  EXPECT_EQ(start, "[main]\r\nLanguage=3\r\n");
+  EXPECT_EQ(Entries(folder()), std::set<std::string>{"Setting.ini"});
 }
 
 TEST_F(HostileProfileTest, HundredThousandSections) {

@@ -299,6 +299,39 @@ TEST_F(SettingsStoreTest, TheFileIsInTheCodePageUntilAValueNeedsUtf8) {
   }
 }
 
+// Staged values reach the file at the one commit, in the encoding the file
+// needs by then; a commit that fails takes the store back to the file as it
+// was, its encoding included.
+TEST_F(SettingsStoreTest, StagedValuesGoOutInOneCommitInTheEncodingTheyNeed) {
+  const std::string russian = "[main]\r\nPlayerName=\xC8\xE3\xF0\xEE\xEA\r\n"; // "Игрок" in Windows-1251
+  WriteBytes(settingsFile(), russian);
+  {
+    SettingsStore store(settingsFile());
+    store.Open();
+    ASSERT_TRUE(store.StageString("main", "FolderPath", "/home/andré"));
+    ASSERT_TRUE(store.StageString("main", "ServerName", "Сервер"));
+    EXPECT_FALSE(store.StageString("main", "Rotate", "1\n2"));
+    EXPECT_EQ(store.ReadString("main", "FolderPath", ""), "/home/andré");
+    EXPECT_EQ(ReadBytes(settingsFile()), russian);
+    ASSERT_TRUE(store.Commit());
+    EXPECT_EQ(ReadBytes(settingsFile()),
+              "\xEF\xBB\xBF[main]\r\nPlayerName=Игрок\r\nFolderPath=/home/andré\r\nServerName=Сервер\r\n");
+  }
+
+  WriteBytes(settingsFile(), russian);
+  SettingsStore store(settingsFile());
+  store.Open();
+  // The file turns into a folder after it was read.
+  fs::remove(settingsFile());
+  fs::create_directory(settingsFile());
+  ASSERT_TRUE(store.StageString("main", "FolderPath", "/home/andré"));
+  EXPECT_FALSE(store.Commit());
+  EXPECT_EQ(store.ReadString("main", "FolderPath", "<missing>"), "<missing>");
+  fs::remove(settingsFile());
+  ASSERT_TRUE(store.WriteString("main", "ServerName", "Сервер"));
+  EXPECT_EQ(ReadBytes(settingsFile()), russian + "ServerName=\xD1\xE5\xF0\xE2\xE5\xF0\r\n");
+}
+
 #ifndef _WIN32
 TEST_F(SettingsStoreTest, ReplacementKeepsThePermissions) {
   WriteBytes(settingsFile(), "[main]\r\nLanguage=1\r\n");
@@ -310,19 +343,24 @@ TEST_F(SettingsStoreTest, ReplacementKeepsThePermissions) {
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
-// A symbolic link at the settings path is replaced by the new file; what it
-// pointed to is never written.
-TEST_F(SettingsStoreTest, SymbolicLinkIsReplacedNotFollowed) {
-  const fs::path elsewhere = folder() / "elsewhere.ini";
+// A symbolic link at the settings path is written through: the link stays,
+// the file it points to gets the new content and keeps its mode, so a
+// private file stays private.
+TEST_F(SettingsStoreTest, SymbolicLinkIsWrittenThroughKeepingTheMode) {
+  fs::create_directory(folder() / "private");
+  const fs::path elsewhere = folder() / "private" / "elsewhere.ini";
   WriteBytes(elsewhere, "[main]\r\nLanguage=1\r\n");
+  fs::permissions(elsewhere, fs::perms::owner_read | fs::perms::owner_write);
   fs::create_symlink(elsewhere, settingsFile());
   SettingsStore store(settingsFile());
   store.Open();
   EXPECT_EQ(store.ReadInteger("main", "Language", 0), 1);
   ASSERT_TRUE(store.WriteInteger("main", "Language", 2));
-  EXPECT_FALSE(fs::is_symlink(settingsFile()));
-  EXPECT_EQ(ReadBytes(settingsFile()), "[main]\r\nLanguage=2\r\n");
-  EXPECT_EQ(ReadBytes(elsewhere), "[main]\r\nLanguage=1\r\n");
+  EXPECT_TRUE(fs::is_symlink(settingsFile()));
+  EXPECT_EQ(fs::read_symlink(settingsFile()), elsewhere);
+  EXPECT_EQ(ReadBytes(elsewhere), "[main]\r\nLanguage=2\r\n");
+  EXPECT_EQ(fs::status(elsewhere).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(Entries(folder() / "private"), std::set<std::string>{"elsewhere.ini"});
 }
 #endif
 

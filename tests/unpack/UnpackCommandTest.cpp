@@ -69,18 +69,20 @@ TEST_P(FitsOnOneBatchLineTest, RejectsOnlyLineBreaksAndEndOfFile) {
   EXPECT_EQ(FitsOnOneBatchLine(c.gameFolder, c.extractFolder), c.fits);
 }
 
-INSTANTIATE_TEST_SUITE_P(Folders, FitsOnOneBatchLineTest,
-                         ::testing::Values(FitCase{"Ordinary", u"D:\\G", u"D:\\Out", true},
-                                           FitCase{"BothEmpty", u"", u"", true},
-                                           FitCase{"SpecialCharacters", u"D:\\a & b ^ c", u"D:\\100% <|>", true},
-                                           FitCase{"Letters", u"D:\\Игры", u"é\u00a0", true},
-                                           FitCase{"LfInGameFolder", u"D:\\G\nmore", u"D:\\Out", false},
-                                           FitCase{"CrInGameFolder", u"D:\\G\r", u"D:\\Out", false},
-                                           FitCase{"CrInExtractFolder", u"D:\\G", u"\rD:\\Out", false},
-                                           FitCase{"LfInExtractFolder", u"D:\\G", u"D:\\O\nut", false},
-                                           FitCase{"EndOfFileByteInGameFolder", u"D:\\\x1aG", u"D:\\Out", false},
-                                           FitCase{"EndOfFileByteInExtractFolder", u"D:\\G", u"D:\\Out\x1a", false}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Folders, FitsOnOneBatchLineTest,
+    ::testing::Values(FitCase{"Ordinary", u"D:\\G", u"D:\\Out", true}, FitCase{"BothEmpty", u"", u"", true},
+                      FitCase{"SpecialCharacters", u"D:\\a & b ^ c", u"D:\\100% <|>", true},
+                      FitCase{"Letters", u"D:\\Игры", u"é\u00a0", true},
+                      FitCase{"LfInGameFolder", u"D:\\G\nmore", u"D:\\Out", false},
+                      FitCase{"CrInGameFolder", u"D:\\G\r", u"D:\\Out", false},
+                      FitCase{"CrInExtractFolder", u"D:\\G", u"\rD:\\Out", false},
+                      FitCase{"LfInExtractFolder", u"D:\\G", u"D:\\O\nut", false},
+                      FitCase{"EndOfFileByteInGameFolder", u"D:\\\x1aG", u"D:\\Out", false},
+                      FitCase{"EndOfFileByteInExtractFolder", u"D:\\G", u"D:\\Out\x1a", false},
+                      FitCase{"NulInGameFolder", std::u16string(u"D:\\G\0x", 5), u"D:\\Out", false},
+                      FitCase{"NulInExtractFolder", u"D:\\G", std::u16string(u"\0", 1), false}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 class WriteUnpackBatchTest : public ::testing::Test {
 protected:
@@ -138,22 +140,30 @@ TEST_F(WriteUnpackBatchTest, FolderInTheWayIsAnOpenFailure) {
 }
 
 #ifndef _WIN32
-TEST_F(WriteUnpackBatchTest, FullDiskAfterOpeningIsAFailure) {
-  fs::create_symlink("/dev/full", batch());
-  const IoResult result = WriteUnpackBatch(batch(), "xrCompress.exe");
-  EXPECT_EQ(result.status, IoStatus::Failed);
-  EXPECT_EQ(result.wording, std::generic_category().message(ENOSPC));
+// A link at Unpack.bat (here to another file and to a device) is replaced by
+// the batch file; what it pointed to is not written.
+TEST_F(WriteUnpackBatchTest, ALinkIsReplacedNotWrittenThrough) {
+  const fs::path other = folder_ / "other.txt";
+  { std::ofstream(other) << "precious"; }
+  for (const fs::path &target : {other, fs::path("/dev/full")}) {
+    fs::remove(batch());
+    fs::create_symlink(target, batch());
+    const IoResult result = WriteUnpackBatch(batch(), "line");
+    ASSERT_TRUE(result.ok()) << result.wording;
+    EXPECT_FALSE(fs::is_symlink(batch()));
+    EXPECT_EQ(contents(batch()), "line\r\n");
+  }
+  EXPECT_EQ(contents(other), "precious");
 }
 
 TEST_F(WriteUnpackBatchTest, NoFileStaysOpen) {
   const auto openFiles = [] {
     return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator());
   };
-  const fs::path full = folder_ / "full.bat";
-  fs::create_symlink("/dev/full", full);
+  fs::create_directory(folder_ / "folder.bat");
   const auto before = openFiles();
   EXPECT_TRUE(WriteUnpackBatch(batch(), "line").ok());
-  EXPECT_EQ(WriteUnpackBatch(full, "line").status, IoStatus::Failed);
+  EXPECT_EQ(WriteUnpackBatch(folder_ / "folder.bat", "line").status, IoStatus::OpenFailed);
   EXPECT_EQ(openFiles(), before);
 }
 #endif

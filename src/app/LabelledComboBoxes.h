@@ -1,0 +1,14 @@
+#pragma once
+
+namespace velkrin {
+
+// Qt's own accessible interface of a drop-down box gives its current value as
+// its name on Linux, so a screen reader calls every drop-down box by what it
+// shows. Once installed, a drop-down box with a label (a QLabel whose buddy
+// it is) or an accessible name of its own is called by that, on every
+// platform (one without either, by its value as before); its value, its list
+// and its line edit stay as Qt presents them.
+// Call once after the QApplication exists.
+void InstallLabelledComboBoxes();
+
+} // namespace velkrin

@@ -1,0 +1,457 @@
+#include "platform/Files.h"
+
+#include <algorithm>
+#include <atomic>
+#include <new>
+#include <string>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+#endif
+
+namespace velkrin {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Temporary files are named after the target, the process and this counter.
+std::atomic<unsigned> temporaryCounter{0};
+constexpr int kTemporaryNameAttempts = 100;
+
+// Not an error of the system: the wording for a path that names something
+// other than a file (a pipe, a device).
+constexpr const char *kNotAFile = "Not a regular file";
+
+bool HoldsNul(const fs::path &path) {
+  return path.native().find(fs::path::value_type{}) != fs::path::string_type::npos;
+}
+
+// The file that `file` names once symbolic links are followed; the path
+// itself when it is no link or its link leads nowhere.
+fs::path ResolvedTarget(const fs::path &file) {
+  std::error_code error;
+  if (!fs::is_symlink(file, error))
+    return file;
+  fs::path target = fs::canonical(file, error);
+  return error ? file : target;
+}
+
+enum class ReadEnd { Complete, TooLarge, Failed };
+
+// Reads to the end with readSome(buffer, room), which gives the count read,
+// 0 at the end, or -1 on failure. The buffer has room for the size the file
+// had when it was opened and one byte more, so that the end is seen without
+// growing it; a file that grows is followed up to maxBytes.
+template <typename ReadSome>
+ReadEnd ReadToEnd(std::uint64_t sizeWhenOpened, std::uint64_t maxBytes, std::string &bytes, ReadSome readSome) {
+  bytes.assign(static_cast<std::size_t>(sizeWhenOpened) + 1, '\0');
+  std::size_t used = 0;
+  for (;;) {
+    if (used == bytes.size()) {
+      if (used > maxBytes)
+        return ReadEnd::TooLarge;
+      const std::uint64_t grown = std::uint64_t{bytes.size()} * 2;
+      bytes.resize(static_cast<std::size_t>(maxBytes < grown ? maxBytes + 1 : grown));
+    }
+    const long long got = readSome(bytes.data() + used, bytes.size() - used);
+    if (got < 0)
+      return ReadEnd::Failed;
+    if (got == 0)
+      break;
+    used += static_cast<std::size_t>(got);
+  }
+  if (used > maxBytes)
+    return ReadEnd::TooLarge;
+  bytes.resize(used);
+  return ReadEnd::Complete;
+}
+
+} // namespace
+
+#ifdef _WIN32
+
+std::string SystemErrorWording(unsigned long error) {
+  wchar_t *buffer = nullptr;
+  const DWORD length =
+      FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                     nullptr, static_cast<DWORD>(error), 0, reinterpret_cast<wchar_t *>(&buffer), 0, nullptr);
+  std::wstring wide = length && buffer ? std::wstring(buffer, length) : L"Error " + std::to_wstring(error);
+  if (buffer)
+    LocalFree(buffer);
+  while (!wide.empty() && (wide.back() == L'\n' || wide.back() == L'\r' || wide.back() == L' '))
+    wide.pop_back();
+  const int size =
+      WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
+  if (size > 0)
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), size, nullptr, nullptr);
+  return utf8;
+}
+
+namespace {
+
+// At most this much per ReadFile or WriteFile call (their counts are DWORDs).
+constexpr std::size_t kLargestTransfer = std::size_t{1} << 30;
+
+IoResult WriteAll(HANDLE handle, std::string_view bytes, DWORD &error) {
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const DWORD chunk = static_cast<DWORD>(std::min(bytes.size() - written, kLargestTransfer));
+    DWORD done = 0;
+    if (!::WriteFile(handle, bytes.data() + written, chunk, &done, nullptr)) {
+      error = GetLastError();
+      return IoResult::failed(SystemErrorWording(error));
+    }
+    written += done;
+  }
+  return IoResult::success();
+}
+
+} // namespace
+
+WholeFile ReadWholeFile(const fs::path &file, std::uint64_t maxBytes) {
+  WholeFile out;
+  if (HoldsNul(file)) {
+    out.result = IoResult::openFailed(SystemErrorWording(ERROR_INVALID_NAME));
+    return out;
+  }
+  const HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    out.missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+    out.result = IoResult::openFailed(SystemErrorWording(error));
+    return out;
+  }
+  LARGE_INTEGER size{};
+  if (GetFileType(handle) != FILE_TYPE_DISK) {
+    out.result = IoResult::openFailed(kNotAFile);
+  } else if (!GetFileSizeEx(handle, &size)) {
+    out.result = IoResult::openFailed(SystemErrorWording(GetLastError()));
+  } else if (static_cast<std::uint64_t>(size.QuadPart) > maxBytes) {
+    out.result = IoResult::openFailed(SystemErrorWording(ERROR_FILE_TOO_LARGE));
+  } else {
+    DWORD readError = 0;
+    ReadEnd end = ReadEnd::Failed;
+    try {
+      end = ReadToEnd(
+          static_cast<std::uint64_t>(size.QuadPart), maxBytes, out.bytes,
+          [&](char *buffer, std::size_t room) -> long long {
+            DWORD got = 0;
+            if (!ReadFile(handle, buffer, static_cast<DWORD>(std::min(room, kLargestTransfer)), &got, nullptr)) {
+              readError = GetLastError();
+              return -1;
+            }
+            return got;
+          });
+    } catch (const std::bad_alloc &) {
+      readError = ERROR_NOT_ENOUGH_MEMORY;
+    }
+    if (end == ReadEnd::Complete)
+      out.result = IoResult::success();
+    else if (end == ReadEnd::TooLarge)
+      out.result = IoResult::openFailed(SystemErrorWording(ERROR_FILE_TOO_LARGE));
+    else
+      out.result = IoResult::failed(SystemErrorWording(readError));
+    if (!out.result.ok())
+      out.bytes.clear();
+  }
+  CloseHandle(handle);
+  return out;
+}
+
+IoResult ReplaceFileAtomically(const fs::path &file, std::string_view bytes) {
+  if (HoldsNul(file))
+    return IoResult::openFailed(SystemErrorWording(ERROR_INVALID_NAME));
+  const std::wstring target = ResolvedTarget(file).wstring();
+
+  // The file's own permission decides: a read-only file, or one this user may
+  // not write, is refused before anything is written.
+  const DWORD attributes = GetFileAttributesW(target.c_str());
+  const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+  if (exists) {
+    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))
+      return IoResult::openFailed(SystemErrorWording(ERROR_ACCESS_DENIED));
+    const HANDLE probe =
+        CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (probe == INVALID_HANDLE_VALUE)
+      return IoResult::openFailed(SystemErrorWording(GetLastError()));
+    const bool isFile = GetFileType(probe) == FILE_TYPE_DISK;
+    CloseHandle(probe);
+    if (!isFile)
+      return IoResult::openFailed(kNotAFile);
+  }
+
+  std::wstring temporary;
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
+    temporary =
+        target + L"." + std::to_wstring(GetCurrentProcessId()) + L"." + std::to_wstring(temporaryCounter++) + L".tmp";
+    handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle != INVALID_HANDLE_VALUE)
+      break;
+    const DWORD error = GetLastError();
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
+      return IoResult::openFailed(SystemErrorWording(error));
+  }
+  if (handle == INVALID_HANDLE_VALUE)
+    return IoResult::openFailed(SystemErrorWording(ERROR_FILE_EXISTS));
+
+  const auto fail = [&](DWORD error) {
+    if (handle != INVALID_HANDLE_VALUE)
+      CloseHandle(handle);
+    DeleteFileW(temporary.c_str());
+    return IoResult::failed(SystemErrorWording(error));
+  };
+
+  DWORD error = 0;
+  if (!WriteAll(handle, bytes, error).ok())
+    return fail(error);
+  if (!FlushFileBuffers(handle))
+    return fail(GetLastError());
+  const HANDLE closing = handle;
+  handle = INVALID_HANDLE_VALUE;
+  if (!CloseHandle(closing))
+    return fail(GetLastError());
+  // ReplaceFileW keeps the replaced file's attributes and security.
+  const bool replaced =
+      exists ? ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                            nullptr) != 0
+             : MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  if (!replaced)
+    return fail(GetLastError());
+  return IoResult::success();
+}
+
+IoResult WriteWholeFile(const fs::path &file, std::string_view bytes, LinkRule links) {
+  if (HoldsNul(file))
+    return IoResult::openFailed(SystemErrorWording(ERROR_INVALID_NAME));
+  const DWORD attributes = GetFileAttributesW(file.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    if (links == LinkRule::Replace && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+        !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+      if (!DeleteFileW(file.c_str()))
+        return IoResult::openFailed(SystemErrorWording(GetLastError()));
+    } else if (attributes & FILE_ATTRIBUTE_READONLY) {
+      // Refused by the system too, but said here as well, for a system that
+      // lets an administrator open it.
+      return IoResult::openFailed(SystemErrorWording(ERROR_ACCESS_DENIED));
+    }
+  }
+  const HANDLE handle =
+      CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE)
+    return IoResult::openFailed(SystemErrorWording(GetLastError()));
+  DWORD error = 0;
+  IoResult result = IoResult::success();
+  if (GetFileType(handle) == FILE_TYPE_DISK && !SetEndOfFile(handle))
+    result = IoResult::failed(SystemErrorWording(GetLastError()));
+  if (result.ok())
+    result = WriteAll(handle, bytes, error);
+  if (!CloseHandle(handle) && result.ok())
+    result = IoResult::failed(SystemErrorWording(GetLastError()));
+  return result;
+}
+
+#else
+
+std::string SystemErrorWording(unsigned long error) { return std::generic_category().message(static_cast<int>(error)); }
+
+namespace {
+
+// Closes a file descriptor on every way out.
+class Descriptor {
+public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(const Descriptor &) = delete;
+  Descriptor &operator=(const Descriptor &) = delete;
+  ~Descriptor() {
+    if (fd_ >= 0)
+      ::close(fd_);
+  }
+  int get() const { return fd_; }
+  // Closes now; false (with errno set) when closing failed.
+  bool close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+
+private:
+  int fd_;
+};
+
+bool WriteAll(int fd, std::string_view bytes) {
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t done = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (done < 0) {
+      if (errno == EINTR)
+        continue;
+      return false;
+    }
+    written += static_cast<std::size_t>(done);
+  }
+  return true;
+}
+
+IoResult NoFileThere(const struct stat &entry) {
+  return IoResult::openFailed(S_ISDIR(entry.st_mode) ? SystemErrorWording(EISDIR) : kNotAFile);
+}
+
+} // namespace
+
+WholeFile ReadWholeFile(const fs::path &file, std::uint64_t maxBytes) {
+  WholeFile out;
+  if (HoldsNul(file)) {
+    out.result = IoResult::openFailed(SystemErrorWording(EINVAL));
+    return out;
+  }
+  // Without waiting: opening a pipe for reading would otherwise wait for a
+  // writer, for ever.
+  Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (fd.get() < 0) {
+    out.missing = errno == ENOENT;
+    out.result = IoResult::openFailed(SystemErrorWording(errno));
+    return out;
+  }
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0) {
+    out.result = IoResult::openFailed(SystemErrorWording(errno));
+    return out;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    out.result = NoFileThere(info);
+    return out;
+  }
+  if (info.st_size < 0 || static_cast<std::uint64_t>(info.st_size) > maxBytes) {
+    out.result = IoResult::openFailed(SystemErrorWording(EFBIG));
+    return out;
+  }
+  int readError = 0;
+  ReadEnd end = ReadEnd::Failed;
+  try {
+    end = ReadToEnd(static_cast<std::uint64_t>(info.st_size), maxBytes, out.bytes,
+                    [&](char *buffer, std::size_t room) -> long long {
+                      for (;;) {
+                        const ssize_t got = ::read(fd.get(), buffer, room);
+                        if (got >= 0)
+                          return got;
+                        if (errno != EINTR) {
+                          readError = errno;
+                          return -1;
+                        }
+                      }
+                    });
+  } catch (const std::bad_alloc &) {
+    readError = ENOMEM;
+  }
+  if (end == ReadEnd::Complete)
+    out.result = IoResult::success();
+  else if (end == ReadEnd::TooLarge)
+    out.result = IoResult::openFailed(SystemErrorWording(EFBIG));
+  else
+    out.result = IoResult::failed(SystemErrorWording(readError));
+  if (!out.result.ok())
+    out.bytes.clear();
+  return out;
+}
+
+IoResult ReplaceFileAtomically(const fs::path &file, std::string_view bytes) {
+  if (HoldsNul(file))
+    return IoResult::openFailed(SystemErrorWording(EINVAL));
+  const fs::path target = ResolvedTarget(file);
+
+  struct stat old {};
+  const bool replacesAFile = ::lstat(target.c_str(), &old) == 0 && !S_ISLNK(old.st_mode);
+  if (replacesAFile) {
+    if (!S_ISREG(old.st_mode))
+      return NoFileThere(old);
+    // The file's own permission decides, as on Windows, although the folder
+    // would let a rename replace it: a file this user may not write
+    // (read-only, another user's) is refused before anything is written.
+    const int probe = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (probe < 0)
+      return IoResult::openFailed(SystemErrorWording(errno));
+    ::close(probe);
+  }
+
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  const std::string base = target.filename().string();
+  fs::path temporary;
+  int fd = -1;
+  for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
+    temporary = folder / (base + "." + std::to_string(::getpid()) + "." + std::to_string(temporaryCounter++) + ".tmp");
+    // Private until it has the mode of the file it replaces.
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacesAFile ? 0600 : 0666);
+    if (fd >= 0)
+      break;
+    if (errno != EEXIST)
+      return IoResult::openFailed(SystemErrorWording(errno));
+  }
+  if (fd < 0)
+    return IoResult::openFailed(SystemErrorWording(EEXIST));
+
+  const auto fail = [&](int error) {
+    if (fd >= 0)
+      ::close(fd);
+    ::unlink(temporary.c_str());
+    return IoResult::failed(SystemErrorWording(error));
+  };
+
+  if (replacesAFile && ::fchmod(fd, old.st_mode & 0777) != 0)
+    return fail(errno);
+  if (!WriteAll(fd, bytes))
+    return fail(errno);
+  if (::fsync(fd) != 0)
+    return fail(errno);
+  const int closing = fd;
+  fd = -1;
+  if (::close(closing) != 0)
+    return fail(errno);
+  if (::rename(temporary.c_str(), target.c_str()) != 0)
+    return fail(errno);
+
+  // Make the rename itself durable; a failure here no longer matters to the
+  // content, which is complete either way.
+  const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folderFd >= 0) {
+    ::fsync(folderFd);
+    ::close(folderFd);
+  }
+  return IoResult::success();
+}
+
+IoResult WriteWholeFile(const fs::path &file, std::string_view bytes, LinkRule links) {
+  if (HoldsNul(file))
+    return IoResult::openFailed(SystemErrorWording(EINVAL));
+  // Without waiting: a pipe without a reader is refused instead of waiting
+  // for one, and a full one fails the write.
+  int flags = O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  if (links == LinkRule::Replace) {
+    struct stat entry {};
+    if (::lstat(file.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode) && ::unlink(file.c_str()) != 0)
+      return IoResult::openFailed(SystemErrorWording(errno));
+    flags |= O_NOFOLLOW; // nor a link put there since
+  }
+  Descriptor fd(::open(file.c_str(), flags, 0666));
+  if (fd.get() < 0)
+    return IoResult::openFailed(SystemErrorWording(errno));
+  if (!WriteAll(fd.get(), bytes))
+    return IoResult::failed(SystemErrorWording(errno));
+  if (!fd.close())
+    return IoResult::failed(SystemErrorWording(errno));
+  return IoResult::success();
+}
+
+#endif
+
+} // namespace velkrin

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/IoResult.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace velkrin {
+
+// Every file the launcher reads or writes (Setting.ini, the language files,
+// Unpack.bat) goes through these few operations. A path holding a NUL names
+// no file: every operation refuses it rather than let the system cut the
+// path short at the NUL.
+
+// The system's wording of an error code (errno on Linux, GetLastError() on
+// Windows), in UTF-8 and without a line end.
+std::string SystemErrorWording(unsigned long error);
+
+struct WholeFile {
+  // OpenFailed when there is nothing at the path, when it is no regular file
+  // (a folder, a pipe, a device), when it holds more than the caller's limit
+  // or cannot be opened; Failed when a read fails after it was opened.
+  IoResult result;
+  bool missing = false; // nothing at all at the path (no file, no link)
+  std::string bytes;
+};
+
+// Reads a whole regular file of at most maxBytes. The file is opened without
+// waiting, so a pipe or device at the path cannot hold the program up, and a
+// file that grows past maxBytes while it is read is refused.
+WholeFile ReadWholeFile(const std::filesystem::path &file, std::uint64_t maxBytes);
+
+// Replaces the file with `bytes` so that it is either the old file or the
+// complete new one (a temporary file beside it, flushed to the disk, takes
+// its place). The file's own permission decides: a file that the user may
+// not write (read-only, another user's) is refused and stays as it was, as
+// on Windows. A symbolic link is written through: the file it points to is
+// replaced, keeping its mode, and the link stays. OpenFailed when nothing was
+// written; Failed when writing failed afterwards (the file is then as it
+// was, and no temporary file is left).
+IoResult ReplaceFileAtomically(const std::filesystem::path &file, std::string_view bytes);
+
+enum class LinkRule {
+  Follow,  // write into the file a link points to
+  Replace, // put a new file in the link's place; its target is not touched
+};
+
+// Creates the file, or empties an existing one, and writes `bytes` into it.
+// Not atomic: a failure part way leaves the file incomplete. The file is
+// opened without waiting (a pipe without a reader is refused). OpenFailed
+// when it cannot be created or opened; Failed when writing fails afterwards.
+IoResult WriteWholeFile(const std::filesystem::path &file, std::string_view bytes, LinkRule links);
+
+} // namespace velkrin

@@ -1,0 +1,96 @@
+// The file module against files the user may not read or write. Root may
+// read and write any file on Linux, so there this program runs as an
+// ordinary user (scripts/unprivileged.sh); on Windows the read-only
+// attribute stands for the missing write permission.
+
+#include "platform/Files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+namespace velkrin {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr fs::perms kReadOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+
+class FilePermissionsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+#ifndef _WIN32
+    if (geteuid() == 0)
+      GTEST_SKIP() << "root may write any file: run as an ordinary user (scripts/unprivileged.sh)";
+#endif
+    folder_ = fs::temp_directory_path() / ("velkrin-permissions-" + std::to_string(std::random_device{}()));
+    fs::create_directories(folder_);
+  }
+  void TearDown() override {
+    if (folder_.empty())
+      return;
+    std::error_code ignored;
+    fs::permissions(folder_, fs::perms::owner_all, ignored);
+    for (const auto &entry : fs::directory_iterator(folder_, ignored))
+      fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::owner_write, ignored);
+    fs::remove_all(folder_, ignored);
+  }
+
+  fs::path at(const std::string &name) const { return folder_ / name; }
+  static void put(const fs::path &file, const std::string &bytes) { std::ofstream(file, std::ios::binary) << bytes; }
+  static std::string get(const fs::path &file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  fs::path folder_;
+};
+
+// A read-only file in a folder the user may write: the folder would let a
+// rename replace it, the file's own permission says no.
+TEST_F(FilePermissionsTest, AReadOnlyFileIsNeitherReplacedNorWritten) {
+  put(at("Setting.ini"), "kept");
+  fs::permissions(at("Setting.ini"), kReadOnly);
+  const IoResult replaced = ReplaceFileAtomically(at("Setting.ini"), "new");
+  EXPECT_EQ(replaced.status, IoStatus::OpenFailed);
+  EXPECT_FALSE(replaced.wording.empty());
+  for (const LinkRule links : {LinkRule::Follow, LinkRule::Replace})
+    EXPECT_EQ(WriteWholeFile(at("Setting.ini"), "new", links).status, IoStatus::OpenFailed);
+  EXPECT_EQ(get(at("Setting.ini")), "kept");
+  EXPECT_EQ(fs::status(at("Setting.ini")).permissions() & fs::perms::all, kReadOnly);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+}
+
+#ifndef _WIN32
+TEST_F(FilePermissionsTest, AnUnreadableFileIsNotMissing) {
+  put(at("Setting.ini"), "kept");
+  fs::permissions(at("Setting.ini"), fs::perms::none);
+  const WholeFile read = ReadWholeFile(at("Setting.ini"), 1024);
+  EXPECT_EQ(read.result.status, IoStatus::OpenFailed);
+  EXPECT_FALSE(read.missing);
+  EXPECT_EQ(read.result.wording, SystemErrorWording(EACCES));
+}
+
+// A writable file in a folder the user may not write: no temporary file can
+// be made beside it, so it is not replaced (it is written in place only by
+// the non-atomic write).
+TEST_F(FilePermissionsTest, AFolderThatTakesNoNewFile) {
+  put(at("Setting.ini"), "kept");
+  fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
+  EXPECT_EQ(ReplaceFileAtomically(at("Setting.ini"), "new").status, IoStatus::OpenFailed);
+  EXPECT_EQ(get(at("Setting.ini")), "kept");
+  EXPECT_EQ(WriteWholeFile(at("Unpack.bat"), "x", LinkRule::Replace).status, IoStatus::OpenFailed);
+  EXPECT_FALSE(fs::exists(at("Unpack.bat")));
+}
+#endif
+
+} // namespace
+} // namespace velkrin

@@ -1,0 +1,249 @@
+// The file module every file of the launcher goes through, case by case:
+// what each operation does with ordinary files, missing ones, folders, paths
+// holding a NUL, links, pipes and devices.
+
+#include "platform/Files.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <string>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+namespace velkrin {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+class FilesTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("velkrin-files-" + std::to_string(std::random_device{}()));
+    fs::create_directories(folder_);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+
+  fs::path at(const std::string &name) const { return folder_ / name; }
+
+  static void put(const fs::path &file, const std::string &bytes) { std::ofstream(file, std::ios::binary) << bytes; }
+  static std::string get(const fs::path &file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  std::size_t entries() const {
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()));
+  }
+
+  fs::path folder_;
+};
+
+// A path cut at its NUL would name "victim.txt".
+fs::path WithNul(const fs::path &file) { return fs::path(file.native() + fs::path::string_type(1, 0) + file.native()); }
+
+struct ReadCase {
+  const char *name;
+  std::function<fs::path(const fs::path &folder)> prepare; // gives the path to read
+  IoStatus status;
+  bool missing;
+  std::string bytes;
+};
+
+class ReadWholeFileTest : public FilesTest, public ::testing::WithParamInterface<ReadCase> {};
+
+fs::path Put(const fs::path &file, const std::string &bytes) {
+  std::ofstream(file, std::ios::binary) << bytes;
+  return file;
+}
+
+TEST_P(ReadWholeFileTest, Reads) {
+  const ReadCase &c = GetParam();
+  const fs::path file = c.prepare(folder_);
+  const auto start = std::chrono::steady_clock::now();
+  const WholeFile read = ReadWholeFile(file, 16);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)); // never waits
+  EXPECT_EQ(read.result.status, c.status) << read.result.wording;
+  EXPECT_EQ(read.result.wording.empty(), c.status == IoStatus::Ok) << read.result.wording;
+  EXPECT_EQ(read.missing, c.missing);
+  EXPECT_EQ(read.bytes, c.bytes);
+}
+
+const ReadCase kReadCases[] = {
+    {"RegularFile",
+     [](const fs::path &f) {
+       Put(f / "a", "[main]\r\n");
+       return f / "a";
+     },
+     IoStatus::Ok, false, "[main]\r\n"},
+    {"EmptyFile",
+     [](const fs::path &f) {
+       Put(f / "a", "");
+       return f / "a";
+     },
+     IoStatus::Ok, false, ""},
+    {"AtTheLimit",
+     [](const fs::path &f) {
+       Put(f / "a", std::string(16, 'x'));
+       return f / "a";
+     },
+     IoStatus::Ok, false, std::string(16, 'x')},
+    {"OverTheLimit",
+     [](const fs::path &f) {
+       Put(f / "a", std::string(17, 'x'));
+       return f / "a";
+     },
+     IoStatus::OpenFailed, false, ""},
+    {"Missing", [](const fs::path &f) { return f / "missing"; }, IoStatus::OpenFailed, true, ""},
+    {"Folder",
+     [](const fs::path &f) {
+       fs::create_directory(f / "d");
+       return f / "d";
+     },
+     IoStatus::OpenFailed, false, ""},
+    {"NulInThePath",
+     [](const fs::path &f) {
+       Put(f / "victim.txt", "x");
+       return WithNul(f / "victim.txt");
+     },
+     IoStatus::OpenFailed, false, ""},
+#ifndef _WIN32
+    {"Pipe",
+     [](const fs::path &f) {
+       mkfifo((f / "pipe").c_str(), 0600);
+       return f / "pipe";
+     },
+     IoStatus::OpenFailed, false, ""},
+    {"EndlessDevice",
+     [](const fs::path &f) {
+       fs::create_symlink("/dev/zero", f / "zero");
+       return f / "zero";
+     },
+     IoStatus::OpenFailed, false, ""},
+    {"LinkToAFile",
+     [](const fs::path &f) {
+       Put(f / "a", "linked");
+       fs::create_symlink(f / "a", f / "link");
+       return f / "link";
+     },
+     IoStatus::Ok, false, "linked"},
+    {"DanglingLink",
+     [](const fs::path &f) {
+       fs::create_symlink(f / "nowhere", f / "link");
+       return f / "link";
+     },
+     IoStatus::OpenFailed, true, ""},
+    // A regular file that opens and then fails to read.
+    {"ReadFailsAfterOpening", [](const fs::path &) { return fs::path("/proc/self/mem"); }, IoStatus::Failed, false, ""},
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReadWholeFileTest, ::testing::ValuesIn(kReadCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(FilesTest, ReplaceCreatesAndReplacesLeavingNoTemporaryFile) {
+  ASSERT_TRUE(ReplaceFileAtomically(at("Setting.ini"), "first").ok());
+  EXPECT_EQ(get(at("Setting.ini")), "first");
+  ASSERT_TRUE(ReplaceFileAtomically(at("Setting.ini"), "2").ok());
+  EXPECT_EQ(get(at("Setting.ini")), "2");
+  EXPECT_EQ(entries(), 1u);
+}
+
+TEST_F(FilesTest, ReplaceRefusesWhatIsNoFile) {
+  fs::create_directory(at("folder"));
+  put(at("victim.txt"), "precious");
+  for (const fs::path &file : {at("folder"), at("missing") / "Setting.ini", WithNul(at("victim.txt"))}) {
+    const IoResult result = ReplaceFileAtomically(file, "new");
+    EXPECT_EQ(result.status, IoStatus::OpenFailed) << file;
+    EXPECT_FALSE(result.wording.empty());
+  }
+  EXPECT_TRUE(fs::is_empty(at("folder")));
+  EXPECT_EQ(get(at("victim.txt")), "precious");
+  EXPECT_EQ(entries(), 2u);
+}
+
+TEST_F(FilesTest, WriteCreatesAndEmptiesAnExistingFile) {
+  ASSERT_TRUE(WriteWholeFile(at("Unpack.bat"), "a long first line\r\n", LinkRule::Replace).ok());
+  ASSERT_TRUE(WriteWholeFile(at("Unpack.bat"), "short\r\n", LinkRule::Replace).ok());
+  EXPECT_EQ(get(at("Unpack.bat")), "short\r\n");
+  ASSERT_TRUE(WriteWholeFile(at("x.lng"), "", LinkRule::Follow).ok());
+  EXPECT_EQ(get(at("x.lng")), "");
+}
+
+TEST_F(FilesTest, WriteRefusesWhatIsNoFile) {
+  fs::create_directory(at("folder"));
+  put(at("victim.txt"), "precious");
+  for (const LinkRule links : {LinkRule::Follow, LinkRule::Replace})
+    for (const fs::path &file : {at("folder"), at("missing") / "Unpack.bat", WithNul(at("victim.txt"))}) {
+      const IoResult result = WriteWholeFile(file, "new", links);
+      EXPECT_EQ(result.status, IoStatus::OpenFailed) << file;
+      EXPECT_FALSE(result.wording.empty());
+    }
+  EXPECT_EQ(get(at("victim.txt")), "precious");
+  EXPECT_EQ(entries(), 2u);
+}
+
+#ifndef _WIN32
+// Through a link: the replacement goes to the file it points to, keeps that
+// file's mode, and the link stays.
+TEST_F(FilesTest, ReplaceWritesThroughALinkKeepingTheMode) {
+  fs::create_directory(at("private"));
+  put(at("private") / "real.ini", "old");
+  fs::permissions(at("private") / "real.ini", fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_symlink(at("private") / "real.ini", at("Setting.ini"));
+  ASSERT_TRUE(ReplaceFileAtomically(at("Setting.ini"), "new").ok());
+  EXPECT_TRUE(fs::is_symlink(at("Setting.ini")));
+  EXPECT_EQ(get(at("private") / "real.ini"), "new");
+  EXPECT_EQ(fs::status(at("private") / "real.ini").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(entries(), 2u);
+}
+
+TEST_F(FilesTest, ReplaceRefusesAPipeAndADevice) {
+  mkfifo(at("pipe").c_str(), 0600);
+  fs::create_symlink("/dev/null", at("null"));
+  for (const char *name : {"pipe", "null"})
+    EXPECT_EQ(ReplaceFileAtomically(at(name), "x").status, IoStatus::OpenFailed) << name;
+  EXPECT_TRUE(fs::is_fifo(at("pipe")));
+  EXPECT_TRUE(fs::is_symlink(at("null")));
+}
+
+TEST_F(FilesTest, WriteFollowsOrReplacesALinkAsAsked) {
+  put(at("other.txt"), "precious");
+  fs::create_symlink(at("other.txt"), at("chosen.lng"));
+  ASSERT_TRUE(WriteWholeFile(at("chosen.lng"), "followed", LinkRule::Follow).ok());
+  EXPECT_TRUE(fs::is_symlink(at("chosen.lng")));
+  EXPECT_EQ(get(at("other.txt")), "followed");
+
+  ASSERT_TRUE(WriteWholeFile(at("chosen.lng"), "replaced", LinkRule::Replace).ok());
+  EXPECT_FALSE(fs::is_symlink(at("chosen.lng")));
+  EXPECT_EQ(get(at("chosen.lng")), "replaced");
+  EXPECT_EQ(get(at("other.txt")), "followed");
+}
+
+// A pipe without a reader is refused at once instead of waiting for one; a
+// device that takes no bytes fails the write.
+TEST_F(FilesTest, WriteNeverWaitsOnAPipe) {
+  mkfifo(at("pipe").c_str(), 0600);
+  fs::create_symlink("/dev/full", at("full"));
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(WriteWholeFile(at("pipe"), "x", LinkRule::Follow).status, IoStatus::OpenFailed);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  const IoResult full = WriteWholeFile(at("full"), "x", LinkRule::Follow);
+  EXPECT_EQ(full.status, IoStatus::Failed);
+  EXPECT_EQ(full.wording, SystemErrorWording(ENOSPC));
+}
+#endif
+
+} // namespace
+} // namespace velkrin
