@@ -97,10 +97,12 @@ WINEPATH=$test_path QT_PLUGIN_PATH="$qt/plugins" \
   grep -v -E '^ +Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* +Passed +[0-9.]+ sec$'
 status=${PIPESTATUS[0]}
 set -e
-# The window tests' logs (QtTest's console output is lost under Wine).
-if [[ -f $build/Testing/Temporary/LastTestsFailed.log ]]; then
+# The failed window tests' logs (QtTest's console output is lost under Wine).
+if ((status != 0)) && [[ -f $build/Testing/Temporary/LastTestsFailed.log ]]; then
   while IFS=: read -r _ name; do
-    [[ -f $build/qtest-logs/$name.txt ]] && grep -E -A4 '^(FAIL!|QFATAL)' "$build/qtest-logs/$name.txt"
+    if [[ -f $build/qtest-logs/$name.txt ]]; then
+      grep -a -E -A4 '^(FAIL!|QFATAL)' "$build/qtest-logs/$name.txt" || true
+    fi
   done <"$build/Testing/Temporary/LastTestsFailed.log"
 fi
 
