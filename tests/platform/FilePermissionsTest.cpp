@@ -5,12 +5,13 @@
 
 #include "platform/Files.h"
 
+#include "../settings/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 
 #ifndef _WIN32
@@ -24,34 +25,29 @@ namespace fs = std::filesystem;
 
 constexpr fs::perms kReadOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
 
-class FilePermissionsTest : public ::testing::Test {
+class FilePermissionsTest : public test::TemporaryFolderTest {
 protected:
   void SetUp() override {
 #ifndef _WIN32
     if (geteuid() == 0)
       GTEST_SKIP() << "root may write any file: run as an ordinary user (scripts/unprivileged.sh)";
 #endif
-    folder_ = fs::temp_directory_path() / ("velkrin-permissions-" + std::to_string(std::random_device{}()));
-    fs::create_directories(folder_);
+    TemporaryFolderTest::SetUp();
   }
   void TearDown() override {
-    if (folder_.empty())
+    if (folder().empty())
       return;
+    // What a test took away is given back, so that the folder can go.
     std::error_code ignored;
-    fs::permissions(folder_, fs::perms::owner_all, ignored);
-    for (const auto &entry : fs::directory_iterator(folder_, ignored))
+    fs::permissions(folder(), fs::perms::owner_all, ignored);
+    for (const auto &entry : fs::directory_iterator(folder(), ignored))
       fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::owner_write, ignored);
-    fs::remove_all(folder_, ignored);
+    TemporaryFolderTest::TearDown();
   }
 
-  fs::path at(const std::string &name) const { return folder_ / name; }
-  static void put(const fs::path &file, const std::string &bytes) { std::ofstream(file, std::ios::binary) << bytes; }
-  static std::string get(const fs::path &file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-
-  fs::path folder_;
+  fs::path at(const std::string &name) const { return folder() / name; }
+  static void put(const fs::path &file, const std::string &bytes) { WriteBytes(file, bytes); }
+  static std::string get(const fs::path &file) { return ReadBytes(file); }
 };
 
 // A read-only file in a folder the user may write: the folder would let a
@@ -66,7 +62,7 @@ TEST_F(FilePermissionsTest, AReadOnlyFileIsNeitherReplacedNorWritten) {
     EXPECT_EQ(WriteWholeFile(at("Setting.ini"), "new", links).status, IoStatus::OpenFailed);
   EXPECT_EQ(get(at("Setting.ini")), "kept");
   EXPECT_EQ(fs::status(at("Setting.ini")).permissions() & fs::perms::all, kReadOnly);
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder()), fs::directory_iterator()), 1);
 }
 
 #ifndef _WIN32
@@ -84,7 +80,7 @@ TEST_F(FilePermissionsTest, AnUnreadableFileIsNotMissing) {
 // the non-atomic write).
 TEST_F(FilePermissionsTest, AFolderThatTakesNoNewFile) {
   put(at("Setting.ini"), "kept");
-  fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
+  fs::permissions(folder(), fs::perms::owner_read | fs::perms::owner_exec);
   EXPECT_EQ(ReplaceFileAtomically(at("Setting.ini"), "new").status, IoStatus::OpenFailed);
   EXPECT_EQ(get(at("Setting.ini")), "kept");
   EXPECT_EQ(WriteWholeFile(at("Unpack.bat"), "x", LinkRule::Replace).status, IoStatus::OpenFailed);

@@ -4,6 +4,8 @@
 
 #include "platform/Files.h"
 
+#include "../settings/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,7 +13,6 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <random>
 #include <string>
 
 #ifndef _WIN32
@@ -24,29 +25,12 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
-class FilesTest : public ::testing::Test {
+class FilesTest : public test::TemporaryFolderTest {
 protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("velkrin-files-" + std::to_string(std::random_device{}()));
-    fs::create_directories(folder_);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
-
-  fs::path at(const std::string &name) const { return folder_ / name; }
-
-  static void put(const fs::path &file, const std::string &bytes) { std::ofstream(file, std::ios::binary) << bytes; }
-  static std::string get(const fs::path &file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  std::size_t entries() const {
-    return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()));
-  }
-
-  fs::path folder_;
+  fs::path at(const std::string &name) const { return folder() / name; }
+  static void put(const fs::path &file, const std::string &bytes) { WriteBytes(file, bytes); }
+  static std::string get(const fs::path &file) { return ReadBytes(file); }
+  std::size_t entries() const { return Entries(folder()).size(); }
 };
 
 // A path cut at its NUL would name "victim.txt".
@@ -69,7 +53,7 @@ fs::path Put(const fs::path &file, const std::string &bytes) {
 
 TEST_P(ReadWholeFileTest, Reads) {
   const ReadCase &c = GetParam();
-  const fs::path file = c.prepare(folder_);
+  const fs::path file = c.prepare(folder());
   const auto start = std::chrono::steady_clock::now();
   const WholeFile read = ReadWholeFile(file, 16);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)); // never waits

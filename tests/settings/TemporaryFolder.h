@@ -15,7 +15,7 @@ class TemporaryFolderTest : public ::testing::Test {
 protected:
   void SetUp() override {
     const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("velkrin-settings-") + info->test_suite_name() + "-" + info->name();
+    std::string name = std::string("velkrin-test-") + info->test_suite_name() + "-" + info->name();
     for (char &c : name)
       if (c == '/')
         c = '-';
