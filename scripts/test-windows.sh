@@ -64,12 +64,12 @@ for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 # to work (without it Wine still reads the code page from LC_ALL, but
 # converts file names to ASCII and fails on Russian ones), so it is built
 # into the temporary folder when the system lacks it.
-export LC_ALL=ru_RU.UTF-8
 if ! locale -a 2>/dev/null | grep -qix 'ru_RU\.utf-\?8'; then
   mkdir -p "$work/locale"
   localedef -c -i ru_RU -f UTF-8 "$work/locale/ru_RU.UTF-8" >/dev/null 2>&1 || true
   export LOCPATH=$work/locale
 fi
+export LC_ALL=ru_RU.UTF-8
 
 say "creating a Wine prefix in $WINEPREFIX"
 mkdir -p "$WINEPREFIX"

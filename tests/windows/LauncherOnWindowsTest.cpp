@@ -40,12 +40,18 @@ struct Report {
 
 Report waitForReport(const QString &folder) {
   const QString file = folder + QStringLiteral("/started.txt");
-  if (!QTest::qWaitFor([&] { return QFile::exists(file); }, 30000))
+  // Right after the probe renames its report into place, Wine may still
+  // hold it open and refuse a reader for a moment: an empty read is retried.
+  QByteArray bytes;
+  const auto readReport = [&] {
+    QFile in(file);
+    if (in.open(QIODevice::ReadOnly))
+      bytes = in.readAll();
+    return !bytes.isEmpty();
+  };
+  if (!QTest::qWaitFor(readReport, 30000))
     return {QStringLiteral("(nothing started)"), {}};
-  QFile in(file);
-  in.open(QIODevice::ReadOnly);
-  const QStringList lines = QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'));
-  in.close();
+  const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
   QFile::remove(file);
   QString started = lines.value(0);
   if (started.endsWith(QLatin1Char('\\')))

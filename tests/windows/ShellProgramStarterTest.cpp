@@ -20,12 +20,17 @@ using testing::ReadBytes;
 using testing::TempFolder;
 
 // Waits for a file that a started program writes; empty when it does not
-// appear within the time allowed.
+// appear within the time allowed. The file is renamed into place whole, but
+// right after the rename Wine may still hold it open and refuse a reader for
+// a moment, so an empty read is tried again.
 std::string waitForFile(const std::filesystem::path &file) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (std::chrono::steady_clock::now() < deadline) {
-    if (std::filesystem::exists(file))
-      return ReadBytes(file);
+    if (std::filesystem::exists(file)) {
+      std::string bytes = ReadBytes(file);
+      if (!bytes.empty())
+        return bytes;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return {};
