@@ -3,8 +3,8 @@
 # and Qt cross-built from Debian's sources) with its tests, and proves it
 # under Wine, on an X display (Xvfb), in a fresh Wine prefix with a Russian
 # locale (ANSI code page 1251, OEM code page 866):
-#   1. the test programs: the Qt-free library, the windows (tests/app,
-#      tests/language), and the real window with the shell's start, Wine's
+#   1. the test programs: the Qt-free library, the windows (tests/ui,
+#      tests/platform/qt), and the real window with the shell's start, Wine's
 #      credential store and the command interpreter (tests/windows);
 #   2. the settings file against Wine's own profile functions (a table);
 #   3. the package itself: unzipped into a fresh folder and started, with no

@@ -13,21 +13,21 @@
 
 #include "FirstPaint.h"
 
-#include "app/Appearance.h"
-#include "app/ApplicationTitle.h"
-#include "app/CompletingComboBox.h"
-#include "app/Fonts.h"
 #include "app/LauncherStartup.h"
-#include "app/MainWindowControls.h"
-#include "app/TfrmMain.h"
 #include "language/LanguageFile.h"
 #include "language/LanguageFolder.h"
-#include "language/TfrmLanguageEditor.h"
-#include "platform/KeychainSecretStore.h"
 #include "platform/ProgramStarter.h"
-#include "platform/QtDialogs.h"
-#include "platform/QtFileDialogs.h"
+#include "platform/qt/KeychainSecretStore.h"
+#include "platform/qt/QtDialogs.h"
+#include "platform/qt/QtFileDialogs.h"
 #include "settings/SettingsStore.h"
+#include "ui/ApplicationTitle.h"
+#include "ui/languageeditor/TfrmLanguageEditor.h"
+#include "ui/main/MainWindowControls.h"
+#include "ui/main/TfrmMain.h"
+#include "ui/style/Appearance.h"
+#include "ui/style/Fonts.h"
+#include "ui/widgets/CompletingComboBox.h"
 
 #include <QApplication>
 #include <QCheckBox>

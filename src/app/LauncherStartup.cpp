@@ -1,13 +1,13 @@
 #include "app/LauncherStartup.h"
 
-#include "app/Appearance.h"
-#include "app/ApplicationTitle.h"
-#include "app/TfrmMain.h"
-#include "language/TfrmLanguageEditor.h"
 #include "platform/ProgramStarter.h"
-#include "platform/QtDialogs.h"
-#include "platform/QtFileDialogs.h"
-#include "platform/SecretStore.h"
+#include "platform/qt/QtDialogs.h"
+#include "platform/qt/QtFileDialogs.h"
+#include "platform/qt/SecretStore.h"
+#include "ui/ApplicationTitle.h"
+#include "ui/languageeditor/TfrmLanguageEditor.h"
+#include "ui/main/TfrmMain.h"
+#include "ui/style/Appearance.h"
 
 #include <QApplication>
 

@@ -5,7 +5,7 @@
 
 #include "platform/Files.h"
 
-#include "../settings/TemporaryFolder.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "settings/ProfileDocument.h"
 #include "settings/SettingsStore.h"
 
-#include "TemporaryFolder.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -5,11 +5,11 @@
 // (StartProbe.cpp) stands in for the game and for its unpacking tool and
 // reports the folder it was started in and the command line it got.
 
-#include "MainWindowHarness.h"
+#include "support/MainWindowHarness.h"
 
-#include "platform/CredentialSecretStore.h"
 #include "platform/Paths.h"
 #include "platform/ProgramStarter.h"
+#include "platform/qt/CredentialSecretStore.h"
 
 #include <QFile>
 #include <QLineEdit>

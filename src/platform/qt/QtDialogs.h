@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/qt/Dialogs.h"
+
+namespace velkrin {
+
+// Message boxes through QMessageBox.
+class QtMessageBoxes final : public MessageBoxes {
+public:
+  void error(QWidget *owner, const QString &text) override;
+  void information(QWidget *owner, const QString &text) override;
+  void unforeseenError(QWidget *owner, const QString &wording) override;
+};
+
+// The folder chooser: the Windows folder browser on Windows, Qt's own
+// folder dialog elsewhere.
+class SystemFolderPicker final : public FolderPicker {
+public:
+  std::optional<QString> pickFolder(QWidget *owner, const QString &instruction) override;
+};
+
+} // namespace velkrin

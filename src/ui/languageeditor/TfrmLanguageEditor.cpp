@@ -1,0 +1,278 @@
+#include "ui/languageeditor/TfrmLanguageEditor.h"
+
+#include "platform/IoResult.h"
+#include "platform/qt/Dialogs.h"
+#include "platform/qt/QtText.h"
+#include "ui/LanguageLines.h"
+#include "ui/style/Fonts.h"
+
+#include <QFont>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QShowEvent>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <filesystem>
+#include <limits>
+#include <span>
+#include <vector>
+
+namespace velkrin {
+
+namespace {
+
+// The window's outer size and screen position, and the client size used
+// until the window system tells the size of its frame.
+constexpr QPoint kWindowPosition(320, 7);
+constexpr QSize kOuterSize(421, 760);
+constexpr QSize kAssumedFrame(8, 34);
+
+constexpr int kToolBarHeight = 29;
+constexpr int kFieldHeight = 21;
+
+// Where the field of a language file's line and its label stand, inside
+// their group box (names and captions: LanguageLines).
+struct FieldLayout {
+  int line;
+  int left;
+  int top;
+  int labelLeft;
+  int labelTop;
+};
+
+struct GroupLayout {
+  const char *name;
+  QRect geometry; // inside the scroll box
+  const char *caption;
+  int fieldWidth;
+  std::span<const FieldLayout> fields; // in tab order
+};
+
+const FieldLayout kGbLabelFields[] = {
+    {4, 8, 48, 8, 32},        {12, 224, 48, 224, 32},   {5, 8, 96, 8, 80},        {13, 224, 96, 224, 80},
+    {6, 8, 144, 8, 128},      {14, 224, 144, 224, 128}, {21, 224, 192, 224, 176}, {7, 8, 192, 8, 176},
+    {3, 224, 240, 224, 224},  {24, 8, 240, 8, 224},     {23, 224, 288, 224, 272}, {20, 8, 288, 8, 272},
+    {26, 8, 336, 8, 320},     {17, 224, 336, 224, 320}, {16, 8, 432, 8, 416},     {27, 8, 384, 8, 368},
+    {28, 224, 383, 224, 368}, {29, 224, 431, 224, 416}, {32, 8, 480, 8, 464},     {33, 224, 479, 224, 464},
+};
+
+const FieldLayout kGbTabsFields[] = {
+    {2, 80, 16, 8, 24}, {19, 80, 40, 8, 48}, {22, 80, 64, 8, 72}, {25, 80, 112, 8, 120}, {31, 80, 88, 8, 96},
+};
+
+const FieldLayout kGbServiceInfoFields[] = {
+    {1, 8, 40, 8, 24},
+};
+
+const FieldLayout kGroupBox1Fields[] = {
+    {15, 8, 41, 8, 24},
+    {18, 224, 41, 232, 24},
+    {30, 8, 89, 8, 72},
+    {34, 224, 89, 224, 72},
+};
+
+const FieldLayout kGroupBox2Fields[] = {
+    {8, 8, 41, 8, 25},
+    {9, 8, 97, 8, 81},
+    {10, 232, 41, 232, 25},
+    {11, 232, 97, 232, 81},
+};
+
+// The group boxes in their tab order inside the scroll box (top to bottom
+// they are gbServiceInfo, gbTabs, gbLabel, GroupBox1, GroupBox2).
+const GroupLayout kGroups[] = {
+    {"gbLabel", QRect(7, 241, 385, 510), "Надписи", 97, kGbLabelFields},
+    {"gbTabs", QRect(6, 83, 385, 150), "Вкладки", 121, kGbTabsFields},
+    {"gbServiceInfo", QRect(6, 3, 385, 70), "Служебная инфа", 121, kGbServiceInfoFields},
+    {"GroupBox1", QRect(8, 752, 385, 150), "Кнопки", 97, kGroupBox1Fields},
+    {"GroupBox2", QRect(8, 905, 385, 130), "Погода", 97, kGroupBox2Fields},
+};
+
+QString text(const char *utf8) { return QString::fromUtf8(utf8); }
+
+const char *const kFilterDescription = "Языковые файлы";
+const char *const kFilterPattern = "*.lng";
+const char *const kOpenFailedText = "Ошибка открытия файла ";
+const char *const kSaveFailedText = "Ошибка сохранения файла ";
+const char *const kFirstSaveFile = "Russian.lng";
+
+} // namespace
+
+TfrmLanguageEditor::TfrmLanguageEditor(MessageBoxes &boxes, FileDialogs &dialogs, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_boxes(boxes), m_dialogs(dialogs) {
+  setObjectName(QStringLiteral("frmLanguageEditor"));
+  setWindowTitle(QStringLiteral("frmLanguageEditor"));
+  // Closing only hides the window, and an open editor does not keep the
+  // program running once the main window is closed.
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  setAttribute(Qt::WA_QuitOnClose, false);
+
+  // The main window's font, scalable on a scaled screen.
+  setFont(WindowFont());
+
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  createToolBar();
+  layout->addWidget(m_tbEditor);
+
+  m_sbMain = new QScrollArea(this);
+  m_sbMain->setObjectName(QStringLiteral("sbMain"));
+  m_sbMain->setFocusPolicy(Qt::NoFocus);
+  m_sbMain->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  m_sbMain->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  m_sbMain->setWidgetResizable(true);
+  layout->addWidget(m_sbMain, 1);
+  createFields();
+
+  m_saveDialogFile = text(kFirstSaveFile);
+
+  move(kWindowPosition);
+  resize(kOuterSize - kAssumedFrame);
+}
+
+void TfrmLanguageEditor::createToolBar() {
+  m_tbEditor = new QToolBar(this);
+  m_tbEditor->setObjectName(QStringLiteral("tbEditor"));
+  m_tbEditor->setFixedHeight(kToolBarHeight);
+  m_tbEditor->setMovable(false);
+  m_tbEditor->setFloatable(false);
+  m_tbEditor->setIconSize(QSize(16, 16));
+  m_tbEditor->setToolButtonStyle(Qt::ToolButtonIconOnly);
+
+  // The pictures come at the first show (see showEvent): looking them up in
+  // the icon theme costs the launcher's start more than the rest of this
+  // window.
+  const auto addButton = [this](const char *name, const char *hint) {
+    auto *button = new QToolButton(m_tbEditor);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setToolTip(text(hint));
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    m_tbEditor->addWidget(button);
+    return button;
+  };
+  m_ToolButton1 = addButton("ToolButton1", "Открыть файл для редактирования");
+  m_ToolButton2 = addButton("ToolButton2", "Сохранить файл");
+  connect(m_ToolButton1, &QToolButton::clicked, this, &TfrmLanguageEditor::ToolButton1Click);
+  connect(m_ToolButton2, &QToolButton::clicked, this, &TfrmLanguageEditor::ToolButton2Click);
+}
+
+void TfrmLanguageEditor::createFields() {
+  // Made inside the scroll box, so that the labels are sized in the
+  // window's font.
+  auto *content = new QWidget(m_sbMain);
+  content->setObjectName(QStringLiteral("sbMainContent"));
+  // Scrolled far enough to reach the bottom of the lowest group box.
+  QRect extent;
+  std::vector<QWidget *> tabOrder;
+  for (const GroupLayout &group : kGroups) {
+    auto *box = new QGroupBox(text(group.caption), content);
+    box->setObjectName(QString::fromLatin1(group.name));
+    box->setGeometry(group.geometry);
+    extent |= group.geometry;
+    for (const FieldLayout &field : group.fields) {
+      const LanguageLine &line = LanguageLines()[static_cast<std::size_t>(field.line - 1)];
+      auto *label = new QLabel(text(line.editorCaption), box);
+      label->setObjectName(QString::fromLatin1(line.editorLabel));
+      label->move(field.labelLeft, field.labelTop);
+      label->adjustSize();
+
+      auto *edit = new QLineEdit(text(line.editorInitialText), box);
+      edit->setObjectName(QString::fromLatin1(line.editorField));
+      edit->setGeometry(field.left, field.top, group.fieldWidth, kFieldHeight);
+      // A line of a language file may be of any length.
+      edit->setMaxLength(std::numeric_limits<int>::max());
+      edit->installEventFilter(this);
+      // The label names its field for screen readers.
+      label->setBuddy(edit);
+      m_lineFields[static_cast<std::size_t>(field.line - 1)] = edit;
+      tabOrder.push_back(edit);
+    }
+  }
+  content->setMinimumSize(extent.right() + 1, extent.bottom() + 1);
+  m_sbMain->setWidget(content);
+  // The tool bar (created first) comes before the scroll box; inside it the
+  // fields go group by group, each group in its own order.
+  for (std::size_t i = 1; i < tabOrder.size(); ++i)
+    QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
+}
+
+void TfrmLanguageEditor::showEvent(QShowEvent *event) {
+  QWidget::showEvent(event);
+  if (m_shownBefore || event->spontaneous())
+    return;
+  m_shownBefore = true;
+  m_ToolButton1->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton, nullptr, m_ToolButton1));
+  m_ToolButton2->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton, nullptr, m_ToolButton2));
+  // The Windows style lets the tool bar's own layout take back its minimum
+  // height when it is first laid out; its height is fixed again here.
+  m_tbEditor->setFixedHeight(kToolBarHeight);
+  // The outer size counts the frame; once the window system reports the
+  // frame, the client area is fitted to it.
+  const QSize frame = frameGeometry().size() - size();
+  if (!frame.isNull()) {
+    resize(kOuterSize - frame);
+    move(kWindowPosition);
+  }
+}
+
+bool TfrmLanguageEditor::eventFilter(QObject *watched, QEvent *event) {
+  // A field that takes the focus, by the Tab key or a click, is scrolled
+  // wholly into view.
+  if (event->type() == QEvent::FocusIn) {
+    if (auto *field = qobject_cast<QLineEdit *>(watched)) {
+      const QRect inContent(field->mapTo(m_sbMain->widget(), QPoint(0, 0)), field->size());
+      m_sbMain->ensureVisible(inContent.center().x(), inContent.center().y(), (inContent.width() + 1) / 2,
+                              (inContent.height() + 1) / 2);
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+LanguageTexts TfrmLanguageEditor::fieldTexts() const {
+  LanguageTexts texts;
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    texts[i] = ToAnsi(m_lineFields[i]->text());
+  return texts;
+}
+
+void TfrmLanguageEditor::ToolButton1Click() {
+  const std::optional<QString> file = m_dialogs.openFile(
+      this, FileDialogRequest{text(kFilterDescription), text(kFilterPattern), m_openDialogFile, QStringLiteral("lng")});
+  if (!file)
+    return;
+  m_openDialogFile = *file;
+
+  const IoResult result =
+      ReadLanguageLines(PathFromText(*file), kLanguageLineCount, [this](int line, AnsiString &&lineText) {
+        if (line >= 1 && line <= kLanguageLineCount)
+          m_lineFields[static_cast<std::size_t>(line - 1)]->setText(FromAnsi(lineText));
+      });
+  if (result.status == IoStatus::OpenFailed)
+    m_boxes.error(this, text(kOpenFailedText) + *file);
+  else if (result.status == IoStatus::Failed)
+    m_boxes.unforeseenError(this, QString::fromStdString(result.wording));
+}
+
+void TfrmLanguageEditor::ToolButton2Click() {
+  const std::optional<QString> file = m_dialogs.saveFile(
+      this, FileDialogRequest{text(kFilterDescription), text(kFilterPattern), m_saveDialogFile, QString()});
+  if (!file)
+    return;
+  m_saveDialogFile = *file;
+
+  const IoResult result = WriteLanguageFile(PathFromText(*file), fieldTexts());
+  if (result.status == IoStatus::OpenFailed)
+    m_boxes.error(this, text(kSaveFailedText) + *file);
+  else if (result.status == IoStatus::Failed)
+    m_boxes.unforeseenError(this, QString::fromStdString(result.wording));
+}
+
+} // namespace velkrin

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <span>
+
+namespace velkrin {
+
+// How a remembered option is kept and which control shows it.
+enum class OptionKind {
+  Text,     // the text of an edit, kept as typed
+  Flag,     // a check box, kept as 1 or 0
+  Position, // the selected entry of a drop-down list, kept as its position
+            // (-1 when nothing is selected)
+  Password, // the text of a password edit, kept in the secret store and
+            // never in Setting.ini
+};
+
+// Which close writes an option.
+enum class OptionScope {
+  Always,     // every close
+  RunOptions, // only while "save run options" is checked; read at every start
+};
+
+// One remembered option: where Setting.ini keeps it, the control that shows
+// it (by objectName), and the value it has when the file has none.
+struct RememberedOption {
+  const char *section;
+  const char *key;
+  const char *control;
+  OptionKind kind;
+  OptionScope scope;
+  const char *textDefault = ""; // Text
+  int numberDefault = 0;        // Flag (0 or 1) and Position
+};
+
+// Every option the main window remembers, in the order the start-up sequence
+// reads them and the close sequence writes them.
+std::span<const RememberedOption> RememberedOptions();
+
+} // namespace velkrin

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "launch/CommandLines.h"
+#include "platform/AnsiText.h"
+#include "platform/IoResult.h"
+#include "platform/Paths.h"
+#include "ui/main/MainWindowControls.h"
+
+#include <QString>
+
+class QComboBox;
+#include <QWidget>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace velkrin {
+
+class FolderPicker;
+class MessageBoxes;
+class ProgramStarter;
+class SecretStore;
+class SettingsStore;
+struct LanguageLine;
+struct RememberedOption;
+
+// What the main window reaches the outside through.
+struct MainWindowServices {
+  MessageBoxes &boxes;
+  FolderPicker &folders;
+  ProgramStarter &starter;
+  SecretStore &secrets;
+  LauncherFolders locations; // where Setting.ini and the language files are
+};
+
+// The launcher's main window: five tabs and the panel of launch switches.
+// Creating it runs the start-up sequence (settings, language list, language);
+// closing it runs the close sequence.
+class TfrmMain : public QWidget {
+  Q_OBJECT
+public:
+  explicit TfrmMain(MainWindowServices services, QWidget *parent = nullptr);
+  ~TfrmMain() override;
+
+  // The window bCreatLanguageFile shows.
+  void setLanguageEditor(QWidget *editor);
+
+  const MainWindowControls &controls() const { return c_; }
+
+public slots:
+  void FormCreate();
+  void FormClose();
+  void bRunServerClick();
+  void bRunClientClick();
+  void bRunSingleClick();
+  void bUnpackClick();
+  void cbLanguageChange();
+  void bCreatLanguageFileClick();
+  void bSpecifyClick();
+  void bSpecify1Click();
+
+protected:
+  bool event(QEvent *event) override;
+  void closeEvent(QCloseEvent *event) override;
+
+private:
+  void UpdateSwitches();
+  void LoadLanguageList();
+  void ApplyLanguage();
+  void LaunchGame(const std::filesystem::path &file, const std::optional<AnsiString> &parameters,
+                  const std::filesystem::path &folder);
+
+  void showLanguageLine(const LanguageLine &line, const QString &text);
+  void setListEntry(QComboBox *list, int entry, const QString &text);
+  std::filesystem::path languageFolder() const;
+  void loadPasswords();
+  bool passwordsReadFor(void (TfrmMain::*handler)());
+  void runWhatWaited();
+  QString readPassword(const char *section);
+  bool writePassword(const char *section, const QString &password);
+  void showUnforeseen(const IoResult &result);
+  QWidget *optionControl(const RememberedOption &option) const;
+  void showRemembered(const RememberedOption &option);
+  bool stageRemembered(const RememberedOption &option);
+
+  MainWindowServices services_;
+  MainWindowControls c_;
+  std::unique_ptr<SettingsStore> settings_;
+  // The language files behind the entries of cbLanguage, position for
+  // position.
+  std::vector<std::filesystem::path> languageFiles_;
+  QWidget *languageEditor_ = nullptr;
+  bool passwordsNotRemembered_ = false;
+  enum class PasswordRead { NotStarted, Reading, Done };
+  PasswordRead passwordRead_ = PasswordRead::NotStarted;
+  // What was asked for while the passwords were being read, in order; it
+  // runs once they are in their edits.
+  std::vector<void (TfrmMain::*)()> waitingHandlers_;
+  bool closeWaiting_ = false;
+  // Sections whose password the secret store did not hold at start.
+  std::set<std::string> nothingStored_;
+  bool passwordsQueued_ = false;
+  bool closed_ = false;
+  // The launch switches, refreshed before every start.
+  Switches switches_;
+};
+
+} // namespace velkrin

@@ -1,0 +1,38 @@
+#include "ui/style/Appearance.h"
+
+#include "ui/style/Fonts.h"
+#include "ui/widgets/LabelledComboBoxes.h"
+
+#include <QApplication>
+#include <QProxyStyle>
+#include <QStyleFactory>
+
+namespace velkrin {
+
+namespace {
+
+class LauncherStyle final : public QProxyStyle {
+public:
+  using QProxyStyle::QProxyStyle;
+
+  int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override {
+    if (metric == PM_CheckBoxLabelSpacing || metric == PM_RadioButtonLabelSpacing)
+      return 4;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+  }
+};
+
+} // namespace
+
+void ApplyLauncherAppearance(const QString &fontFolder) {
+#ifdef Q_OS_WIN
+  QApplication::setStyle(new LauncherStyle);
+#else
+  QApplication::setStyle(new LauncherStyle(QStyleFactory::create(QStringLiteral("Windows"))));
+#endif
+  LoadBundledFonts(fontFolder);
+  InstallLabelledComboBoxes();
+  QApplication::setFont(WindowFont());
+}
+
+} // namespace velkrin

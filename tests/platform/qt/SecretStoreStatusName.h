@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/qt/SecretStore.h"
+
+namespace velkrin::testing {
+
+// A store status as a word, for test messages.
+inline const char *StatusName(SecretStore::Status status) {
+  switch (status) {
+  case SecretStore::Status::Found:
+    return "Found";
+  case SecretStore::Status::Missing:
+    return "Missing";
+  case SecretStore::Status::Unavailable:
+    return "Unavailable";
+  }
+  return "?";
+}
+
+} // namespace velkrin::testing

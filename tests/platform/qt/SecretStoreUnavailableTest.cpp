@@ -1,0 +1,189 @@
+// The protected store where there is none: this process cannot reach any
+// D-Bus session, so there is no Secret Service (nor KWallet). Reading must
+// say Unavailable and writing must fail, both at once rather than after a
+// timeout, since the launcher does this on its UI thread while it starts
+// and closes.
+//
+// VELKRIN_NO_BUS chooses how the session is taken away before anything
+// touches D-Bus: "nowhere" (the default) points DBUS_SESSION_BUS_ADDRESS at
+// a socket that does not exist; "unset" removes the address, the runtime
+// folder's bus and the X display, so that nothing can find or start a bus.
+
+#include "platform/qt/KeychainSecretStore.h"
+
+#include "SecretStoreStatusName.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <QtTest>
+#include <qt6keychain/keychain.h>
+
+#include <cstdio>
+#include <memory>
+
+using velkrin::KeychainSecretStore;
+using velkrin::SecretStore;
+
+using velkrin::testing::StatusName;
+
+namespace {
+
+constexpr qint64 kPromptMs = 1000;
+
+// The session this process was started in, before main() took it away.
+QByteArray &realSessionAddress() {
+  static QByteArray address;
+  return address;
+}
+
+} // namespace
+
+class SecretStoreUnavailableTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void initTestCase() {
+    QVERIFY2(!qEnvironmentVariableIsSet("QT_NO_GLIB") ||
+                 !QAbstractEventDispatcher::instance()->inherits("QEventDispatcherGlib"),
+             "QT_NO_GLIB is meant to run this test without GLib's event dispatcher");
+  }
+
+  // Listed first so that the first read of the process, which also finds
+  // and loads QtKeychain's back end, is the one measured here.
+  void readSaysUnavailableAtOnce_data() {
+    QTest::addColumn<QString>("key");
+    QTest::newRow("server") << QStringLiteral("ServerOptions/Password");
+    QTest::newRow("client") << QStringLiteral("ClientOptions/Password");
+  }
+
+  void readSaysUnavailableAtOnce() {
+    QFETCH(QString, key);
+    KeychainSecretStore store(QStringLiteral("Velkrin Launcher test"));
+    QElapsedTimer timer;
+    timer.start();
+    const SecretStore::ReadResult result = store.read(key);
+    const qint64 ms = timer.elapsed();
+    qInfo("read without a store: %lld ms (%s)", static_cast<long long>(ms), qPrintable(result.error));
+
+    QCOMPARE(StatusName(result.status), "Unavailable");
+    QVERIFY(result.value.isEmpty());
+    QVERIFY2(!result.error.isEmpty(), "the store's wording is kept for the user");
+    QVERIFY2(ms < kPromptMs, qPrintable(QStringLiteral("took %1 ms").arg(ms)));
+  }
+
+  void writeFailsAtOnce_data() {
+    QTest::addColumn<bool>("withErrorText");
+    QTest::newRow("with wording") << true;
+    QTest::newRow("no wording wanted") << false;
+  }
+
+  void writeFailsAtOnce() {
+    QFETCH(bool, withErrorText);
+    KeychainSecretStore store(QStringLiteral("Velkrin Launcher test"));
+    QString error;
+    QElapsedTimer timer;
+    timer.start();
+    const bool stored =
+        store.write(QStringLiteral("ServerOptions/Password"), "secret", withErrorText ? &error : nullptr);
+    const qint64 ms = timer.elapsed();
+    qInfo("write without a store: %lld ms (%s)", static_cast<long long>(ms), qPrintable(error));
+
+    QVERIFY(!stored);
+    QCOMPARE(error.isEmpty(), !withErrorText);
+    QVERIFY2(ms < kPromptMs, qPrintable(QStringLiteral("took %1 ms").arg(ms)));
+  }
+
+  // The launcher's sequence: start-up reads both keys, close writes both,
+  // all on one store object. Together they stay well under a second.
+  void wholeSequenceStaysQuick() {
+    std::unique_ptr<SecretStore> store = velkrin::CreateSystemSecretStore();
+    QElapsedTimer timer;
+    timer.start();
+    const SecretStore::ReadResult server = store->read(QStringLiteral("ServerOptions/Password"));
+    const SecretStore::ReadResult client = store->read(QStringLiteral("ClientOptions/Password"));
+    QString serverError;
+    QString clientError;
+    const bool serverStored = store->write(QStringLiteral("ServerOptions/Password"), "a", &serverError);
+    const bool clientStored = store->write(QStringLiteral("ClientOptions/Password"), "b", &clientError);
+    const qint64 ms = timer.elapsed();
+    qInfo("two reads and two writes without a store: %lld ms", static_cast<long long>(ms));
+
+    QCOMPARE(StatusName(server.status), "Unavailable");
+    QCOMPARE(StatusName(client.status), "Unavailable");
+    QVERIFY(!serverStored);
+    QVERIFY(!clientStored);
+    QVERIFY(!serverError.isEmpty());
+    QVERIFY(!clientError.isEmpty());
+    QVERIFY2(ms < kPromptMs, qPrintable(QStringLiteral("took %1 ms").arg(ms)));
+  }
+
+  // Last, since it gives the process its session back: under
+  // scripts/with-secret-service.sh the private store is there again for a
+  // new store object, while the object that found no store keeps saying so
+  // without asking again.
+  void aStoreFoundUnavailableStaysUnavailable() {
+    if (realSessionAddress().isEmpty() || qEnvironmentVariable("VELKRIN_SECRET_SERVICE") != QLatin1String("1"))
+      QSKIP("needs the private store of scripts/with-secret-service.sh");
+    const QString key = QStringLiteral("ServerOptions/Password");
+    const QString service =
+        QStringLiteral("Velkrin Launcher test %1").arg(QUuid::createUuid().toString(QUuid::WithoutBraces));
+    KeychainSecretStore early(service);
+    const SecretStore::ReadResult before = early.read(key);
+    QCOMPARE(StatusName(before.status), "Unavailable");
+
+    qputenv("DBUS_SESSION_BUS_ADDRESS", realSessionAddress());
+    // GLib may still hand out the failed connection for a moment; new store
+    // objects reach the store once it lets go.
+    QString error;
+    bool stored = false;
+    QElapsedTimer timer;
+    timer.start();
+    while (!stored && timer.elapsed() < 5000) {
+      stored = KeychainSecretStore(service).write(key, QStringLiteral("now there"), &error);
+      if (!stored)
+        QTest::qWait(50);
+    }
+    QVERIFY2(stored, qPrintable(error));
+    KeychainSecretStore later(service);
+    QCOMPARE(StatusName(later.read(key).status), "Found");
+
+    const SecretStore::ReadResult after = early.read(key);
+    QCOMPARE(StatusName(after.status), "Unavailable");
+    QCOMPARE(after.error, before.error);
+    QVERIFY(!early.write(key, "not taken", &error));
+    QCOMPARE(error, before.error);
+    QCOMPARE(later.read(key).value, QStringLiteral("now there"));
+
+    QKeychain::DeletePasswordJob cleanup(service);
+    cleanup.setKey(key);
+    velkrin::RunKeychainJob(cleanup);
+  }
+};
+
+int main(int argc, char **argv) {
+  // Before anything in the process touches D-Bus.
+  realSessionAddress() = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+  QTemporaryDir emptyRuntime;
+  if (qEnvironmentVariable("VELKRIN_NO_BUS") == QLatin1String("unset")) {
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    qunsetenv("DISPLAY");
+    qunsetenv("WAYLAND_DISPLAY");
+    if (!emptyRuntime.isValid()) {
+      std::fputs("cannot make an empty runtime folder\n", stderr);
+      return 1;
+    }
+    QFile::setPermissions(emptyRuntime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(emptyRuntime.path()));
+  } else {
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/velkrin-no-session-bus");
+  }
+  QCoreApplication app(argc, argv);
+  SecretStoreUnavailableTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "SecretStoreUnavailableTest.moc"

@@ -1,0 +1,101 @@
+#pragma once
+
+// Stand-ins for the outside world that tests can answer and inspect.
+
+#include "platform/ProgramStarter.h"
+#include "platform/qt/Dialogs.h"
+#include "platform/qt/SecretStore.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace velkrin::testing {
+
+// Records every box instead of showing it.
+class RecordingMessageBoxes final : public MessageBoxes {
+public:
+  struct Box {
+    QString kind; // "error", "information" or "unforeseen"
+    QString text;
+  };
+  void error(QWidget *, const QString &text) override { boxes.push_back({QStringLiteral("error"), text}); }
+  void information(QWidget *, const QString &text) override { boxes.push_back({QStringLiteral("information"), text}); }
+  void unforeseenError(QWidget *, const QString &wording) override {
+    boxes.push_back({QStringLiteral("unforeseen"), wording});
+  }
+  std::vector<Box> boxes;
+};
+
+// Answers folder requests from a queue; an empty answer is a cancel.
+class ScriptedFolderPicker final : public FolderPicker {
+public:
+  std::optional<QString> pickFolder(QWidget *, const QString &instruction) override {
+    instructions.append(instruction);
+    if (answers.empty())
+      return std::nullopt;
+    auto answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  std::deque<std::optional<QString>> answers;
+  QStringList instructions;
+};
+
+// Records start requests without starting anything.
+class RecordingStarter final : public ProgramStarter {
+public:
+  struct Start {
+    std::filesystem::path file;
+    std::optional<AnsiString> parameters;
+    std::filesystem::path folder;
+  };
+  std::optional<StartFailure> open(const std::filesystem::path &file, const std::optional<AnsiString> &parameters,
+                                   const std::filesystem::path &folder, std::uintptr_t) override {
+    starts.push_back({file, parameters, folder});
+    return failure;
+  }
+  std::vector<Start> starts;
+  std::optional<StartFailure> failure;
+};
+
+// A secret store in memory; it can play a missing store.
+class MemorySecretStore final : public SecretStore {
+public:
+  ReadResult read(const QString &key) override {
+    ++reads;
+    // What the window may be asked to do while a real store's read waits
+    // (for the keyring, or for the user to unlock it).
+    if (duringRead)
+      std::exchange(duringRead, nullptr)();
+    if (unavailable)
+      return {Status::Unavailable, {}, QStringLiteral("no store")};
+    if (!values.contains(key))
+      return {Status::Missing, {}, {}};
+    return {Status::Found, values.value(key), {}};
+  }
+  bool write(const QString &key, const QString &value, QString *error) override {
+    ++writes;
+    if (unavailable) {
+      if (error)
+        *error = QStringLiteral("no store");
+      return false;
+    }
+    values.insert(key, value);
+    return true;
+  }
+  QMap<QString, QString> values;
+  bool unavailable = false;
+  std::function<void()> duringRead; // runs once, inside the next read
+  int reads = 0;
+  int writes = 0;
+};
+
+} // namespace velkrin::testing

@@ -1,0 +1,765 @@
+#include "ui/LanguageLines.h"
+#include "ui/languageeditor/TfrmLanguageEditor.h"
+
+#include "ui/style/Fonts.h"
+
+#include "platform/CodePage.h"
+#include "platform/qt/Dialogs.h"
+#include "platform/qt/QtFileDialogs.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QtTest>
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+#ifdef Q_OS_LINUX
+#include <sys/stat.h>
+#endif
+
+namespace velkrin {
+namespace {
+
+QString u(const char *utf8) { return QString::fromUtf8(utf8); }
+
+// The order in which the Tab key visits the fields.
+const char *const kTabOrder[] = {
+    // gbLabel
+    "ePlayerName", "ePlayerCount", "eServerName", "ePassword", "eMap", "eGameMode", "eIP", "eWeather", "eCreateServer",
+    "eParam", "eRunSingle", "eConnectToServer", "eSetting", "ePath", "eDopRunOptions", "eSaveRunOptions", "eLanguage",
+    "eSelectLanguage", "eExtractGamedata", "ePathExtract",
+    // gbTabs
+    "eServer", "eClient", "eSingle", "eSettings", "eExtract",
+    // gbServiceInfo
+    "eLanguageName",
+    // GroupBox1
+    "eRun", "eBrowse", "eCreateLanguageFile", "eUnpack",
+    // GroupBox2
+    "eClear", "eNight", "eRain", "eCloud"};
+
+class FakeBoxes final : public MessageBoxes {
+public:
+  struct Shown {
+    QString kind;
+    QString text;
+  };
+  void error(QWidget *, const QString &text) override { shown.push_back({QStringLiteral("error"), text}); }
+  void information(QWidget *, const QString &text) override { shown.push_back({QStringLiteral("information"), text}); }
+  void unforeseenError(QWidget *, const QString &wording) override {
+    shown.push_back({QStringLiteral("unforeseen"), wording});
+  }
+  std::vector<Shown> shown;
+};
+
+// Records each request and answers from a queue (an empty answer is a
+// cancel).
+class FakeDialogs final : public FileDialogs {
+public:
+  std::optional<QString> openFile(QWidget *, const FileDialogRequest &request) override {
+    openRequests.push_back(request);
+    return next(openAnswers);
+  }
+  std::optional<QString> saveFile(QWidget *, const FileDialogRequest &request) override {
+    saveRequests.push_back(request);
+    return next(saveAnswers);
+  }
+  std::vector<FileDialogRequest> openRequests;
+  std::vector<FileDialogRequest> saveRequests;
+  std::deque<std::optional<QString>> openAnswers;
+  std::deque<std::optional<QString>> saveAnswers;
+
+private:
+  static std::optional<QString> next(std::deque<std::optional<QString>> &answers) {
+    if (answers.empty())
+      return std::nullopt;
+    std::optional<QString> answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+};
+
+QByteArray readBytes(const QString &file) {
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly))
+    return QByteArray("<cannot open>");
+  return f.readAll();
+}
+
+bool writeBytes(const QString &file, const QByteArray &bytes) {
+  QFile f(file);
+  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// A language file's bytes: the lines in the program's code page, CR LF after
+// each.
+QByteArray languageFile(const QStringList &lines) {
+  QByteArray bytes;
+  for (const QString &line : lines) {
+    const AnsiString ansi = AnsiFromUtf16(line.toStdU16String());
+    bytes.append(ansi.data(), static_cast<qsizetype>(ansi.size()));
+    bytes.append("\r\n");
+  }
+  return bytes;
+}
+
+} // namespace
+
+class LanguageEditorTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void init();
+  void cleanup();
+
+  void windowIsCreatedHiddenWithItsFrame();
+  void toolBarHoldsTheTwoButtons();
+  void scrollBoxScrollsVerticallyToTheLowestGroup();
+  void groupBoxes_data();
+  void groupBoxes();
+  void fieldsAndLabels_data();
+  void fieldsAndLabels();
+  void tabOrderFollowsTheGroups();
+  void everyFieldIsCalledByItsLabel();
+  void tabKeyWalksTheFieldsAndScrollsThemIntoView();
+
+  void eachLineGoesIntoItsField();
+  void editedFieldIsSavedByteExactToTheOpenedFile();
+  void savingEmptyFieldsWritesThirtyFourEmptyLines();
+  void shortFileEmptiesTheMissingFields();
+  void cancelledDialogsChangeNothing();
+  void openAndCreateFailuresShowTheirMessage_data();
+  void openAndCreateFailuresShowTheirMessage();
+  void failuresAfterOpeningAreUnforeseenErrors_data();
+  void failuresAfterOpeningAreUnforeseenErrors();
+  void filesThatAreNoLanguageFilesAreNotOpened_data();
+  void filesThatAreNoLanguageFilesAreNotOpened();
+  void dialogsAreAskedForLanguageFilesAndRememberTheirOwnFile();
+  void closingHidesAndShowingAgainKeepsTheFields();
+
+  void qtFileDialogsPassAnyNameWithoutQuestions_data();
+  void qtFileDialogsPassAnyNameWithoutQuestions();
+
+private:
+  template <typename T = QWidget> T *child(const char *name) const {
+    T *found = m_editor->findChild<T *>(QString::fromLatin1(name));
+    if (!found)
+      qWarning("no child %s", name);
+    return found;
+  }
+  QLineEdit *field(const char *name) const { return child<QLineEdit>(name); }
+  QStringList allFieldTexts() const;
+  QString path(const QString &name) const { return m_dir->filePath(name); }
+  QString path(const char *name) const { return path(QString::fromUtf8(name)); }
+
+  std::unique_ptr<QTemporaryDir> m_dir;
+  std::unique_ptr<FakeBoxes> m_boxes;
+  std::unique_ptr<FakeDialogs> m_dialogs;
+  std::unique_ptr<TfrmLanguageEditor> m_editor;
+};
+
+void LanguageEditorTest::init() {
+  m_dir = std::make_unique<QTemporaryDir>();
+  QVERIFY(m_dir->isValid());
+  m_boxes = std::make_unique<FakeBoxes>();
+  m_dialogs = std::make_unique<FakeDialogs>();
+  m_editor = std::make_unique<TfrmLanguageEditor>(*m_boxes, *m_dialogs);
+}
+
+void LanguageEditorTest::cleanup() {
+  m_editor.reset();
+  m_dialogs.reset();
+  m_boxes.reset();
+  m_dir.reset();
+}
+
+QStringList LanguageEditorTest::allFieldTexts() const {
+  QStringList texts;
+  for (const LanguageLine &line : LanguageLines())
+    texts << field(line.editorField)->text();
+  return texts;
+}
+
+void LanguageEditorTest::windowIsCreatedHiddenWithItsFrame() {
+  QVERIFY(m_editor->isWindow());
+  QVERIFY(m_editor->isHidden());
+  QCOMPARE(m_editor->objectName(), u("frmLanguageEditor"));
+  QCOMPARE(m_editor->windowTitle(), u("frmLanguageEditor"));
+  QCOMPARE(m_editor->font(), WindowFont());
+  QCOMPARE(m_editor->font().pixelSize(), 11);
+  QVERIFY(!m_editor->testAttribute(Qt::WA_DeleteOnClose));
+  // An ordinary, resizable window.
+  QVERIFY(m_editor->minimumSize().width() < 421 && m_editor->maximumSize().width() > 421);
+  QVERIFY(m_editor->windowFlags() & Qt::WindowMaximizeButtonHint);
+
+  m_editor->show();
+  QVERIFY(QTest::qWaitForWindowExposed(m_editor.get()));
+  QCOMPARE(m_editor->frameGeometry(), QRect(320, 7, 421, 760));
+}
+
+void LanguageEditorTest::toolBarHoldsTheTwoButtons() {
+  auto *bar = child<QToolBar>("tbEditor");
+  QVERIFY(bar);
+  m_editor->show();
+  QVERIFY(QTest::qWaitForWindowExposed(m_editor.get()));
+  QCOMPARE(bar->geometry(), QRect(0, 0, m_editor->width(), 29));
+  QCOMPARE(child<QScrollArea>("sbMain")->geometry(), QRect(0, 29, m_editor->width(), m_editor->height() - 29));
+
+  const struct {
+    const char *name;
+    const char *hint;
+  } buttons[] = {{"ToolButton1", "Открыть файл для редактирования"}, {"ToolButton2", "Сохранить файл"}};
+  int left = -1;
+  for (const auto &expected : buttons) {
+    auto *button = child<QToolButton>(expected.name);
+    QVERIFY(button);
+    QCOMPARE(button->parentWidget(), bar);
+    QCOMPARE(button->toolTip(), u(expected.hint));
+    QVERIFY(button->autoRaise());
+    QVERIFY(!button->icon().isNull());
+    QVERIFY(button->isVisible());
+    QVERIFY2(button->x() > left, "ToolButton1 stands left of ToolButton2");
+    left = button->x();
+  }
+
+  // The buttons run the handlers: a click asks the matching dialog.
+  QTest::mouseClick(child<QToolButton>("ToolButton1"), Qt::LeftButton);
+  QCOMPARE(m_dialogs->openRequests.size(), std::size_t{1});
+  QCOMPARE(m_dialogs->saveRequests.size(), std::size_t{0});
+  QTest::mouseClick(child<QToolButton>("ToolButton2"), Qt::LeftButton);
+  QCOMPARE(m_dialogs->openRequests.size(), std::size_t{1});
+  QCOMPARE(m_dialogs->saveRequests.size(), std::size_t{1});
+}
+
+void LanguageEditorTest::scrollBoxScrollsVerticallyToTheLowestGroup() {
+  auto *box = child<QScrollArea>("sbMain");
+  QVERIFY(box);
+  m_editor->show();
+  QVERIFY(QTest::qWaitForWindowExposed(m_editor.get()));
+
+  QCOMPARE(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  QVERIFY(box->verticalScrollBar()->isVisible());
+  QVERIFY(box->viewport()->width() >= 393);
+  QVERIFY(box->widget()->width() >= 393);
+  // The lowest group box is below the visible area, reached by scrolling to
+  // the end.
+  auto *lowest = child<QGroupBox>("GroupBox2");
+  QVERIFY(lowest->geometry().bottom() >= box->viewport()->height());
+  box->verticalScrollBar()->setValue(box->verticalScrollBar()->maximum());
+  const QPoint bottomInViewport = lowest->mapTo(box->viewport(), QPoint(0, lowest->height()));
+  QVERIFY2(bottomInViewport.y() <= box->viewport()->height(), "GroupBox2 ends inside the scrolled view");
+  QVERIFY(box->widget()->height() >= 905 + 130);
+}
+
+void LanguageEditorTest::groupBoxes_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QRect>("geometry");
+  QTest::addColumn<QString>("caption");
+  QTest::newRow("gbServiceInfo") << u("gbServiceInfo") << QRect(6, 3, 385, 70) << u("Служебная инфа");
+  QTest::newRow("gbTabs") << u("gbTabs") << QRect(6, 83, 385, 150) << u("Вкладки");
+  QTest::newRow("gbLabel") << u("gbLabel") << QRect(7, 241, 385, 510) << u("Надписи");
+  QTest::newRow("GroupBox1") << u("GroupBox1") << QRect(8, 752, 385, 150) << u("Кнопки");
+  QTest::newRow("GroupBox2") << u("GroupBox2") << QRect(8, 905, 385, 130) << u("Погода");
+}
+
+void LanguageEditorTest::groupBoxes() {
+  QFETCH(QString, name);
+  QFETCH(QRect, geometry);
+  QFETCH(QString, caption);
+  auto *box = m_editor->findChild<QGroupBox *>(name);
+  QVERIFY(box);
+  QCOMPARE(box->parentWidget(), child<QScrollArea>("sbMain")->widget());
+  QCOMPARE(box->geometry(), geometry);
+  QCOMPARE(box->title(), caption);
+}
+
+void LanguageEditorTest::fieldsAndLabels_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("group");
+  QTest::addColumn<QRect>("geometry");
+  QTest::addColumn<QString>("initialText");
+  QTest::addColumn<QString>("label");
+  QTest::addColumn<QPoint>("labelPosition");
+  QTest::addColumn<QString>("caption");
+  // One or more from each group, with every way the labels stand.
+  QTest::newRow("eLanguageName") << u("eLanguageName") << u("gbServiceInfo") << QRect(8, 40, 121, 21) << u("Русский")
+                                 << u("lLanguageName") << QPoint(8, 24)
+                                 << u("Название языка(отображается в диалоге выбора языка)");
+  QTest::newRow("eServer") << u("eServer") << u("gbTabs") << QRect(80, 16, 121, 21) << u("Сервер") << u("lServer")
+                           << QPoint(8, 24) << u("Сервер");
+  QTest::newRow("eExtract") << u("eExtract") << u("gbTabs") << QRect(80, 88, 121, 21) << u("Распаковка")
+                            << u("lExtract") << QPoint(8, 96) << u("Распаковка");
+  QTest::newRow("eSettings") << u("eSettings") << u("gbTabs") << QRect(80, 112, 121, 21) << u("Настройки")
+                             << u("lSetting") << QPoint(8, 120) << u("Настройки");
+  QTest::newRow("ePlayerName") << u("ePlayerName") << u("gbLabel") << QRect(8, 48, 97, 21) << QString()
+                               << u("lPlaerNameServer") << QPoint(8, 32) << u("Имя игрока");
+  QTest::newRow("eParam") << u("eParam") << u("gbLabel") << QRect(8, 240, 97, 21) << QString() << u("Label1")
+                          << QPoint(8, 224) << u("Параметры");
+  QTest::newRow("eExtractGamedata") << u("eExtractGamedata") << u("gbLabel") << QRect(8, 480, 97, 21) << QString()
+                                    << u("Label16") << QPoint(8, 464) << u("Распакова архива gamedata");
+  QTest::newRow("eIP") << u("eIP") << u("gbLabel") << QRect(224, 192, 97, 21) << QString() << u("lIP")
+                       << QPoint(224, 176) << u("IP адрес сервера");
+  QTest::newRow("eLanguage") << u("eLanguage") << u("gbLabel") << QRect(224, 383, 97, 21) << QString() << u("Label8")
+                             << QPoint(224, 368) << u("Язык инерфейса");
+  QTest::newRow("ePathExtract") << u("ePathExtract") << u("gbLabel") << QRect(224, 479, 97, 21) << QString()
+                                << u("Label17") << QPoint(224, 464) << u("Укажите папку для извлечения");
+  QTest::newRow("eRun") << u("eRun") << u("GroupBox1") << QRect(8, 41, 97, 21) << QString() << u("Label9")
+                        << QPoint(8, 24) << u("Запустить");
+  QTest::newRow("eBrowse") << u("eBrowse") << u("GroupBox1") << QRect(224, 41, 97, 21) << QString() << u("Label10")
+                           << QPoint(232, 24) << u("Указать");
+  QTest::newRow("eUnpack") << u("eUnpack") << u("GroupBox1") << QRect(224, 89, 97, 21) << QString() << u("Label18")
+                           << QPoint(224, 72) << u("Распаковать");
+  QTest::newRow("eNight") << u("eNight") << u("GroupBox2") << QRect(8, 97, 97, 21) << QString() << u("Label15")
+                          << QPoint(8, 81) << u("Ночь");
+  QTest::newRow("eRain") << u("eRain") << u("GroupBox2") << QRect(232, 41, 97, 21) << QString() << u("Label13")
+                         << QPoint(232, 25) << u("Дождь");
+}
+
+void LanguageEditorTest::fieldsAndLabels() {
+  QFETCH(QString, name);
+  QFETCH(QString, group);
+  QFETCH(QRect, geometry);
+  QFETCH(QString, initialText);
+  QFETCH(QString, label);
+  QFETCH(QPoint, labelPosition);
+  QFETCH(QString, caption);
+
+  auto *edit = m_editor->findChild<QLineEdit *>(name);
+  QVERIFY(edit);
+  QCOMPARE(edit->parentWidget()->objectName(), group);
+  QCOMPARE(edit->geometry(), geometry);
+  QCOMPARE(edit->text(), initialText);
+
+  auto *text = m_editor->findChild<QLabel *>(label);
+  QVERIFY(text);
+  QCOMPARE(text->parentWidget(), edit->parentWidget());
+  QCOMPARE(text->pos(), labelPosition);
+  QCOMPARE(text->text(), caption);
+  QCOMPARE(text->size(), text->sizeHint());
+}
+
+void LanguageEditorTest::tabOrderFollowsTheGroups() {
+  // The focus chain from the window, as QWidget::focusNextPrevChild walks it.
+  QStringList visited;
+  QWidget *w = m_editor.get();
+  do {
+    w = w->nextInFocusChain();
+    if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled())
+      visited << w->objectName();
+  } while (w != m_editor.get());
+
+  QStringList expected;
+  for (const char *name : kTabOrder)
+    expected << QString::fromLatin1(name);
+  QCOMPARE(visited, expected);
+
+  // The tool bar comes before the scroll box, and neither takes the focus
+  // itself.
+  const QWidget *bar = child("tbEditor");
+  const QWidget *box = child("sbMain");
+  bool barSeen = false;
+  for (w = m_editor->nextInFocusChain(); w != m_editor.get(); w = w->nextInFocusChain()) {
+    barSeen = barSeen || w == bar;
+    if (w == box)
+      break;
+  }
+  QVERIFY(barSeen);
+  QCOMPARE(w, box);
+}
+
+void LanguageEditorTest::everyFieldIsCalledByItsLabel() {
+  // What a screen reader says for each field: the caption above or beside it.
+  QStringList wrong;
+  for (const LanguageLine &line : LanguageLines()) {
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(field(line.editorField));
+    const QString said = accessible ? accessible->text(QAccessible::Name) : QString();
+    if (said != u(line.editorCaption))
+      wrong << QStringLiteral("%1: \"%2\"").arg(QString::fromLatin1(line.editorField), said);
+  }
+  QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
+}
+
+void LanguageEditorTest::tabKeyWalksTheFieldsAndScrollsThemIntoView() {
+  m_editor->show();
+  QApplication::setActiveWindow(m_editor.get());
+  QVERIFY(QTest::qWaitForWindowActive(m_editor.get()));
+  auto *box = child<QScrollArea>("sbMain");
+  field("ePlayerName")->setFocus();
+  QCOMPARE(QApplication::focusWidget(), field("ePlayerName"));
+
+  QStringList visited{QApplication::focusWidget()->objectName()};
+  for (std::size_t i = 1; i < std::size(kTabOrder); ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    visited << QApplication::focusWidget()->objectName();
+    // The field the focus went to is in the visible part of the scroll box.
+    const QWidget *focused = QApplication::focusWidget();
+    const QRect inViewport(focused->mapTo(box->viewport(), QPoint(0, 0)), focused->size());
+    QVERIFY2(box->viewport()->rect().contains(inViewport),
+             qPrintable(focused->objectName() + QStringLiteral(" at %1,%2 in %3x%4, scrolled %5")
+                                                    .arg(inViewport.x())
+                                                    .arg(inViewport.y())
+                                                    .arg(box->viewport()->width())
+                                                    .arg(box->viewport()->height())
+                                                    .arg(box->verticalScrollBar()->value())));
+  }
+  QStringList expected;
+  for (const char *name : kTabOrder)
+    expected << QString::fromLatin1(name);
+  QCOMPARE(visited, expected);
+
+  // From the last field, Tab goes round to the first.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), field("ePlayerName"));
+}
+
+void LanguageEditorTest::eachLineGoesIntoItsField() {
+  QStringList lines;
+  for (int n = 1; n <= 34; ++n)
+    lines << QStringLiteral("line %1").arg(n);
+  const QString file = path("Lines.lng");
+  QVERIFY(writeBytes(file, languageFile(lines)));
+
+  m_dialogs->openAnswers.push_back(file);
+  m_editor->ToolButton1Click();
+
+  QVERIFY(m_boxes->shown.empty());
+  for (const LanguageLine &line : LanguageLines())
+    QCOMPARE(field(line.editorField)->text(), QStringLiteral("line %1").arg(line.line));
+}
+
+void LanguageEditorTest::editedFieldIsSavedByteExactToTheOpenedFile() {
+  // Russian texts in Windows-1251, spaces at the ends, and a line longer
+  // than an edit takes by default.
+  QStringList lines;
+  for (int n = 1; n <= 34; ++n)
+    lines << QStringLiteral("text %1").arg(n);
+  lines[0] = u("Русский");
+  lines[1] = u("  Сервер ё№ ");
+  lines[23] = QString(40000, QLatin1Char('x'));
+  const QString file = path("Russian.lng");
+  QVERIFY(writeBytes(file, languageFile(lines)));
+  const QByteArray original = readBytes(file);
+  QCOMPARE(original.left(9), QByteArray("\xD0\xF3\xF1\xF1\xEA\xE8\xE9\r\n"));
+
+  m_dialogs->openAnswers.push_back(file);
+  m_editor->ToolButton1Click();
+  QCOMPARE(field("eServer")->text(), lines[1]);
+  QCOMPARE(field("eParam")->text(), lines[23]);
+
+  // Rain is line 10.
+  field("eRain")->setText(u("Ливень"));
+  m_dialogs->saveAnswers.push_back(file);
+  m_editor->ToolButton2Click();
+
+  QVERIFY(m_boxes->shown.empty());
+  lines[9] = u("Ливень");
+  QCOMPARE(readBytes(file), languageFile(lines));
+}
+
+void LanguageEditorTest::savingEmptyFieldsWritesThirtyFourEmptyLines() {
+  for (auto *edit : m_editor->findChildren<QLineEdit *>())
+    edit->clear();
+  const QString file = path("Empty.lng");
+  m_dialogs->saveAnswers.push_back(file);
+  m_editor->ToolButton2Click();
+
+  QVERIFY(m_boxes->shown.empty());
+  const QByteArray bytes = readBytes(file);
+  QCOMPARE(bytes.size(), 68);
+  QCOMPARE(bytes, QByteArray("\r\n").repeated(34));
+}
+
+void LanguageEditorTest::shortFileEmptiesTheMissingFields() {
+  for (const LanguageLine &line : LanguageLines())
+    field(line.editorField)->setText(QStringLiteral("old"));
+  const QString file = path("Short.lng");
+  QVERIFY(writeBytes(file, "Deutsch\r\nServer\n"));
+
+  m_dialogs->openAnswers.push_back(file);
+  m_editor->ToolButton1Click();
+
+  QVERIFY(m_boxes->shown.empty());
+  QCOMPARE(field("eLanguageName")->text(), u("Deutsch"));
+  QCOMPARE(field("eServer")->text(), u("Server"));
+  for (const LanguageLine &line : LanguageLines()) {
+    if (line.line > 2)
+      QVERIFY2(field(line.editorField)->text().isEmpty(), line.editorField);
+  }
+}
+
+void LanguageEditorTest::cancelledDialogsChangeNothing() {
+  const QStringList before = allFieldTexts();
+  m_editor->ToolButton1Click();
+  m_editor->ToolButton2Click();
+  QCOMPARE(m_dialogs->openRequests.size(), std::size_t{1});
+  QCOMPARE(m_dialogs->saveRequests.size(), std::size_t{1});
+  QVERIFY(m_boxes->shown.empty());
+  QCOMPARE(allFieldTexts(), before);
+  QVERIFY(QDir(m_dir->path()).isEmpty());
+}
+
+void LanguageEditorTest::openAndCreateFailuresShowTheirMessage_data() {
+  QTest::addColumn<bool>("saving");
+  QTest::addColumn<QString>("file");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("open a missing file") << false << u("Нет такого.lng") << u("Ошибка открытия файла ");
+  QTest::newRow("open a folder") << false << u("folder.lng") << u("Ошибка открытия файла ");
+  QTest::newRow("save into a missing folder") << true << u("missing/Russian.lng") << u("Ошибка сохранения файла ");
+  QTest::newRow("save onto a folder") << true << u("folder.lng") << u("Ошибка сохранения файла ");
+}
+
+void LanguageEditorTest::openAndCreateFailuresShowTheirMessage() {
+  QFETCH(bool, saving);
+  QFETCH(QString, file);
+  QFETCH(QString, message);
+  QVERIFY(QDir(m_dir->path()).mkdir(u("folder.lng")));
+  const QString full = m_dir->filePath(file);
+  field("eMap")->setText(u("Карта"));
+  const QStringList before = allFieldTexts();
+
+  if (saving) {
+    m_dialogs->saveAnswers.push_back(full);
+    m_editor->ToolButton2Click();
+  } else {
+    m_dialogs->openAnswers.push_back(full);
+    m_editor->ToolButton1Click();
+  }
+
+  QCOMPARE(m_boxes->shown.size(), std::size_t{1});
+  QCOMPARE(m_boxes->shown[0].kind, u("error"));
+  QCOMPARE(m_boxes->shown[0].text, message + full);
+  QCOMPARE(allFieldTexts(), before);
+  QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{u("folder.lng")});
+  QVERIFY(QDir(m_dir->filePath(u("folder.lng"))).isEmpty());
+}
+
+void LanguageEditorTest::failuresAfterOpeningAreUnforeseenErrors_data() {
+  QTest::addColumn<bool>("saving");
+  QTest::addColumn<QString>("target");
+  // Reading /proc/self/mem from its start fails once the file is open;
+  // /dev/full takes the file but not the bytes written to it.
+  QTest::newRow("read fails") << false << u("/proc/self/mem");
+  QTest::newRow("disk full") << true << u("/dev/full");
+}
+
+void LanguageEditorTest::failuresAfterOpeningAreUnforeseenErrors() {
+#ifdef Q_OS_LINUX
+  QFETCH(bool, saving);
+  QFETCH(QString, target);
+  const QString link = path("Broken.lng");
+  QVERIFY(QFile::link(target, link));
+  const QStringList before = allFieldTexts();
+
+  if (saving) {
+    m_dialogs->saveAnswers.push_back(link);
+    m_editor->ToolButton2Click();
+  } else {
+    m_dialogs->openAnswers.push_back(link);
+    m_editor->ToolButton1Click();
+  }
+
+  QCOMPARE(m_boxes->shown.size(), std::size_t{1});
+  QCOMPARE(m_boxes->shown[0].kind, u("unforeseen"));
+  QVERIFY(!m_boxes->shown[0].text.isEmpty());
+  QCOMPARE(allFieldTexts(), before);
+#else
+  QSKIP("needs /proc and /dev/full");
+#endif
+}
+
+void LanguageEditorTest::filesThatAreNoLanguageFilesAreNotOpened_data() {
+  QTest::addColumn<QString>("kind");
+  // A pipe would block the window until someone writes into it, /dev/zero
+  // never ends, and a file of megabytes is no language file.
+  QTest::newRow("pipe") << u("pipe");
+  QTest::newRow("endless device") << u("/dev/zero");
+  QTest::newRow("two megabytes") << u("big");
+}
+
+void LanguageEditorTest::filesThatAreNoLanguageFilesAreNotOpened() {
+#ifdef Q_OS_LINUX
+  QFETCH(QString, kind);
+  const QString file = path("Hostile.lng");
+  if (kind == u("pipe"))
+    QCOMPARE(mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+  else if (kind == u("big"))
+    QVERIFY(writeBytes(file, QByteArray(2 * 1024 * 1024, 'x') + "\r\n"));
+  else
+    QVERIFY(QFile::link(kind, file));
+  field("eMap")->setText(u("Карта"));
+  const QStringList before = allFieldTexts();
+
+  m_dialogs->openAnswers.push_back(file);
+  m_editor->ToolButton1Click();
+
+  QCOMPARE(m_boxes->shown.size(), std::size_t{1});
+  QCOMPARE(m_boxes->shown[0].kind, u("error"));
+  QCOMPARE(m_boxes->shown[0].text, u("Ошибка открытия файла ") + file);
+  QCOMPARE(allFieldTexts(), before);
+#else
+  QSKIP("needs pipes and /dev/zero");
+#endif
+}
+
+void LanguageEditorTest::dialogsAreAskedForLanguageFilesAndRememberTheirOwnFile() {
+  const QString opened = path("Opened.lng");
+  const QString saved = path("Saved.lng");
+  QVERIFY(writeBytes(opened, "English\r\n"));
+
+  m_dialogs->openAnswers = {opened, std::nullopt, path("Missing.lng"), std::nullopt};
+  m_dialogs->saveAnswers = {saved, std::nullopt, std::nullopt};
+  m_editor->ToolButton1Click(); // opens Opened.lng
+  m_editor->ToolButton2Click(); // saves Saved.lng
+  m_editor->ToolButton1Click(); // cancelled
+  m_editor->ToolButton2Click(); // cancelled
+  m_editor->ToolButton1Click(); // fails to open Missing.lng
+  m_editor->ToolButton1Click(); // cancelled
+  m_editor->ToolButton2Click(); // cancelled
+
+  const auto &open = m_dialogs->openRequests;
+  const auto &save = m_dialogs->saveRequests;
+  QCOMPARE(open.size(), std::size_t{4});
+  QCOMPARE(save.size(), std::size_t{3});
+  for (const auto *requests : {&open, &save}) {
+    for (const FileDialogRequest &request : *requests) {
+      QCOMPARE(request.filterDescription, u("Языковые файлы"));
+      QCOMPARE(request.filterPattern, u("*.lng"));
+    }
+  }
+  for (const FileDialogRequest &request : open)
+    QCOMPARE(request.defaultSuffix, u("lng"));
+  for (const FileDialogRequest &request : save)
+    QCOMPARE(request.defaultSuffix, QString());
+
+  // Each dialog proposes the file last chosen in it, whether or not that
+  // file could be used; a cancel keeps the proposal.
+  QCOMPARE(open[0].proposedFile, QString());
+  QCOMPARE(open[1].proposedFile, opened);
+  QCOMPARE(open[2].proposedFile, opened);
+  QCOMPARE(open[3].proposedFile, path("Missing.lng"));
+  QCOMPARE(save[0].proposedFile, u("Russian.lng"));
+  QCOMPARE(save[1].proposedFile, saved);
+  QCOMPARE(save[2].proposedFile, saved);
+}
+
+void LanguageEditorTest::closingHidesAndShowingAgainKeepsTheFields() {
+  QPointer<TfrmLanguageEditor> editor = m_editor.get();
+  QPointer<QLineEdit> cloud = field("eCloud");
+  m_editor->show();
+  QVERIFY(QTest::qWaitForWindowExposed(m_editor.get()));
+  cloud->setText(u("Туман"));
+  m_editor->resize(500, 600);
+
+  QVERIFY(m_editor->close());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QVERIFY(editor);
+  QVERIFY(cloud);
+  QVERIFY(m_editor->isHidden());
+
+  m_editor->show();
+  m_editor->raise();
+  m_editor->activateWindow();
+  QVERIFY(QTest::qWaitForWindowExposed(m_editor.get()));
+  QCOMPARE(field("eCloud"), cloud.data());
+  QCOMPARE(cloud->text(), u("Туман"));
+  QCOMPARE(field("eLanguageName")->text(), u("Русский"));
+  // Showing again keeps the size the user gave the window.
+  QCOMPARE(m_editor->size(), QSize(500, 600));
+}
+
+// The real dialogs: a name typed without extension, of a file that does not
+// exist, passes the open dialog with ".lng" added; the save dialog takes a
+// name as typed and replaces an existing file without asking.
+void LanguageEditorTest::qtFileDialogsPassAnyNameWithoutQuestions_data() {
+  QTest::addColumn<bool>("saving");
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("chosen");
+  QTest::newRow("open, new name without extension") << false << u("Новый") << u("Новый.lng");
+  QTest::newRow("open, name with extension") << false << u("Other.txt") << u("Other.txt");
+  QTest::newRow("save, name without extension") << true << u("Plain") << u("Plain");
+  QTest::newRow("save, existing file") << true << u("Existing.lng") << u("Existing.lng");
+}
+
+void LanguageEditorTest::qtFileDialogsPassAnyNameWithoutQuestions() {
+#ifdef Q_OS_WIN
+  QSKIP("On Windows the dialogs are the system's own, which this test cannot type into");
+#endif
+  QFETCH(bool, saving);
+  QFETCH(QString, typed);
+  QFETCH(QString, chosen);
+  QVERIFY(writeBytes(path("Existing.lng"), "x\r\n"));
+
+  QString problem;
+  int extraModals = 0;
+  auto *timer = new QTimer(m_editor.get());
+  timer->setInterval(20);
+  bool typedIn = false;
+  connect(timer, &QTimer::timeout, this, [&] {
+    QWidget *modal = QApplication::activeModalWidget();
+    auto *dialog = qobject_cast<QFileDialog *>(modal);
+    if (modal && !dialog) {
+      // A question box: the dialog should never ask one.
+      ++extraModals;
+      modal->close();
+      return;
+    }
+    if (!dialog || typedIn)
+      return;
+    typedIn = true;
+    if (dialog->acceptMode() != (saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen))
+      problem = u("accept mode");
+    else if (dialog->fileMode() != QFileDialog::AnyFile)
+      problem = u("file mode");
+    else if (dialog->nameFilters() != QStringList{u("Языковые файлы (*.lng)")})
+      problem = u("filter ") + dialog->nameFilters().join(u("|"));
+    else if (dialog->defaultSuffix() != (saving ? QString() : u("lng")))
+      problem = u("suffix ") + dialog->defaultSuffix();
+    else if (!dialog->testOption(QFileDialog::DontConfirmOverwrite))
+      problem = u("confirms overwriting");
+    if (!problem.isEmpty()) {
+      dialog->reject();
+      return;
+    }
+    auto *name = dialog->findChild<QLineEdit *>(u("fileNameEdit"));
+    if (!name) {
+      problem = u("no name field");
+      dialog->reject();
+      return;
+    }
+    name->setText(typed);
+    QMetaObject::invokeMethod(dialog, "accept");
+    if (dialog->isVisible()) // still there: it refused the name
+      QTimer::singleShot(200, dialog, &QFileDialog::reject);
+  });
+  timer->start();
+
+  QtFileDialogs dialogs;
+  const FileDialogRequest request{u("Языковые файлы"), u("*.lng"), path("Proposed.lng"), saving ? QString() : u("lng")};
+  const std::optional<QString> result =
+      saving ? dialogs.saveFile(m_editor.get(), request) : dialogs.openFile(m_editor.get(), request);
+  timer->stop();
+
+  QVERIFY2(problem.isEmpty(), qPrintable(problem));
+  QCOMPARE(extraModals, 0);
+  QVERIFY(result.has_value());
+  QCOMPARE(*result, QDir::toNativeSeparators(path(chosen)));
+  QCOMPARE(readBytes(path("Existing.lng")), QByteArray("x\r\n"));
+}
+
+} // namespace velkrin
+
+QTEST_MAIN(velkrin::LanguageEditorTest)
+#include "LanguageEditorTest.moc"

@@ -1,0 +1,253 @@
+// The language list and applying a language to the main window.
+
+#include "support/MainWindowHarness.h"
+
+#include "language/LanguageFile.h"
+#include "platform/qt/QtText.h"
+#include "ui/LanguageLines.h"
+#include "ui/widgets/CompletingComboBox.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#ifdef Q_OS_LINUX
+#include <sys/stat.h>
+#endif
+
+using namespace velkrin;
+using namespace velkrin::testing;
+
+namespace {
+
+QString u(const char *utf8) { return QString::fromUtf8(utf8); }
+
+// The texts the window shows for the lines of a language file, target by
+// target, each after its line's number.
+QStringList targetTexts(MainWindowHarness &h) {
+  auto *tabs = h.find<QTabWidget>("pcMain");
+  QStringList shown;
+  for (const LanguageLine &line : LanguageLines()) {
+    for (const CaptionTarget &target : line.targets) {
+      if (!target.control)
+        break;
+      auto *control = h.find<QWidget>(target.control);
+      QString text;
+      switch (target.kind) {
+      case CaptionKind::Text:
+        if (auto *label = qobject_cast<QLabel *>(control))
+          text = label->text();
+        else
+          text = h.find<QAbstractButton>(target.control)->text();
+        break;
+      case CaptionKind::GroupTitle:
+        text = h.find<QGroupBox>(target.control)->title();
+        break;
+      case CaptionKind::TabCaption:
+        text = tabs->tabText(tabs->indexOf(control));
+        break;
+      case CaptionKind::ListEntry: {
+        auto *list = h.find<QComboBox>(target.control);
+        text = target.entry < list->count() ? list->itemText(target.entry) : QStringLiteral("<none>");
+        break;
+      }
+      }
+      shown << QString::number(line.line) + QLatin1Char(' ') + text;
+    }
+  }
+  return shown;
+}
+
+// What targetTexts must show for a language file's texts; with
+// listsEmpty, for a window whose lists have no entries yet.
+QStringList expectedTexts(const LanguageTexts &texts, bool listsEmpty = false) {
+  QStringList expected;
+  for (const LanguageLine &line : LanguageLines()) {
+    for (const CaptionTarget &target : line.targets) {
+      if (!target.control)
+        break;
+      const bool none = listsEmpty && target.kind == CaptionKind::ListEntry;
+      expected << QString::number(line.line) + QLatin1Char(' ') +
+                      (none ? QStringLiteral("<none>") : FromAnsi(texts[line.line - 1]));
+    }
+  }
+  return expected;
+}
+
+LanguageTexts readShipped(const char *name) {
+  LanguageTexts texts;
+  ReadLanguageFile(std::filesystem::path(VELKRIN_SOURCE_DIR) / "Language" / name, texts);
+  return texts;
+}
+
+void choose(MainWindowHarness &h, int position) {
+  auto *list = h.find<QComboBox>("cbLanguage");
+  list->setCurrentIndex(position);
+  emit list->activated(position); // as a choice by the user
+}
+
+} // namespace
+
+class MainWindowLanguageTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void shippedLanguagesAreListedAndApplied() {
+    MainWindowHarness h;
+    h.copyShippedLanguages();
+    h.writeFile(QStringLiteral("Setting.ini"), "[main]\r\nLanguage=1\r\n[ServerOptions]\r\nWeather=2\r\n");
+    h.start();
+    QVERIFY(h.boxes.boxes.empty());
+    auto *list = h.find<QComboBox>("cbLanguage");
+    QCOMPARE(list->count(), 2);
+    QCOMPARE(list->itemText(0), QStringLiteral("English"));
+    QCOMPARE(list->itemText(1), u("Русский"));
+    QCOMPARE(list->currentIndex(), 1);
+    const LanguageTexts russian = readShipped("Russian.lng");
+    const LanguageTexts english = readShipped("English.lng");
+    QCOMPARE(targetTexts(h), expectedTexts(russian));
+    auto *weather = h.find<QComboBox>("cbWeatherServer");
+    QCOMPARE(weather->currentIndex(), 2);
+
+    const auto runLine = [&h] {
+      QTest::mouseClick(h.find<QPushButton>("bRunServer"), Qt::LeftButton);
+      return h.recordingStarter.starts.back().parameters.value();
+    };
+    const AnsiString line = runLine();
+    for (int round = 0; round < 2; ++round) {
+      choose(h, 0);
+      QCOMPARE(targetTexts(h), expectedTexts(english));
+      QCOMPARE(weather->count(), 4);
+      QCOMPARE(weather->currentIndex(), 2);
+      QCOMPARE(weather->currentText(), QStringLiteral("Rain"));
+      QCOMPARE(runLine(), line); // a language never changes a command line
+      choose(h, 1);
+      QCOMPARE(targetTexts(h), expectedTexts(russian));
+      QCOMPARE(weather->count(), 4);
+      QCOMPARE(weather->currentIndex(), 2);
+    }
+    // The client weather list keeps its built-in entries.
+    auto *clientWeather = h.find<QComboBox>("cbWeatherClient");
+    QCOMPARE(clientWeather->itemText(0), u("Чисто"));
+    QVERIFY(h.boxes.boxes.empty());
+  }
+
+  void noLanguageFolderGivesOneMessageNamingTheFolder() {
+    MainWindowHarness h;
+    h.start();
+    QCOMPARE(h.boxes.boxes.size(), size_t(1));
+    QCOMPARE(h.boxes.boxes[0].kind, QStringLiteral("error"));
+    QCOMPARE(h.boxes.boxes[0].text,
+             u("Ошибка открытия файла ") + QDir::toNativeSeparators(h.path(QStringLiteral("Language/"))));
+    QCOMPARE(h.find<QComboBox>("cbLanguage")->count(), 0);
+    QTest::mouseClick(h.find<QPushButton>("bRunServer"), Qt::LeftButton);
+    QVERIFY(h.recordingStarter.starts.back().parameters->find("/estime=/etimef=") != std::string::npos);
+  }
+
+  void whatTheListTakesAndSkips() {
+    MainWindowHarness h;
+    QDir().mkpath(h.path(QStringLiteral("Language/x.lng")));         // a folder
+    h.writeFile(QStringLiteral("Language/A.LNG"), "Upper case\r\n"); // letter case aside
+    h.writeFile(QStringLiteral("Language/b.lng"), "Twin\r\nb\r\n");
+    h.writeFile(QStringLiteral("Language/c.lng"), "Twin\r\nc\r\n"); // the same name twice
+    h.writeFile(QStringLiteral("Language/notes.txt"), "not a language\r\n");
+    h.writeFile(QStringLiteral("Language/d.lng.bak"), "not one either\r\n");
+    h.writeFile(QStringLiteral("Setting.ini"), "[main]\r\nLanguage=2\r\n");
+    h.start();
+    auto *list = h.find<QComboBox>("cbLanguage");
+    QStringList names;
+    for (int i = 0; i < list->count(); ++i)
+      names << list->itemText(i);
+    QCOMPARE(names, QStringList({"Upper case", "Twin", "Twin"}));
+    QCOMPARE(h.boxes.boxes.size(), size_t(1));
+    QCOMPARE(h.boxes.boxes[0].text, u("Ошибка загрузки языкового файла x.lng"));
+    // Each twin applies its own file.
+    QCOMPARE(h.find<QTabWidget>("pcMain")->tabText(0), QStringLiteral("c"));
+    choose(h, 1);
+    QCOMPARE(h.find<QTabWidget>("pcMain")->tabText(0), QStringLiteral("b"));
+  }
+
+  // A pipe, an endless device and a file of megabytes among the language
+  // files: none of them holds up the start or is listed; each gets the load
+  // message and the good file is still listed and applied.
+  void hostileLanguageFilesAreSkipped() {
+#ifdef Q_OS_LINUX
+    MainWindowHarness h;
+    h.copyShippedLanguages();
+    QCOMPARE(mkfifo(QFile::encodeName(h.path(QStringLiteral("Language/pipe.lng"))).constData(), 0600), 0);
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), h.path(QStringLiteral("Language/zero.lng"))));
+    h.writeFile(QStringLiteral("Language/huge.lng"), QByteArray(50 * 1024 * 1024, 'x') + "\r\n");
+    QElapsedTimer timer;
+    timer.start();
+    h.start();
+    QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+    QStringList messages;
+    for (const auto &box : h.boxes.boxes)
+      messages << box.kind + QLatin1Char(' ') + box.text;
+    messages.sort();
+    QCOMPARE(messages, QStringList({u("error Ошибка загрузки языкового файла huge.lng"),
+                                    u("error Ошибка загрузки языкового файла pipe.lng"),
+                                    u("error Ошибка загрузки языкового файла zero.lng")}));
+    auto *list = h.find<QComboBox>("cbLanguage");
+    QCOMPARE(list->count(), 2);
+    QCOMPARE(h.find<QTabWidget>("pcMain")->tabText(0), QStringLiteral("Server")); // English.lng comes first
+#else
+    QSKIP("needs pipes and /dev/zero");
+#endif
+  }
+
+  void aFileOfOnlyANameEmptiesEveryTarget() {
+    MainWindowHarness h;
+    h.writeFile(QStringLiteral("Language/Empty.lng"), "Nameless\r\n");
+    h.start();
+    QVERIFY(h.boxes.boxes.empty());
+    LanguageTexts empty;
+    empty[0] = "Nameless";
+    QCOMPARE(targetTexts(h), expectedTexts(empty));
+    QCOMPARE(h.find<QComboBox>("cbWeatherServer")->count(), 4);
+  }
+
+  void aLanguageDeletedAfterStartFailsWhenChosen() {
+    MainWindowHarness h;
+    h.copyShippedLanguages();
+    h.start();
+    QFile::remove(h.path(QStringLiteral("Language/Russian.lng")));
+    const QStringList before = targetTexts(h);
+    choose(h, 1);
+    QCOMPARE(h.boxes.boxes.size(), size_t(1));
+    QCOMPARE(h.boxes.boxes[0].text,
+             u("Ошибка открытия файла ") + QDir::toNativeSeparators(h.path(QStringLiteral("Language/Russian.lng"))));
+    QCOMPARE(targetTexts(h), before);
+  }
+
+  void theShippedFilesAreWhatTheProgramWrites() {
+    for (const char *name : {"Russian.lng", "English.lng"}) {
+      const std::filesystem::path shipped = std::filesystem::path(VELKRIN_SOURCE_DIR) / "Language" / name;
+      LanguageTexts texts;
+      QVERIFY(ReadLanguageFile(shipped, texts).ok());
+      QTemporaryDir dir;
+      const std::filesystem::path copy = std::filesystem::path(dir.path().toStdString()) / name;
+      QVERIFY(WriteLanguageFile(copy, texts).ok());
+      QFile a(QString::fromStdString(shipped.string())), b(QString::fromStdString(copy.string()));
+      QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+      QCOMPARE(a.readAll(), b.readAll());
+      for (int line = 1; line < kLanguageLineCount; ++line)
+        QVERIFY2(!texts[line].empty(), name);
+    }
+    // The Russian file holds exactly the built-in texts.
+    MainWindowHarness builtIn;
+    builtIn.start();
+    LanguageTexts russian = readShipped("Russian.lng");
+    // Without a language the server weather list has no entries.
+    QCOMPARE(targetTexts(builtIn), expectedTexts(russian, true));
+    QCOMPARE(FromAnsi(russian[0]), u("Русский"));
+  }
+};
+
+QTEST_MAIN(MainWindowLanguageTest)
+#include "MainWindowLanguageTest.moc"

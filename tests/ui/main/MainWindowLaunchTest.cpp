@@ -1,0 +1,400 @@
+// Starting the game, unpacking and the folder pickers, from the real window.
+
+#include "support/MainWindowHarness.h"
+
+#include "platform/PosixProgramStarter.h"
+#include "ui/widgets/CompletingComboBox.h"
+
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace velkrin;
+using namespace velkrin::testing;
+
+namespace {
+
+QString u(const char *utf8) { return QString::fromUtf8(utf8); }
+
+// The server and client lines with the window's initial values and a
+// language applied (weather position 0), no prefetch checked.
+const char *const kServerLine =
+    "-noprefetch-ltx user_net.ltx -external -nocache -start "
+    "Server(mp_exp_bath/Deathmatch/hname=ferolt//maxplayers=8/rpfrz=5/ans=1/vote=1/anslen=5/dmbi=1/estime=9:0/"
+    "etimef=1.0) client(localhost/name=You name)";
+const char *const kClientLine = "-noprefetch-ltx user_net.ltx -external -nocache -start "
+                                "Server(mp_exp_bath/Deathmatch/estime=9:0/etimef=1.0) "
+                                "client(127.0.0.1/port=5445/name=You name)";
+const char *const kSingleLine = "-noprefetch-ltx user_net.ltx -external -nocache -start "
+                                "Server(testers_mp_railroad/single)client(localhost/name=player)";
+
+} // namespace
+
+class MainWindowLaunchTest : public QObject {
+  Q_OBJECT
+
+  QByteArray savedPath_ = qgetenv("PATH");
+
+  // A stand-in program that records its working folder and then its
+  // arguments, one a line, into record.txt beside it.
+  static void writeRecorder(const QString &file, const QString &record) {
+    QFile script(file);
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\n{ pwd; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > '%1.tmp'\n"
+                                "/bin/mv '%1.tmp' '%1'\n")
+                     .arg(record)
+                     .toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+
+  // A stand-in wine on PATH that records like the stand-in game.
+  void putRecordingWineOnPath(MainWindowHarness &h, const QString &record) {
+    QDir().mkpath(h.path(QStringLiteral("bin")));
+    writeRecorder(h.path(QStringLiteral("bin/wine")), record);
+    qputenv("PATH", h.path(QStringLiteral("bin")).toUtf8() + ":" + savedPath_);
+  }
+
+  static QStringList waitForRecord(const QString &record) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!QFile::exists(record) && timer.elapsed() < 10000)
+      QTest::qWait(20);
+    QFile file(record);
+    if (!file.open(QIODevice::ReadOnly))
+      return {QStringLiteral("<nothing was started>")};
+    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    lines.removeLast();
+    file.remove();
+    return lines;
+  }
+
+  // The shipped languages are there, so starting shows no box.
+  static void start(MainWindowHarness &h) {
+    h.copyShippedLanguages();
+    h.start();
+    QVERIFY(h.boxes.boxes.empty());
+  }
+
+  static void press(MainWindowHarness &h, const char *button) {
+    QTest::mouseClick(h.find<QPushButton>(button), Qt::LeftButton);
+  }
+
+private slots:
+  void cleanup() { qputenv("PATH", savedPath_); }
+
+  void runButtonsStartTheGame_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("throughWine");
+    QTest::addColumn<QString>("folder"); // the game folder, in the test's folder
+    const QString velkrin = QStringLiteral("games/Velkrin");
+    for (bool wine : {false, true}) {
+      const char *how = wine ? "through wine" : "natively";
+      QTest::addRow("server %s", how) << "bRunServer" << QString::fromLatin1(kServerLine) << wine << velkrin;
+      QTest::addRow("client %s", how) << "bRunClient" << QString::fromLatin1(kClientLine) << wine << velkrin;
+      QTest::addRow("single %s", how) << "bRunSingle" << QString::fromLatin1(kSingleLine) << wine << velkrin;
+    }
+    // Folder names that Windows-1251 cannot spell reach the system as typed.
+    QTest::newRow("server natively, letters outside Windows-1251")
+        << "bRunServer" << QString::fromLatin1(kServerLine) << false << u("home/andré/jeux");
+    QTest::newRow("client through wine, letters outside Windows-1251")
+        << "bRunClient" << QString::fromLatin1(kClientLine) << true << u("Téléchargements/Velkrin");
+  }
+
+  void runButtonsStartTheGame() {
+    QFETCH(QString, button);
+    QFETCH(QString, line);
+    QFETCH(bool, throughWine);
+    QFETCH(QString, folder);
+
+    MainWindowHarness h;
+    PosixProgramStarter system;
+    h.starter = &system;
+    const QString game = h.path(folder);
+    QDir().mkpath(game);
+    const QString record = h.path(QStringLiteral("record.txt"));
+    if (throughWine) {
+      h.writeFile(folder + QStringLiteral("/xr_3da.exe"), "MZ\x90\x00 a Windows program");
+      putRecordingWineOnPath(h, record);
+    } else {
+      writeRecorder(game + QStringLiteral("/xr_3da.exe"), record);
+    }
+    start(h);
+    h.find<QLineEdit>("ePath")->setText(game);
+
+    press(h, button.toLatin1().constData());
+
+    QStringList expected = {game};
+    if (throughWine)
+      expected << game + QStringLiteral("/xr_3da.exe");
+    const QStringList recorded = waitForRecord(record);
+    QCOMPARE(recorded.mid(0, expected.size()), expected);
+    // The game sees the composed line: its arguments joined by single blanks.
+    QCOMPARE(recorded.mid(expected.size()).join(QLatin1Char(' ')), line);
+    QVERIFY(h.boxes.boxes.empty());
+  }
+
+  void russianPlayerNameReachesTheGame() {
+    MainWindowHarness h;
+    PosixProgramStarter system;
+    h.starter = &system;
+    const QString game = h.path(QStringLiteral("game"));
+    QDir().mkpath(game);
+    const QString record = h.path(QStringLiteral("record.txt"));
+    writeRecorder(game + QStringLiteral("/xr_3da.exe"), record);
+    start(h);
+    h.find<QLineEdit>("ePath")->setText(game);
+    h.find<QLineEdit>("ePlayerNameClient")->setText(u("Иван"));
+    press(h, "bRunClient");
+    QVERIFY(waitForRecord(record).last().endsWith(u("/name=Иван)")));
+  }
+
+  void aFailedStartNamesTheFileAndTheWindowStaysUsable() {
+    MainWindowHarness h;
+    PosixProgramStarter system;
+    h.starter = &system;
+    start(h);
+    const QString missing = h.path(QStringLiteral("nowhere"));
+    h.find<QLineEdit>("ePath")->setText(missing);
+    press(h, "bRunSingle");
+    QCOMPARE(h.boxes.boxes.size(), size_t(1));
+    QCOMPARE(h.boxes.boxes[0].kind, QStringLiteral("error"));
+    QVERIFY(h.boxes.boxes[0].text.contains(missing + QStringLiteral("/xr_3da.exe")));
+    press(h, "bRunSingle");
+    QCOMPARE(h.boxes.boxes.size(), size_t(2));
+  }
+
+  void typedMapSelectsByPrefixOnly() {
+    MainWindowHarness h;
+    start(h);
+    auto *map = h.find<CompletingComboBox>("cbMapNameServer");
+    map->lineEdit()->selectAll();
+    QTest::keyClicks(map, QStringLiteral("testers_mp_p"));
+    QCOMPARE(map->currentIndex(), 2);
+    press(h, "bRunServer");
+    QVERIFY(h.recordingStarter.starts.back().parameters->find("Server(testers_mp_pool/Deathmatch/") !=
+            std::string::npos);
+
+    map->lineEdit()->selectAll();
+    QTest::keyClicks(map, QStringLiteral("my_own_map"));
+    QCOMPARE(map->currentIndex(), -1);
+    press(h, "bRunServer");
+    QVERIFY(h.recordingStarter.starts.back().parameters->find("Server(/Deathmatch/") != std::string::npos);
+  }
+
+  void startsInTheGameFolderAsTyped() {
+    MainWindowHarness h;
+    start(h);
+    h.find<QLineEdit>("ePath")->setText(QStringLiteral("/games/Velkrin/"));
+    press(h, "bRunSingle");
+    const auto &start = h.recordingStarter.starts.back();
+    QCOMPARE(QString::fromStdString(start.file.string()), QStringLiteral("/games/Velkrin//xr_3da.exe"));
+    QCOMPARE(QString::fromStdString(start.folder.string()), QStringLiteral("/games/Velkrin//"));
+    h.find<QLineEdit>("ePath")->clear();
+    h.find<QLineEdit>("eSingleRunOptions")->clear();
+    h.find<QCheckBox>("cbPrefetch")->setChecked(false);
+    press(h, "bRunSingle");
+    QCOMPARE(QString::fromStdString(h.recordingStarter.starts.back().file.string()), QStringLiteral("/xr_3da.exe"));
+    QCOMPARE(h.recordingStarter.starts.back().parameters, std::optional<AnsiString>(""));
+  }
+
+  void folderPickers_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("instruction");
+    QTest::newRow("game folder") << "bSpecify"
+                                 << "ePath" << u("Выберите папку Velkrin");
+    QTest::newRow("extraction folder") << "bSpecify1"
+                                       << "ePathExtract" << u("Укажите папку для извлечения");
+  }
+
+  void folderPickers() {
+    QFETCH(QString, button);
+    QFETCH(QString, edit);
+    QFETCH(QString, instruction);
+    MainWindowHarness h;
+    start(h);
+    auto *field = h.find<QLineEdit>(edit.toLatin1().constData());
+    for (const QString &before : {QStringLiteral("D:\\Old folder"), QString()}) {
+      field->setText(before);
+      h.folders.answers = {std::nullopt};
+      press(h, button.toLatin1().constData());
+      QCOMPARE(field->text(), before);
+    }
+    field->setText(QStringLiteral("D:\\Old folder"));
+    h.folders.answers = {QStringLiteral("/home/player/Games")};
+    press(h, button.toLatin1().constData());
+    QCOMPARE(field->text(), QStringLiteral("/home/player/Games"));
+    QCOMPARE(h.folders.instructions, QStringList({instruction, instruction, instruction}));
+  }
+
+  void unpackWithoutAFolderOnlyAsks() {
+    MainWindowHarness h;
+    start(h);
+    h.find<QLineEdit>("ePath")->setText(h.path(QStringLiteral("game")));
+    QDir().mkpath(h.path(QStringLiteral("game")));
+    press(h, "bUnpack");
+    QCOMPARE(h.boxes.boxes.size(), size_t(1));
+    QCOMPARE(h.boxes.boxes[0].kind, QStringLiteral("information"));
+    QCOMPARE(h.boxes.boxes[0].text, u("Укажите папку куда нужно распаковывать"));
+    QVERIFY(!QFile::exists(h.path(QStringLiteral("game/Unpack.bat"))));
+    QVERIFY(h.recordingStarter.starts.empty());
+  }
+
+  void unpackWritesTheBatchFileAndStartsIt() {
+    MainWindowHarness h;
+    PosixProgramStarter system;
+    h.starter = &system;
+    const QString game = h.path(QStringLiteral("game"));
+    QDir().mkpath(game);
+    const QString record = h.path(QStringLiteral("record.txt"));
+    putRecordingWineOnPath(h, record);
+    start(h);
+    h.find<QLineEdit>("ePath")->setText(game);
+    h.find<QLineEdit>("ePathExtract")->setText(QStringLiteral("/data/out"));
+
+    for (int time = 0; time < 2; ++time) {
+      press(h, "bUnpack");
+      QCOMPARE(h.readFile(QStringLiteral("game/Unpack.bat")),
+               ("xrCompress.exe -diff " + game + " " + game + "\\gamedata -out /data/out pause\r\n").toUtf8());
+      QCOMPARE(waitForRecord(record),
+               QStringList({game, QStringLiteral("cmd"), QStringLiteral("/c"), QStringLiteral("Unpack.bat")}));
+    }
+    QVERIFY(h.boxes.boxes.empty());
+  }
+
+  void unpackFailures_data() {
+    QTest::addColumn<QString>("gameFolder"); // relative to the test folder
+    QTest::addColumn<QString>("extractFolder");
+    QTest::addColumn<QString>("boxKind");
+    QTest::addColumn<QString>("boxText");
+    QTest::newRow("missing game folder") << "no such folder"
+                                         << "/out"
+                                         << "error" << u("Ошибка сохранения файла Unpack.bat");
+    QTest::newRow("line break in the folder") << "game"
+                                              << "/out\nnext"
+                                              << "error" << QString();
+  }
+
+  void unpackFailures() {
+    QFETCH(QString, gameFolder);
+    QFETCH(QString, extractFolder);
+    QFETCH(QString, boxKind);
+    QFETCH(QString, boxText);
+    MainWindowHarness h;
+    QDir().mkpath(h.path(QStringLiteral("game")));
+    start(h);
+    h.find<QLineEdit>("ePath")->setText(h.path(gameFolder));
+    h.find<QLineEdit>("ePathExtract")->setText(extractFolder);
+    press(h, "bUnpack");
+    QCOMPARE(h.boxes.boxes.size(), size_t(1));
+    QCOMPARE(h.boxes.boxes[0].kind, boxKind);
+    if (!boxText.isEmpty())
+      QCOMPARE(h.boxes.boxes[0].text, boxText);
+    QVERIFY(!QFile::exists(h.path(QStringLiteral("game/Unpack.bat"))));
+    QVERIFY(h.recordingStarter.starts.empty());
+  }
+
+  // Unpack.bat is read by Wine's command interpreter in the OEM code page of
+  // the locale (866 for Russian, 850 for French): a folder that code page
+  // cannot spell is refused with a message, before anything is written or
+  // started; one it can is written in it.
+  void unpackWritesTheLineInTheCommandInterpretersCodePage_data() {
+    QTest::addColumn<QByteArray>("locale");
+    QTest::addColumn<QString>("gameFolder"); // in the test's folder
+    QTest::addColumn<QString>("extractFolder");
+    QTest::addColumn<QByteArray>("extractBytes"); // empty: refused
+    QTest::newRow("Russian locale, French game folder")
+        << QByteArray("ru_RU.UTF-8") << u("andré") << u("/out") << QByteArray();
+    QTest::newRow("Russian locale, French extraction folder")
+        << QByteArray("ru_RU.UTF-8") << u("game") << u("/home/andré/out") << QByteArray();
+    QTest::newRow("Russian locale, Russian folder")
+        << QByteArray("ru_RU.UTF-8") << u("game") << u("/игры") << QByteArray("/\xa8\xa3\xe0\xeb");
+    QTest::newRow("French locale, French folder")
+        << QByteArray("fr_FR.UTF-8") << u("game") << u("/home/andré") << QByteArray("/home/andr\x82");
+    QTest::newRow("French locale, Russian folder")
+        << QByteArray("fr_FR.UTF-8") << u("game") << u("/игры") << QByteArray();
+  }
+
+  void unpackWritesTheLineInTheCommandInterpretersCodePage() {
+    QFETCH(QByteArray, locale);
+    QFETCH(QString, gameFolder);
+    QFETCH(QString, extractFolder);
+    QFETCH(QByteArray, extractBytes);
+    const QByteArray savedLocale = qgetenv("LC_ALL");
+    qputenv("LC_ALL", locale);
+    MainWindowHarness h;
+    const QString game = h.path(gameFolder);
+    QDir().mkpath(game);
+    start(h);
+    h.find<QLineEdit>("ePath")->setText(game);
+    h.find<QLineEdit>("ePathExtract")->setText(extractFolder);
+    press(h, "bUnpack");
+    qputenv("LC_ALL", savedLocale);
+    if (extractBytes.isEmpty()) {
+      QCOMPARE(h.boxes.boxes.size(), size_t(1));
+      QCOMPARE(h.boxes.boxes[0].kind, QStringLiteral("error"));
+      QVERIFY(h.boxes.boxes[0].text.startsWith(u("Имя папки содержит знаки, которых нет в кодировке командной "
+                                                 "строки Windows")));
+      QVERIFY(QDir(game).entryList(QDir::Files).isEmpty());
+      QVERIFY(h.recordingStarter.starts.empty());
+    } else {
+      QVERIFY(h.boxes.boxes.empty());
+      QVERIFY(QFile(game + QStringLiteral("/Unpack.bat")).open(QIODevice::ReadOnly));
+      QVERIFY(h.readFile(gameFolder + QStringLiteral("/Unpack.bat")).endsWith(" -out " + extractBytes + " pause\r\n"));
+      QCOMPARE(h.recordingStarter.starts.size(), size_t(1));
+    }
+  }
+
+  // A NUL in the game folder (a hand-edited Setting.ini can hold one) would
+  // cut the batch file's path short, onto another file.
+  void unpackRefusesANulInTheGameFolder() {
+    MainWindowHarness h;
+    h.writeFile(QStringLiteral("victim.txt"), "precious");
+    start(h);
+    h.find<QLineEdit>("ePath")->setText(h.path(QStringLiteral("victim.txt")) + QChar(0));
+    h.find<QLineEdit>("ePathExtract")->setText(QStringLiteral("/out"));
+    QCOMPARE(h.find<QLineEdit>("ePath")->text().size(), h.path(QStringLiteral("victim.txt")).size() + 1);
+    press(h, "bUnpack");
+    QCOMPARE(h.readFile(QStringLiteral("victim.txt")), QByteArray("precious"));
+    QCOMPARE(h.boxes.boxes.size(), size_t(1));
+    QCOMPARE(h.boxes.boxes[0].kind, QStringLiteral("error"));
+    QVERIFY(h.recordingStarter.starts.empty());
+  }
+
+  // An Unpack.bat that is a link is replaced by the batch file; what it
+  // pointed to stays as it was.
+  void unpackReplacesALinkNamedUnpackBat() {
+    MainWindowHarness h;
+    h.writeFile(QStringLiteral("game/other.txt"), "precious");
+    QVERIFY(QFile::link(h.path(QStringLiteral("game/other.txt")), h.path(QStringLiteral("game/Unpack.bat"))));
+    start(h);
+    const QString game = h.path(QStringLiteral("game"));
+    h.find<QLineEdit>("ePath")->setText(game);
+    h.find<QLineEdit>("ePathExtract")->setText(QStringLiteral("/out"));
+    press(h, "bUnpack");
+    QVERIFY(h.boxes.boxes.empty());
+    QCOMPARE(h.readFile(QStringLiteral("game/other.txt")), QByteArray("precious"));
+    QVERIFY(!QFileInfo(h.path(QStringLiteral("game/Unpack.bat"))).isSymLink());
+    QCOMPARE(h.readFile(QStringLiteral("game/Unpack.bat")),
+             ("xrCompress.exe -diff " + game + " " + game + "\\gamedata -out /out pause\r\n").toUtf8());
+    QCOMPARE(h.recordingStarter.starts.size(), size_t(1));
+  }
+
+  void languageEditorButtonShowsTheSameWindow() {
+    MainWindowHarness h;
+    start(h);
+    QWidget editor;
+    h.window->setLanguageEditor(&editor);
+    press(h, "bCreatLanguageFile");
+    QVERIFY(editor.isVisible());
+    editor.close();
+    press(h, "bCreatLanguageFile");
+    QVERIFY(editor.isVisible());
+  }
+};
+
+QTEST_MAIN(MainWindowLaunchTest)
+#include "MainWindowLaunchTest.moc"

@@ -1,0 +1,643 @@
+// The start-up and close sequences through a real Setting.ini.
+
+#include "support/MainWindowHarness.h"
+
+#include "ui/main/RememberedOptions.h"
+#include "ui/widgets/CompletingComboBox.h"
+#ifndef Q_OS_WIN
+#include "platform/qt/KeychainSecretStore.h"
+#endif
+#include "platform/qt/QtText.h"
+
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+
+#include <functional>
+#include <utility>
+
+#ifdef Q_OS_LINUX
+#include <sys/inotify.h>
+#include <unistd.h>
+#endif
+
+using namespace velkrin;
+using namespace velkrin::testing;
+
+namespace {
+QString u(const char *utf8) { return QString::fromUtf8(utf8); }
+
+// Calls back at the first paint event of the watched object.
+class FirstPaintHook : public QObject {
+public:
+  explicit FirstPaintHook(std::function<void()> callback) : callback_(std::move(callback)) {}
+  bool eventFilter(QObject *, QEvent *event) override {
+    if (event->type() == QEvent::Paint)
+      callback_();
+    return false;
+  }
+
+private:
+  std::function<void()> callback_;
+};
+} // namespace
+
+class MainWindowSettingsTest : public QObject {
+  Q_OBJECT
+
+  static QLineEdit *edit(MainWindowHarness &h, const char *name) { return h.find<QLineEdit>(name); }
+  static QComboBox *combo(MainWindowHarness &h, const char *name) { return h.find<QComboBox>(name); }
+  static QCheckBox *check(MainWindowHarness &h, const char *name) { return h.find<QCheckBox>(name); }
+
+  // Gives every remembered option a value other than its default (texts
+  // the file must carry as typed where they matter, the last entry of each
+  // list, the other state of each check box), and keeps the run options
+  // remembered.
+  static void changeEverything(MainWindowHarness &h) {
+    const QHash<QString, QString> texts = {
+        {QStringLiteral("ePath"), u("/игры/Velkrin")},
+        {QStringLiteral("ePlayerNameServer"), u("  Сервер-игрок ")},
+        {QStringLiteral("eServerName"), QStringLiteral("\"quoted\"")},
+        {QStringLiteral("ePasswordServer"), u("тайна;1")},
+        {QStringLiteral("ePasswordClient"), u("client pw é")},
+        {QStringLiteral("eSingleRunOptions"), QStringLiteral("-start Server(x/single) ; not a comment")},
+        {QStringLiteral("eIP"), QStringLiteral("192.0.2.7")},
+    };
+    for (const RememberedOption &option : RememberedOptions()) {
+      const QString name = QLatin1String(option.control);
+      switch (option.kind) {
+      case OptionKind::Text:
+      case OptionKind::Password:
+        edit(h, option.control)->setText(texts.value(name, QStringLiteral("changed ") + QLatin1String(option.key)));
+        break;
+      case OptionKind::Flag:
+        check(h, option.control)->setChecked(option.numberDefault == 0);
+        break;
+      case OptionKind::Position: {
+        QComboBox *list = combo(h, option.control);
+        QVERIFY2(list->count() > 1, option.control);
+        list->setCurrentIndex(list->count() - 1);
+        break;
+      }
+      }
+    }
+    // Except this one: the run options are to be written.
+    check(h, "cbSaveRunOptions")->setChecked(true);
+  }
+
+  // What every remembered option's control holds.
+  static QStringList snapshot(MainWindowHarness &h) {
+    QStringList values;
+    for (const RememberedOption &option : RememberedOptions()) {
+      QString value;
+      switch (option.kind) {
+      case OptionKind::Text:
+      case OptionKind::Password:
+        value = edit(h, option.control)->text();
+        break;
+      case OptionKind::Flag:
+        value = QString::number(check(h, option.control)->isChecked());
+        break;
+      case OptionKind::Position:
+        value = QString::number(combo(h, option.control)->currentIndex());
+        break;
+      }
+      values << QLatin1String(option.control) + QLatin1Char('=') + value;
+    }
+    return values;
+  }
+
+  // "Unable to write to <path>." and, on a line of its own, the system's
+  // reason.
+  static void checkUnableToWrite(const QString &text, const std::filesystem::path &file) {
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[0],
+             QStringLiteral("Unable to write to ") + QString::fromStdU16String(file.u16string()) + QLatin1Char('.'));
+    QVERIFY2(!lines[1].trimmed().isEmpty(), qPrintable(text));
+  }
+
+private slots:
+  // Every remembered option names a control of the kind it needs.
+  void everyOptionHasItsControl() {
+    MainWindowHarness h;
+    h.start();
+    for (const RememberedOption &option : RememberedOptions()) {
+      QWidget *control = h.window->findChild<QWidget *>(QLatin1String(option.control));
+      QVERIFY2(control, option.control);
+      const bool fits = option.kind == OptionKind::Flag       ? qobject_cast<QCheckBox *>(control) != nullptr
+                        : option.kind == OptionKind::Position ? qobject_cast<QComboBox *>(control) != nullptr
+                                                              : qobject_cast<QLineEdit *>(control) != nullptr;
+      QVERIFY2(fits, option.control);
+      QCOMPARE(h.window->findChildren<QWidget *>(QLatin1String(option.control)).size(), 1);
+    }
+  }
+
+  void firstRunDefaultsAndTheFileTheFirstCloseWrites() {
+    MainWindowHarness h;
+    h.copyShippedLanguages();
+    h.start();
+    for (const RememberedOption &option : RememberedOptions()) {
+      switch (option.kind) {
+      case OptionKind::Text:
+        QCOMPARE(edit(h, option.control)->text(), QString::fromUtf8(option.textDefault));
+        break;
+      case OptionKind::Password:
+        QCOMPARE(edit(h, option.control)->text(), QString());
+        break;
+      case OptionKind::Flag:
+        QCOMPARE(check(h, option.control)->isChecked(), option.numberDefault != 0);
+        break;
+      case OptionKind::Position:
+        QCOMPARE(combo(h, option.control)->currentIndex(), option.numberDefault);
+        break;
+      }
+    }
+    QVERIFY(!QFile::exists(h.path(QStringLiteral("Setting.ini"))));
+    h.closeWindow();
+    QCOMPARE(h.readFile(QStringLiteral("Setting.ini")),
+             QByteArray("[main]\r\nFolderPath=C:\\games\\Velkrin\r\nSaveRunOptions=1\r\nLanguage=0\r\n"
+                        "[ServerOptions]\r\nPlayerName=You name\r\nServerName=ferolt\r\nMapName=0\r\nWeather=0\r\n"
+                        "Rotate=1.0\r\nPlayerCount=8\r\nGameMode=0\r\nBuild=0\r\nInput=0\r\nPrefetch=1\r\n"
+                        "[ClientOptions]\r\nPlayerName=You name\r\nMapName=0\r\nWeather=0\r\nRotate=1.0\r\n"
+                        "IP=127.0.0.1\r\nGameMode=0\r\n"
+                        "[Single]\r\nRunOptions=-ltx user_net.ltx -external -nocache -start "
+                        "Server(testers_mp_railroad/single)client(localhost/name=player)\r\n"));
+    QVERIFY(h.boxes.boxes.empty());
+  }
+
+  // Sets every field, closes, starts again: everything comes back, and no
+  // password is in the file.
+  static void roundTrip(MainWindowHarness &h) {
+    h.copyShippedLanguages();
+    h.start();
+    changeEverything(h);
+    const QStringList before = snapshot(h);
+    h.closeWindow();
+
+    const QByteArray file = h.readFile(QStringLiteral("Setting.ini"));
+    QVERIFY(!file.contains("Password"));
+    QVERIFY(!file.contains(u("тайна").toUtf8()));
+    QVERIFY(!file.contains(ToAnsi(u("тайна")).c_str()));
+    QVERIFY(!file.contains("client pw"));
+    // Everything Windows-1251 can carry: the file stays Windows-1251.
+    QVERIFY(!file.startsWith("\xEF\xBB\xBF"));
+    QVERIFY(file.contains(QByteArray("FolderPath=") + ToAnsi(u("/игры/Velkrin")).c_str() + "\r\n"));
+
+    h.start();
+    QCOMPARE(snapshot(h), before);
+  }
+
+  void everyFieldComesBack() {
+    MainWindowHarness h;
+    roundTrip(h);
+    QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ServerOptions/Password")), u("тайна;1"));
+    QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ClientOptions/Password")), u("client pw é"));
+  }
+
+#ifndef Q_OS_WIN
+  // On Windows: LauncherOnWindowsTest, through the credential store.
+  void everyFieldComesBackThroughTheRealSecretStore() {
+    if (qEnvironmentVariableIsEmpty("VELKRIN_SECRET_SERVICE"))
+      QSKIP("needs a Secret Service: run under scripts/with-secret-service.sh");
+    KeychainSecretStore store(
+        QStringLiteral("Velkrin Launcher settings test %1").arg(QCoreApplication::applicationPid()));
+    MainWindowHarness h;
+    h.secrets = &store;
+    roundTrip(h);
+    KeychainSecretStore fresh(store.service());
+    QCOMPARE(fresh.read(QStringLiteral("ServerOptions/Password")).value, u("тайна;1"));
+    QCOMPARE(fresh.read(QStringLiteral("ClientOptions/Password")).value, u("client pw é"));
+  }
+#endif
+
+  // However many values change, the close replaces the file once (a big
+  // hand-made file would otherwise be rewritten and flushed for every key).
+  void theCloseReplacesTheFileOnce() {
+#ifdef Q_OS_LINUX
+    MainWindowHarness h;
+    h.copyShippedLanguages();
+    h.writeFile(QStringLiteral("Setting.ini"), "[main]\r\nFolderPath=/old\r\n");
+    h.start();
+    changeEverything(h);
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    QVERIFY(watch >= 0);
+    QVERIFY(inotify_add_watch(watch, QFile::encodeName(h.dir.path()).constData(), IN_MOVED_TO) >= 0);
+    h.closeWindow();
+    int replacements = 0;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t got; (got = read(watch, buffer, sizeof buffer)) > 0;) {
+      for (char *at = buffer; at < buffer + got;) {
+        const auto *event = reinterpret_cast<const inotify_event *>(at);
+        if (event->len > 0 && QByteArray(event->name) == "Setting.ini")
+          ++replacements;
+        at += sizeof(inotify_event) + event->len;
+      }
+    }
+    close(watch);
+    QCOMPARE(replacements, 1);
+    QVERIFY(h.readFile(QStringLiteral("Setting.ini")).contains("IP=192.0.2.7\r\n"));
+#else
+    QSKIP("watches the folder with inotify");
+#endif
+  }
+
+  void withoutSaveRunOptionsOnlyTheMainKeysAreWritten() {
+    MainWindowHarness h;
+    h.copyShippedLanguages();
+    h.start();
+    changeEverything(h);
+    h.closeWindow();
+    const QByteArray saved = h.readFile(QStringLiteral("Setting.ini"));
+
+    h.start();
+    const QStringList remembered = snapshot(h);
+    check(h, "cbSaveRunOptions")->setChecked(false);
+    edit(h, "ePath")->setText(QStringLiteral("/other/folder"));
+    combo(h, "cbLanguage")->setCurrentIndex(0);
+    edit(h, "ePlayerNameServer")->setText(QStringLiteral("not saved"));
+    edit(h, "ePasswordServer")->setText(QStringLiteral("not saved either"));
+    combo(h, "cbMapNameClient")->setCurrentIndex(0);
+    check(h, "cbBuild")->setChecked(false);
+    h.closeWindow();
+
+    QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ServerOptions/Password")), u("тайна;1"));
+    h.start();
+    QCOMPARE(edit(h, "ePath")->text(), QStringLiteral("/other/folder"));
+    QVERIFY(!check(h, "cbSaveRunOptions")->isChecked());
+    QCOMPARE(combo(h, "cbLanguage")->currentIndex(), 0);
+    // The run options are still read, and are the ones saved before.
+    QStringList expected = remembered;
+    expected.replaceInStrings(QRegularExpression(QStringLiteral("^ePath=.*")), QStringLiteral("ePath=/other/folder"));
+    expected.replaceInStrings(QRegularExpression(QStringLiteral("^cbLanguage=.*")), QStringLiteral("cbLanguage=0"));
+    expected.replaceInStrings(QRegularExpression(QStringLiteral("^cbSaveRunOptions=.*")),
+                              QStringLiteral("cbSaveRunOptions=0"));
+    QCOMPARE(snapshot(h), expected);
+    QVERIFY(saved != h.readFile(QStringLiteral("Setting.ini")));
+  }
+
+  // A value Windows-1251 cannot carry turns the file into UTF-8 with a byte
+  // order mark (read back as UTF-8, as the system's profile functions do);
+  // the rest of the file keeps its values.
+  void aFolderOutsideWindows1251IsRememberedAsTyped() {
+    MainWindowHarness h;
+    h.copyShippedLanguages();
+    h.writeFile(QStringLiteral("Setting.ini"),
+                QByteArray("[ServerOptions]\r\nPlayerName=") + ToAnsi(u("Игрок")).c_str() + "\r\n");
+    h.start();
+    const QString folder = u("/home/andré/Téléchargements/Velkrin");
+    edit(h, "ePath")->setText(folder);
+    h.closeWindow();
+    const QByteArray file = h.readFile(QStringLiteral("Setting.ini"));
+    QVERIFY(file.startsWith("\xEF\xBB\xBF[ServerOptions]\r\nPlayerName=" + u("Игрок").toUtf8() + "\r\n"));
+    QVERIFY(file.contains("\r\n[main]\r\nFolderPath=" + folder.toUtf8() + "\r\n"));
+
+    h.start();
+    QCOMPARE(edit(h, "ePath")->text(), folder);
+    QCOMPARE(edit(h, "ePlayerNameServer")->text(), u("Игрок"));
+    // Back to a folder Windows-1251 can spell: the file stays UTF-8.
+    edit(h, "ePath")->setText(u("/игры/Velkrin"));
+    h.closeWindow();
+    QVERIFY(h.readFile(QStringLiteral("Setting.ini")).startsWith("\xEF\xBB\xBF[ServerOptions]"));
+    h.start();
+    QCOMPARE(edit(h, "ePath")->text(), u("/игры/Velkrin"));
+  }
+
+  void valuesAsReadByTheIntegerRules() {
+    MainWindowHarness h;
+    h.copyShippedLanguages();
+    h.writeFile(QStringLiteral("Setting.ini"), "[MAIN]\r\nlanguage = 9\r\nsaverunoptions=true\r\n"
+                                               "[ServerOptions]\r\nMapName=0x2\r\nWeather=-1\r\nGameMode=2abc\r\n"
+                                               "Build= 1\r\nPrefetch=0\r\n"
+                                               "[ClientOptions]\r\nMapName=$3\r\nWeather=4\r\nGameMode=-0x1\r\n");
+    h.start();
+    QCOMPARE(combo(h, "cbLanguage")->currentIndex(), -1); // beyond the list
+    QVERIFY(check(h, "cbSaveRunOptions")->isChecked());   // a word is no number: the default
+    QCOMPARE(combo(h, "cbMapNameServer")->currentIndex(), 2);
+    QCOMPARE(combo(h, "cbWeatherServer")->currentIndex(), -1);
+    QCOMPARE(combo(h, "cbGameModeServer")->currentIndex(), 0); // 2abc gives the default
+    QVERIFY(check(h, "cbBuild")->isChecked());
+    QVERIFY(!check(h, "cbPrefetch")->isChecked());
+    QCOMPARE(combo(h, "cbMapNameClient")->currentIndex(), 3);
+    QCOMPARE(combo(h, "cbWeatherClient")->currentIndex(), -1);
+    QCOMPARE(combo(h, "cbGameModeClient")->currentIndex(), -1);
+    QCOMPARE(combo(h, "cbWeatherClient")->currentText(), QString());
+  }
+
+  void noLanguageMeansNoServerWeatherAndMinusOneIsWritten() {
+    MainWindowHarness h;
+    h.start();
+    QCOMPARE(h.boxes.boxes.size(), size_t(1));
+    QCOMPARE(combo(h, "cbWeatherServer")->count(), 0);
+    h.closeWindow();
+    const QByteArray file = h.readFile(QStringLiteral("Setting.ini"));
+    QVERIFY(file.contains("[main]\r\nFolderPath=C:\\games\\Velkrin\r\nSaveRunOptions=1\r\nLanguage=-1\r\n"));
+    QVERIFY(
+        file.contains("[ServerOptions]\r\nPlayerName=You name\r\nServerName=ferolt\r\nMapName=0\r\nWeather=-1\r\n"));
+  }
+
+  void clearTextPasswordsOfAnOlderLauncherMoveToTheStore() {
+    MainWindowHarness h;
+    const QByteArray older = "[main]\r\nFolderPath=D:\\Games\\Velkrin\r\n; written by hand\r\n"
+                             "[ServerOptions]\r\nPlayerName=Old\r\nPassword=server secret\r\n\r\n"
+                             "[ClientOptions]\r\nPassword=client secret\r\nIP=10.1.1.1\r\n";
+    h.writeFile(QStringLiteral("Setting.ini"), older);
+    h.memorySecrets.values.insert(QStringLiteral("ClientOptions/Password"), "from the store");
+    h.start();
+    QCOMPARE(edit(h, "ePasswordServer")->text(), QStringLiteral("server secret")); // the store holds none
+    QCOMPARE(edit(h, "ePasswordClient")->text(), QStringLiteral("from the store"));
+    h.closeWindow();
+    const QByteArray file = h.readFile(QStringLiteral("Setting.ini"));
+    QVERIFY2(!file.contains("Password"), file.constData());
+    QVERIFY(!file.contains("secret"));
+    QVERIFY(file.contains("; written by hand\r\n"));
+    QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ServerOptions/Password")), QStringLiteral("server secret"));
+    QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ClientOptions/Password")), QStringLiteral("from the store"));
+  }
+
+  void withoutAStoreNothingIsLostAndTheUserIsToldOnce() {
+    MainWindowHarness h;
+    h.memorySecrets.unavailable = true;
+    h.writeFile(QStringLiteral("Setting.ini"), "[ServerOptions]\r\nPassword=old clear text\r\n");
+    h.start();
+    QCOMPARE(edit(h, "ePasswordServer")->text(), QStringLiteral("old clear text"));
+    edit(h, "ePasswordClient")->setText(QStringLiteral("typed"));
+    edit(h, "ePlayerNameClient")->setText(QStringLiteral("still saved"));
+    h.boxes.boxes.clear();
+    h.closeWindow();
+    const QByteArray file = h.readFile(QStringLiteral("Setting.ini"));
+    // No new clear text; the old one stays until a store can take it.
+    QVERIFY(!file.contains("typed"));
+    QVERIFY(file.contains("[ServerOptions]\r\nPassword=old clear text\r\n"));
+    QVERIFY(file.contains("PlayerName=still saved"));
+    QVERIFY(file.contains("Prefetch=1"));
+    int told = 0;
+    for (const auto &box : h.boxes.boxes)
+      told += box.kind == QStringLiteral("information");
+    QCOMPARE(told, 1);
+    QCOMPARE(h.boxes.boxes.size(), size_t(1));
+  }
+
+  void passwordsArriveAfterTheFirstPaint() {
+    MainWindowHarness h;
+    h.memorySecrets.values.insert(QStringLiteral("ServerOptions/Password"), "stored");
+    TfrmMain window(MainWindowServices{h.boxes, h.folders, h.recordingStarter, h.memorySecrets, h.exeFolder()});
+    QCOMPARE(h.memorySecrets.reads, 0);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(h.memorySecrets.reads, 2);
+    QCOMPARE(window.findChild<QLineEdit *>(QStringLiteral("ePasswordServer"))->text(), QStringLiteral("stored"));
+  }
+
+  void passwordsAreThereWhenNeededBeforeAnyPaint() {
+    MainWindowHarness h;
+    h.memorySecrets.values.insert(QStringLiteral("ServerOptions/Password"), "stored");
+    h.memorySecrets.values.insert(QStringLiteral("ClientOptions/Password"), "client");
+    {
+      TfrmMain window(MainWindowServices{h.boxes, h.folders, h.recordingStarter, h.memorySecrets, h.exeFolder()});
+      // Typed before the store was asked: kept.
+      auto *client = window.findChild<QLineEdit *>(QStringLiteral("ePasswordClient"));
+      QTest::keyClicks(client, QStringLiteral("typed"));
+      QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("bRunServer")), Qt::LeftButton);
+      QVERIFY(h.recordingStarter.starts.back().parameters->find("/stored/maxplayers=") != std::string::npos);
+      window.close();
+    }
+    // Closing never overwrites a stored password with one not yet read.
+    QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ServerOptions/Password")), QStringLiteral("stored"));
+    QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ClientOptions/Password")), QStringLiteral("typed"));
+  }
+
+  // While the store is being read, the window can be asked to run or to
+  // close (a click that reaches it as an event the read's wait passes on, a
+  // close from the window manager). Either waits until both passwords are
+  // in their fields: a run carries the stored password, and the close does
+  // not write empty fields over the stored ones.
+  void runsAndTheCloseWaitForThePasswords_data() {
+    QTest::addColumn<QString>("action");
+    QTest::newRow("server run") << "bRunServer";
+    QTest::newRow("client run") << "bRunClient";
+    QTest::newRow("close") << "close";
+  }
+
+  void runsAndTheCloseWaitForThePasswords() {
+    QFETCH(QString, action);
+    MainWindowHarness h;
+    h.copyShippedLanguages();
+    h.memorySecrets.values.insert(QStringLiteral("ServerOptions/Password"), "server secret");
+    h.memorySecrets.values.insert(QStringLiteral("ClientOptions/Password"), "client secret");
+    TfrmMain window(MainWindowServices{h.boxes, h.folders, h.recordingStarter, h.memorySecrets, h.exeFolder()});
+    bool startedDuringTheRead = true;
+    h.memorySecrets.duringRead = [&] {
+      if (action == QLatin1String("close"))
+        window.close();
+      else
+        window.findChild<QPushButton *>(action)->click();
+      startedDuringTheRead = !h.recordingStarter.starts.empty();
+    };
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(h.memorySecrets.reads, 2);
+    QVERIFY(!startedDuringTheRead);
+
+    if (action == QLatin1String("close")) {
+      QTRY_VERIFY(!window.isVisible());
+      QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ServerOptions/Password")), u("server secret"));
+      QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ClientOptions/Password")), u("client secret"));
+      return;
+    }
+    QTRY_COMPARE(h.recordingStarter.starts.size(), size_t(1));
+    const std::string line = *h.recordingStarter.starts[0].parameters;
+    const char *expected =
+        action == QLatin1String("bRunServer") ? "/server secret/maxplayers=" : "/name=You nameclient secret)";
+    QVERIFY2(line.find(expected) != std::string::npos, line.c_str());
+    QVERIFY(window.isVisible());
+  }
+
+#ifndef Q_OS_WIN
+  // The same with the real store: a press that comes as a posted event (as
+  // one through the accessibility bus does) while the store's read waits.
+  void aRunDuringTheRealStoresReadWaitsForThePasswords() {
+    if (qEnvironmentVariableIsEmpty("VELKRIN_SECRET_SERVICE"))
+      QSKIP("needs a Secret Service: run under scripts/with-secret-service.sh");
+    KeychainSecretStore store(QStringLiteral("Velkrin Launcher read test %1").arg(QCoreApplication::applicationPid()));
+    QString error;
+    QVERIFY2(store.write(QStringLiteral("ServerOptions/Password"), u("server é"), &error), qPrintable(error));
+    QVERIFY2(store.write(QStringLiteral("ClientOptions/Password"), u("client"), &error), qPrintable(error));
+    MainWindowHarness h;
+    h.copyShippedLanguages();
+    TfrmMain window(MainWindowServices{h.boxes, h.folders, h.recordingStarter, store, h.exeFolder()});
+    // The window queues the read at its first paint; the press is posted
+    // just after that, so it is waiting when the read starts.
+    QPushButton *run = window.findChild<QPushButton *>(QStringLiteral("bRunServer"));
+    bool posted = false;
+    const auto postPress = [&] {
+      if (std::exchange(posted, true))
+        return;
+      QMetaObject::invokeMethod(
+          run, [run] { QMetaObject::invokeMethod(run, &QPushButton::click, Qt::QueuedConnection); },
+          Qt::QueuedConnection);
+    };
+    FirstPaintHook hook(postPress);
+    window.installEventFilter(&hook);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(h.recordingStarter.starts.size(), size_t(1));
+    const std::string line = *h.recordingStarter.starts[0].parameters;
+    QVERIFY2(line.find("/server ?/maxplayers=") != std::string::npos, line.c_str());
+    QCOMPARE(window.findChild<QLineEdit *>(QStringLiteral("ePasswordClient"))->text(), u("client"));
+  }
+#endif
+
+  void anEmptyPasswordWithNothingStoredMakesNoEntry() {
+    MainWindowHarness h;
+    h.memorySecrets.values.insert(QStringLiteral("ClientOptions/Password"), "old");
+    h.writeFile(QStringLiteral("Setting.ini"), "[ServerOptions]\r\nPassword=\r\n");
+    h.start();
+    edit(h, "ePasswordClient")->clear(); // the user empties a stored one
+    h.closeWindow();
+    // Only the emptied one is written; the store is not asked to make a
+    // first, empty entry.
+    QCOMPARE(h.memorySecrets.writes, 1);
+    QVERIFY(!h.memorySecrets.values.contains(QStringLiteral("ServerOptions/Password")));
+    QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ClientOptions/Password")), QString());
+    QVERIFY(!h.readFile(QStringLiteral("Setting.ini")).contains("Password"));
+  }
+
+  void aFileThatCannotBeWrittenIsReported_data() {
+    QTest::addColumn<bool>("settingsPathIsAFolder");
+    QTest::newRow("missing executable folder") << false;
+    QTest::newRow("Setting.ini is a folder") << true;
+  }
+
+  void aFileThatCannotBeWrittenIsReported() {
+    QFETCH(bool, settingsPathIsAFolder);
+    MainWindowHarness h;
+    std::filesystem::path exeFolder = h.exeFolder();
+    if (settingsPathIsAFolder)
+      QDir().mkpath(h.path(QStringLiteral("Setting.ini")));
+    else
+      exeFolder /= "missing";
+    RecordingMessageBoxes boxes;
+    {
+      TfrmMain window(MainWindowServices{boxes, h.folders, h.recordingStarter, h.memorySecrets, exeFolder});
+      boxes.boxes.clear();
+      window.close();
+    }
+    QCOMPARE(boxes.boxes.size(), size_t(1));
+    QCOMPARE(boxes.boxes[0].kind, QStringLiteral("unforeseen"));
+    checkUnableToWrite(boxes.boxes[0].text, exeFolder / "Setting.ini");
+    // Nothing half-written is left beside it.
+    const QStringList left = QDir(QString::fromStdU16String(exeFolder.u16string())).entryList(QDir::Files);
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char(','))));
+  }
+
+  // A folder name with a line break (possible on Linux) cannot stand in the
+  // file: it is not remembered, the user is told so, and everything else is
+  // saved.
+  void aGameFolderWithALineBreakIsNotRememberedButTheRestIs() {
+    MainWindowHarness h;
+    h.copyShippedLanguages();
+    h.writeFile(QStringLiteral("Setting.ini"), "[main]\r\nFolderPath=/old/folder\r\n");
+    h.start();
+    h.folders.answers.push_back(QStringLiteral("/games/two\nlines"));
+    QTest::mouseClick(h.find<QPushButton>("bSpecify"), Qt::LeftButton);
+    QCOMPARE(edit(h, "ePath")->text(), QStringLiteral("/games/two\nlines"));
+    combo(h, "cbLanguage")->setCurrentIndex(1);
+    edit(h, "ePlayerNameServer")->setText(QStringLiteral("saved anyway"));
+    check(h, "cbPrefetch")->setChecked(false);
+    h.boxes.boxes.clear();
+    h.closeWindow();
+
+    QCOMPARE(h.boxes.boxes.size(), size_t(1));
+    QCOMPARE(h.boxes.boxes[0].kind, QStringLiteral("information"));
+    QCOMPARE(h.boxes.boxes[0].text, u("Папка Velkrin не запомнена: путь с переводом строки нельзя записать в файл "
+                                      "настроек. Остальные настройки сохранены."));
+    h.start();
+    QCOMPARE(edit(h, "ePath")->text(), QStringLiteral("/old/folder"));
+    QCOMPARE(combo(h, "cbLanguage")->currentIndex(), 1);
+    QCOMPARE(edit(h, "ePlayerNameServer")->text(), QStringLiteral("saved anyway"));
+    QVERIFY(!check(h, "cbPrefetch")->isChecked());
+  }
+
+  // Without a store, a password typed over the clear-text one of an older
+  // launcher cannot be remembered; the old one must not come back instead.
+  void aReplacedClearTextPasswordGoesEvenWithoutAStore() {
+    MainWindowHarness h;
+    h.memorySecrets.unavailable = true;
+    h.writeFile(QStringLiteral("Setting.ini"),
+                "[ServerOptions]\r\nPassword=old server\r\n[ClientOptions]\r\nPassword=old client\r\n");
+    h.start();
+    QCOMPARE(edit(h, "ePasswordServer")->text(), QStringLiteral("old server"));
+    edit(h, "ePasswordServer")->setText(QStringLiteral("new server"));
+    h.closeWindow();
+    const QByteArray file = h.readFile(QStringLiteral("Setting.ini"));
+    QVERIFY2(!file.contains("server"), file.constData());
+    QVERIFY(file.contains("[ClientOptions]\r\nPassword=old client\r\n")); // untouched: kept until a store takes it
+    h.start();
+    QCOMPARE(edit(h, "ePasswordServer")->text(), QString());
+    QCOMPARE(edit(h, "ePasswordClient")->text(), QStringLiteral("old client"));
+  }
+
+  // A file bigger than the reader takes starts with the defaults, and the
+  // close never puts them in its place.
+  void aSettingsFileTooBigToReadIsNeverReplaced() {
+    MainWindowHarness h;
+    h.writeFile(QStringLiteral("Setting.ini"), "[main]\r\nLanguage=1\r\n");
+    const std::filesystem::path file = h.exeFolder() / "Setting.ini";
+    const std::uintmax_t huge = std::uintmax_t{8} << 30; // sparse: no disk space used
+    std::filesystem::resize_file(file, huge);
+    h.start();
+    QCOMPARE(edit(h, "ePath")->text(), QStringLiteral("C:\\games\\Velkrin"));
+    h.boxes.boxes.clear();
+    h.closeWindow();
+    QCOMPARE(std::filesystem::file_size(file), huge);
+    QFile start(h.path(QStringLiteral("Setting.ini")));
+    QVERIFY(start.open(QIODevice::ReadOnly));
+    QCOMPARE(start.read(20), QByteArray("[main]\r\nLanguage=1\r\n"));
+    QCOMPARE(h.boxes.boxes.size(), size_t(1));
+    QCOMPARE(h.boxes.boxes[0].kind, QStringLiteral("unforeseen"));
+    checkUnableToWrite(h.boxes.boxes[0].text, file);
+  }
+
+  void hostileFilesStartWithDefaults_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QByteArray garbage;
+    for (int i = 0; i < 100000; ++i)
+      garbage += static_cast<char>((i * 7919) % 256);
+    QTest::newRow("binary garbage") << garbage;
+    QTest::newRow("NUL bytes") << QByteArray("[main]\r\nFolder\0Path=x\r\n\0\0\0[Server\0Options]\r\n", 40);
+    QTest::newRow("key line without =") << QByteArray("[ServerOptions]\r\nPlayerName\r\nMapName\r\n");
+    QByteArray sections;
+    for (int i = 0; i < 100000; ++i)
+      sections += "[s" + QByteArray::number(i) + "]\r\nk=v\r\n";
+    QTest::newRow("100000 sections") << sections;
+  }
+
+  void hostileFilesStartWithDefaults() {
+    QFETCH(QByteArray, bytes);
+    MainWindowHarness h;
+    h.writeFile(QStringLiteral("Setting.ini"), bytes);
+    QElapsedTimer timer;
+    timer.start();
+    h.start();
+    QVERIFY(timer.elapsed() < 5000);
+    QCOMPARE(edit(h, "ePath")->text(), QStringLiteral("C:\\games\\Velkrin"));
+    QCOMPARE(edit(h, "ePlayerNameServer")->text(), QStringLiteral("You name"));
+    QCOMPARE(combo(h, "cbMapNameServer")->currentIndex(), 0);
+    QVERIFY(check(h, "cbPrefetch")->isChecked());
+  }
+
+  void aSettingsFileThatIsAFolderReadsAsDefaults() {
+    MainWindowHarness h;
+    QDir().mkpath(h.path(QStringLiteral("Setting.ini")));
+    h.start();
+    QCOMPARE(edit(h, "eIP")->text(), QStringLiteral("127.0.0.1"));
+    QVERIFY(check(h, "cbSaveRunOptions")->isChecked());
+  }
+};
+
+QTEST_MAIN(MainWindowSettingsTest)
+#include "MainWindowSettingsTest.moc"
