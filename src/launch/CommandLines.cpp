@@ -1,5 +1,7 @@
 #include "launch/CommandLines.h"
 
+#include "platform/CodePage.h"
+
 namespace velkrin {
 
 Switches UpdateSwitches(bool buildChecked, bool notCatchChecked, bool prefetchChecked) {
@@ -28,26 +30,56 @@ AnsiString WeatherStartTime(int weatherPosition) {
 }
 
 namespace {
+
 constexpr const char *kStart = "-ltx user_net.ltx -external -nocache -start Server(";
-}
+
+// The parts of a line in the program's code page, joined.
+class Line {
+public:
+  Line &operator<<(const AnsiString &part) {
+    text_ += part;
+    return *this;
+  }
+  Line &operator<<(const char *part) {
+    text_ += part;
+    return *this;
+  }
+  Line &operator<<(const std::u16string &typed) {
+    text_ += AnsiFromUtf16(typed);
+    return *this;
+  }
+  AnsiString text() const { return text_; }
+
+private:
+  AnsiString text_;
+};
+
+} // namespace
 
 AnsiString ServerCommandLine(const Switches &switches, const ServerValues &v) {
   // The password stands between two slashes, with no key name of its own:
   // an empty password gives "//maxplayers=".
-  return SwitchPrefix(switches) + kStart + v.map + "/" + v.gameMode + "/hname=" + v.serverName + "/" + v.password +
-         "/maxplayers=" + v.playerCount +
-         "/rpfrz=5/ans=1/vote=1/anslen=5/dmbi=1/estime=" + WeatherStartTime(v.weatherPosition) + "/etimef=" + v.rotate +
-         ") client(localhost/name=" + v.playerName + ")";
+  Line line;
+  line << SwitchPrefix(switches) << kStart << v.map << "/" << v.gameMode << "/hname=" << v.serverName << "/"
+       << v.password << "/maxplayers=" << v.playerCount
+       << "/rpfrz=5/ans=1/vote=1/anslen=5/dmbi=1/estime=" << WeatherStartTime(v.weatherPosition)
+       << "/etimef=" << v.rotate << ") client(localhost/name=" << v.playerName << ")";
+  return line.text();
 }
 
 AnsiString ClientCommandLine(const Switches &switches, const ClientValues &v) {
   // The password follows the player name directly.
-  return SwitchPrefix(switches) + kStart + v.map + "/" + v.gameMode + "/estime=" + WeatherStartTime(v.weatherPosition) +
-         "/etimef=" + v.rotate + ") client(" + v.serverAddress + "/port=5445/name=" + v.playerName + v.password + ")";
+  Line line;
+  line << SwitchPrefix(switches) << kStart << v.map << "/" << v.gameMode
+       << "/estime=" << WeatherStartTime(v.weatherPosition) << "/etimef=" << v.rotate << ") client(" << v.serverAddress
+       << "/port=5445/name=" << v.playerName << v.password << ")";
+  return line.text();
 }
 
-AnsiString SingleCommandLine(const Switches &switches, const AnsiString &runOptions) {
-  return SwitchPrefix(switches) + runOptions;
+AnsiString SingleCommandLine(const Switches &switches, const std::u16string &runOptions) {
+  Line line;
+  line << SwitchPrefix(switches) << runOptions;
+  return line.text();
 }
 
 } // namespace velkrin

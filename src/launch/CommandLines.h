@@ -2,6 +2,8 @@
 
 #include "platform/AnsiText.h"
 
+#include <string>
+
 namespace velkrin {
 
 // The three launch switches, refreshed from the switch check boxes before
@@ -21,32 +23,36 @@ AnsiString SwitchPrefix(const Switches &switches);
 // but 0 to 3.
 AnsiString WeatherStartTime(int weatherPosition);
 
-// Values of the server tab. Edit texts are taken as typed; map and game mode
-// are the selected list entries (empty when none is selected).
+// Values of the server tab, as the window shows them. Edit texts are taken
+// as typed; map and game mode are the selected list entries (empty when none
+// is selected).
 struct ServerValues {
-  AnsiString playerName;
-  AnsiString serverName;
-  AnsiString map;
-  AnsiString gameMode;
+  std::u16string playerName;
+  std::u16string serverName;
+  std::u16string map;
+  std::u16string gameMode;
   int weatherPosition = -1;
-  AnsiString rotate;
-  AnsiString playerCount;
-  AnsiString password;
+  std::u16string rotate;
+  std::u16string playerCount;
+  std::u16string password;
 };
 
 struct ClientValues {
-  AnsiString playerName;
-  AnsiString map;
-  AnsiString gameMode;
+  std::u16string playerName;
+  std::u16string map;
+  std::u16string gameMode;
   int weatherPosition = -1;
-  AnsiString rotate;
-  AnsiString serverAddress;
-  AnsiString password;
+  std::u16string rotate;
+  std::u16string serverAddress;
+  std::u16string password;
 };
 
+// The command lines, in the program's code page, which is what the game
+// reads (a letter the code page lacks becomes what the system makes of it,
+// as in the game's own start).
 AnsiString ServerCommandLine(const Switches &switches, const ServerValues &values);
 AnsiString ClientCommandLine(const Switches &switches, const ClientValues &values);
-AnsiString SingleCommandLine(const Switches &switches, const AnsiString &runOptions);
+AnsiString SingleCommandLine(const Switches &switches, const std::u16string &runOptions);
 
 // The game executable and its working folder for a game folder as typed.
 inline constexpr const char *kGameExecutable = "xr_3da.exe";

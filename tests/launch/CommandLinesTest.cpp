@@ -8,24 +8,24 @@ namespace {
 // The window's initial server values: first map and mode, weather 0.
 ServerValues initialServer() {
   ServerValues v;
-  v.playerName = "You name";
-  v.serverName = "ferolt";
-  v.map = "mp_exp_bath";
-  v.gameMode = "Deathmatch";
+  v.playerName = u"You name";
+  v.serverName = u"ferolt";
+  v.map = u"mp_exp_bath";
+  v.gameMode = u"Deathmatch";
   v.weatherPosition = 0;
-  v.rotate = "1.0";
-  v.playerCount = "8";
+  v.rotate = u"1.0";
+  v.playerCount = u"8";
   return v;
 }
 
 ClientValues initialClient() {
   ClientValues v;
-  v.playerName = "You name";
-  v.map = "mp_exp_bath";
-  v.gameMode = "Deathmatch";
+  v.playerName = u"You name";
+  v.map = u"mp_exp_bath";
+  v.gameMode = u"Deathmatch";
   v.weatherPosition = 0;
-  v.rotate = "1.0";
-  v.serverAddress = "127.0.0.1";
+  v.rotate = u"1.0";
+  v.serverAddress = u"127.0.0.1";
   return v;
 }
 
@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "-noprefetch-ltx user_net.ltx -external -nocache -start "
                    "Server(mp_exp_bath/Deathmatch/hname=ferolt//maxplayers=8/rpfrz=5/ans=1/vote=1/anslen=5/dmbi=1/"
                    "estime=9:0/etimef=1.0) client(localhost/name=You name)"},
-        ServerCase{"PasswordBetweenTwoSlashes", kNone, [](ServerValues &v) { v.password = "pw"; },
+        ServerCase{"PasswordBetweenTwoSlashes", kNone, [](ServerValues &v) { v.password = u"pw"; },
                    "-ltx user_net.ltx -external -nocache -start "
                    "Server(mp_exp_bath/Deathmatch/hname=ferolt/pw/maxplayers=8/rpfrz=5/ans=1/vote=1/anslen=5/dmbi=1/"
                    "estime=9:0/etimef=1.0) client(localhost/name=You name)"},
@@ -110,18 +110,19 @@ INSTANTIATE_TEST_SUITE_P(
                    "estime=9:0/etimef=1.0) client(localhost/name=You name)"},
         ServerCase{"EverythingChangedAllSwitches", kAll,
                    [](ServerValues &v) {
-                     v.playerName = " Иван  Петров ";
-                     v.serverName = "my server";
-                     v.map = "testers_mp_pool";
-                     v.gameMode = "ArtefactHunt";
+                     v.playerName = u" Иван  Петров ";
+                     v.serverName = u"my server";
+                     v.map = u"testers_mp_pool";
+                     v.gameMode = u"ArtefactHunt";
                      v.weatherPosition = 2;
-                     v.rotate = "";
-                     v.playerCount = "32x";
-                     v.password = "a b";
+                     v.rotate = u"";
+                     v.playerCount = u"32x";
+                     v.password = u"a b";
                    },
                    "-build-i-noprefetch-ltx user_net.ltx -external -nocache -start "
                    "Server(testers_mp_pool/ArtefactHunt/hname=my server/a b/maxplayers=32x/rpfrz=5/ans=1/vote=1/"
-                   "anslen=5/dmbi=1/estime=16:30/etimef=) client(localhost/name= Иван  Петров )"}),
+                   "anslen=5/dmbi=1/estime=16:30/etimef=) client(localhost/name="
+                   " \xC8\xE2\xE0\xED  \xCF\xE5\xF2\xF0\xEE\xE2 )"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct ClientCase {
@@ -146,16 +147,16 @@ INSTANTIATE_TEST_SUITE_P(
         ClientCase{"InitialValues", kPrefetch, [](ClientValues &) {},
                    "-noprefetch-ltx user_net.ltx -external -nocache -start "
                    "Server(mp_exp_bath/Deathmatch/estime=9:0/etimef=1.0) client(127.0.0.1/port=5445/name=You name)"},
-        ClientCase{"PasswordFollowsNameDirectly", kNone, [](ClientValues &v) { v.password = "secret"; },
+        ClientCase{"PasswordFollowsNameDirectly", kNone, [](ClientValues &v) { v.password = u"secret"; },
                    "-ltx user_net.ltx -external -nocache -start "
                    "Server(mp_exp_bath/Deathmatch/estime=9:0/etimef=1.0) "
                    "client(127.0.0.1/port=5445/name=You namesecret)"},
         ClientCase{"NightWeatherOtherServer", kAll,
                    [](ClientValues &v) {
                      v.weatherPosition = 1;
-                     v.serverAddress = "10.0.0.5";
-                     v.map = "testers_mp_railroad";
-                     v.gameMode = "TeamDeathmatch";
+                     v.serverAddress = u"10.0.0.5";
+                     v.map = u"testers_mp_railroad";
+                     v.gameMode = u"TeamDeathmatch";
                    },
                    "-build-i-noprefetch-ltx user_net.ltx -external -nocache -start "
                    "Server(testers_mp_railroad/TeamDeathmatch/estime=1:0/etimef=1.0) "
@@ -173,12 +174,26 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(SingleCommandLine, IsThePrefixJoinedToTheOptions) {
-  EXPECT_EQ(SingleCommandLine(kAll, kSingleDefault),
+  const std::u16string options = u"-ltx user_net.ltx -external -nocache -start "
+                                 u"Server(testers_mp_railroad/single)client(localhost/name=player)";
+  EXPECT_EQ(SingleCommandLine(kAll, options),
             std::string("-build-i-noprefetch-ltx user_net.ltx -external -nocache -start "
                         "Server(testers_mp_railroad/single)client(localhost/name=player)"));
-  EXPECT_EQ(SingleCommandLine(kPrefetch, kSingleDefault), std::string("-noprefetch") + kSingleDefault);
-  EXPECT_EQ(SingleCommandLine(kNone, ""), "");
-  EXPECT_EQ(SingleCommandLine(kNone, "  spaced  "), "  spaced  ");
+  EXPECT_EQ(SingleCommandLine(kPrefetch, options), std::string("-noprefetch") + kSingleDefault);
+  EXPECT_EQ(SingleCommandLine(kNone, u""), "");
+  EXPECT_EQ(SingleCommandLine(kNone, u"  spaced  "), "  spaced  ");
+  // What the game reads: Windows-1251, letters it lacks as the system
+  // makes them.
+  EXPECT_EQ(SingleCommandLine(kNone, u"name=Ёж"), "name=\xA8\xE6");
+}
+
+TEST(ServerCommandLine, GivesTheGameItsCodePage) {
+  ServerValues values = initialServer();
+  values.serverName = u"Сервер №1";
+  EXPECT_NE(ServerCommandLine(kNone, values)
+                .find("/hname=\xD1\xE5\xF0\xE2\xE5\xF0 \xB9"
+                      "1/"),
+            std::string::npos);
 }
 
 } // namespace

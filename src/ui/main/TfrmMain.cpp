@@ -47,9 +47,11 @@ QString fromSettings(const std::string &text) { return QString::fromStdString(te
 std::string toSettings(const QLineEdit *edit) { return edit->text().toStdString(); }
 
 // The entry a list box has selected; typed text is never a value.
-AnsiString selectedEntry(const QComboBox *box) {
-  return box->currentIndex() >= 0 ? ToAnsi(box->itemText(box->currentIndex())) : AnsiString();
+std::u16string selectedEntry(const QComboBox *box) {
+  return box->currentIndex() >= 0 ? box->itemText(box->currentIndex()).toStdU16String() : std::u16string();
 }
+
+std::u16string typed(const QLineEdit *edit) { return edit->text().toStdU16String(); }
 
 constexpr const char *kPassword = "Password";
 
@@ -114,14 +116,14 @@ void TfrmMain::bRunServerClick() {
     return;
   UpdateSwitches();
   ServerValues v;
-  v.playerName = ToAnsi(c_.ePlayerNameServer->text());
-  v.serverName = ToAnsi(c_.eServerName->text());
+  v.playerName = typed(c_.ePlayerNameServer);
+  v.serverName = typed(c_.eServerName);
   v.map = selectedEntry(c_.cbMapNameServer);
   v.gameMode = selectedEntry(c_.cbGameModeServer);
   v.weatherPosition = c_.cbWeatherServer->currentIndex();
-  v.rotate = ToAnsi(c_.eRotateServer->text());
-  v.playerCount = ToAnsi(c_.ePlayerCountServer->text());
-  v.password = ToAnsi(c_.ePasswordServer->text());
+  v.rotate = typed(c_.eRotateServer);
+  v.playerCount = typed(c_.ePlayerCountServer);
+  v.password = typed(c_.ePasswordServer);
   const std::filesystem::path folder = PathFromText(c_.ePath->text());
   LaunchGame(JoinGamePath(folder, kGameExecutable), ServerCommandLine(switches_, v), JoinGamePath(folder, ""));
 }
@@ -131,13 +133,13 @@ void TfrmMain::bRunClientClick() {
     return;
   UpdateSwitches();
   ClientValues v;
-  v.playerName = ToAnsi(c_.ePlayerNameClient->text());
+  v.playerName = typed(c_.ePlayerNameClient);
   v.map = selectedEntry(c_.cbMapNameClient);
   v.gameMode = selectedEntry(c_.cbGameModeClient);
   v.weatherPosition = c_.cbWeatherClient->currentIndex();
-  v.rotate = ToAnsi(c_.eRotateClient->text());
-  v.serverAddress = ToAnsi(c_.eIP->text());
-  v.password = ToAnsi(c_.ePasswordClient->text());
+  v.rotate = typed(c_.eRotateClient);
+  v.serverAddress = typed(c_.eIP);
+  v.password = typed(c_.ePasswordClient);
   const std::filesystem::path folder = PathFromText(c_.ePath->text());
   LaunchGame(JoinGamePath(folder, kGameExecutable), ClientCommandLine(switches_, v), JoinGamePath(folder, ""));
 }
@@ -145,7 +147,7 @@ void TfrmMain::bRunClientClick() {
 void TfrmMain::bRunSingleClick() {
   UpdateSwitches();
   const std::filesystem::path folder = PathFromText(c_.ePath->text());
-  LaunchGame(JoinGamePath(folder, kGameExecutable), SingleCommandLine(switches_, ToAnsi(c_.eSingleRunOptions->text())),
+  LaunchGame(JoinGamePath(folder, kGameExecutable), SingleCommandLine(switches_, typed(c_.eSingleRunOptions)),
              JoinGamePath(folder, ""));
 }
 
