@@ -334,11 +334,13 @@ private slots:
 
   // The texts are drawn in the faces asked for, as the font engine resolves
   // them: the window font is MS Sans Serif wherever the face can be had (it
-  // ships with the launcher on Linux and comes with Windows), in its 8-point
-  // size; the headlines are bold and 19 pixels high.
+  // ships with the launcher on Linux and comes with Windows) and the screen
+  // is unscaled, in its 8-point size; the headlines are bold and 19 pixels
+  // high.
   void fonts() {
     const QFontInfo window(h.window->font());
-    const bool msSansSerif = QFontDatabase::families().contains(QStringLiteral("MS Sans Serif"));
+    const bool msSansSerif =
+        QFontDatabase::families().contains(QStringLiteral("MS Sans Serif")) && qFuzzyCompare(ScreenScale(), 1.0);
     const QStringList standIns = {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Arial"),
                                   QStringLiteral("Liberation Sans")};
     if (msSansSerif) {
