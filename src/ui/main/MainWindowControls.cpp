@@ -1,17 +1,17 @@
 #include "ui/main/MainWindowControls.h"
 
+#include "ui/main/MainWindowLayout.h"
 #include "ui/style/Fonts.h"
 #include "ui/widgets/CompletingComboBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-
-#include <utility>
 
 namespace velkrin {
 
@@ -19,232 +19,218 @@ namespace {
 
 QString u(const char *utf8) { return QString::fromUtf8(utf8); }
 
-template <typename W> W *named(W *widget, const char *name) {
-  widget->setObjectName(QString::fromLatin1(name));
+QRect rectOf(const ControlGeometry &g) { return QRect(g.x, g.y, g.width, g.height); }
+
+template <typename W> W *named(W *widget, const ControlLayout &row) {
+  widget->setObjectName(QString::fromLatin1(row.name));
   return widget;
 }
 
-// Labels size themselves to their text.
-QLabel *label(QWidget *parent, const char *name, int x, int y, const char *text) {
-  auto *l = named(new QLabel(u(text), parent), name);
-  l->move(x, y);
-  l->adjustSize();
-  return l;
-}
-
-// Headlines keep their size whatever their text (other labels are sized to
-// theirs).
-QLabel *headline(QWidget *parent, const char *name, int width, const char *text) {
-  auto *l = named(new QLabel(u(text), parent), name);
-  l->setFont(HeadlineFont());
-  l->move(0, 0);
-  l->setFixedSize(width, 24);
-  return l;
-}
-
-QLineEdit *edit(QWidget *parent, const char *name, int x, int y, int width, const char *text) {
-  auto *e = named(new QLineEdit(u(text), parent), name);
-  e->setGeometry(x, y, width, 21);
-  e->setCursorPosition(0);
-  return e;
-}
-
-QLineEdit *passwordEdit(QWidget *parent, const char *name, int x, int y) {
-  auto *e = edit(parent, name, x, y, 121, "");
-  e->setEchoMode(QLineEdit::Password);
-  return e;
-}
-
-QPushButton *button(QWidget *parent, const char *name, int x, int y, int width, const char *text) {
-  auto *b = named(new QPushButton(u(text), parent), name);
-  b->setGeometry(x, y, width, 25);
-  b->setAutoDefault(false);
-  return b;
-}
-
-QCheckBox *checkBox(QWidget *parent, const char *name, int x, int y, int width, const char *text, bool checked) {
-  auto *c = named(new QCheckBox(u(text), parent), name);
-  c->setGeometry(x, y, width, 17);
-  c->setChecked(checked);
-  return c;
-}
-
-CompletingComboBox *comboBox(QWidget *parent, const char *name, int x, int y, int width,
-                             std::initializer_list<const char *> entries) {
-  auto *c = named(new CompletingComboBox(parent), name);
-  c->setGeometry(x, y, width, 21);
-  for (const char *entry : entries)
-    c->addItem(u(entry));
-  c->setCurrentIndex(entries.size() > 0 ? 0 : -1);
-  return c;
-}
-
-const std::initializer_list<const char *> kMaps = {"mp_exp_bath", "testers_mp_factory", "testers_mp_pool",
-                                                   "testers_mp_railroad"};
-const std::initializer_list<const char *> kModes = {"Deathmatch", "TeamDeathmatch", "ArtefactHunt"};
-const std::initializer_list<const char *> kWeathers = {"Чисто", "Ночь", "Дождь", "Облака"};
-
-void chain(std::initializer_list<QWidget *> widgets) {
-  QWidget *previous = nullptr;
-  for (QWidget *widget : widgets) {
-    if (previous)
-      QWidget::setTabOrder(previous, widget);
-    previous = widget;
+QWidget *make(const ControlLayout &row, QWidget *parent) {
+  const QString text = u(row.text);
+  const QRect geometry = rectOf(row.geometry);
+  switch (row.kind) {
+  case ControlKind::PageControl: {
+    auto *pages = named(new QTabWidget(parent), row);
+    pages->setGeometry(geometry);
+    pages->setUsesScrollButtons(false);
+    return pages;
   }
+  case ControlKind::Page: {
+    auto *page = named(new QWidget, row);
+    qobject_cast<QTabWidget *>(parent)->addTab(page, text);
+    return page;
+  }
+  case ControlKind::Headline: {
+    // Headlines keep their size whatever their text.
+    auto *headline = named(new QLabel(text, parent), row);
+    headline->setFont(HeadlineFont());
+    headline->move(geometry.topLeft());
+    headline->setFixedSize(geometry.size());
+    return headline;
+  }
+  case ControlKind::Label:
+  case ControlKind::RedLabel: {
+    // Labels size themselves to their text.
+    auto *label = named(new QLabel(text, parent), row);
+    label->move(geometry.topLeft());
+    label->adjustSize();
+    if (row.kind == ControlKind::RedLabel) {
+      QPalette red = label->palette();
+      red.setColor(QPalette::WindowText, Qt::red);
+      label->setPalette(red);
+    }
+    return label;
+  }
+  case ControlKind::Edit:
+  case ControlKind::PasswordEdit: {
+    auto *edit = named(new QLineEdit(text, parent), row);
+    edit->setGeometry(geometry);
+    edit->setCursorPosition(0);
+    if (row.kind == ControlKind::PasswordEdit)
+      edit->setEchoMode(QLineEdit::Password);
+    return edit;
+  }
+  case ControlKind::ComboBox: {
+    auto *box = named(new CompletingComboBox(parent), row);
+    box->setGeometry(geometry);
+    for (const char *entry : row.entries)
+      box->addItem(u(entry));
+    box->setCurrentIndex(row.entries.empty() ? -1 : 0);
+    if (!text.isEmpty())
+      box->setEditText(text);
+    return box;
+  }
+  case ControlKind::DropDownList: {
+    auto *list = named(new QComboBox(parent), row);
+    list->setGeometry(geometry);
+    for (const char *entry : row.entries)
+      list->addItem(u(entry));
+    return list;
+  }
+  case ControlKind::Button: {
+    auto *button = named(new QPushButton(text, parent), row);
+    button->setGeometry(geometry);
+    button->setAutoDefault(false);
+    return button;
+  }
+  case ControlKind::CheckBox: {
+    auto *check = named(new QCheckBox(text, parent), row);
+    check->setGeometry(geometry);
+    check->setChecked(row.checked);
+    return check;
+  }
+  case ControlKind::GroupBox: {
+    auto *group = named(new QGroupBox(text, parent), row);
+    group->setGeometry(geometry);
+    return group;
+  }
+  }
+  qFatal("main window layout: %s has no kind", row.name);
 }
 
-QWidget *page(QTabWidget *tabs, const char *name, const char *caption) {
-  auto *p = named(new QWidget, name);
-  tabs->addTab(p, u(caption));
-  return p;
-}
+// The controls made so far, by objectName.
+class Made {
+public:
+  explicit Made(QWidget *window) { widgets_.insert(QStringLiteral("frmMain"), window); }
+
+  void add(const char *name, QWidget *widget) { widgets_.insert(QString::fromLatin1(name), widget); }
+
+  template <typename W = QWidget> W *get(const char *name) const {
+    auto *widget = qobject_cast<W *>(widgets_.value(QString::fromLatin1(name)));
+    if (!widget)
+      qFatal("main window layout: no control %s of the expected kind", name);
+    return widget;
+  }
+
+  template <typename W> void bind(W *&member, const char *name) const { member = get<W>(name); }
+
+private:
+  QHash<QString, QWidget *> widgets_;
+};
 
 } // namespace
 
 void MainWindowControls::create(QWidget *window) {
-  pcMain = named(new QTabWidget(window), "pcMain");
-  pcMain->setGeometry(3, 0, 441, 273);
-  pcMain->setUsesScrollButtons(false);
+  Made made(window);
+  std::vector<QWidget *> stops;
+  for (const ControlLayout &row : MainWindowLayout()) {
+    QWidget *widget = make(row, made.get(row.parent));
+    made.add(row.name, widget);
+    if (TakesKeyboardFocus(row.kind))
+      stops.push_back(widget);
+  }
 
-  tsServer = page(pcMain, "tsServer", "Сервер");
-  lBuildServer = headline(tsServer, "lBuildServer", 162, "Создать сервер");
-  lPlayerNameServer = label(tsServer, "lPlayerNameServer", 8, 32, "Имя игрока");
-  ePlayerNameServer = edit(tsServer, "ePlayerNameServer", 8, 48, 121, "You name");
-  lServerName = label(tsServer, "lServerName", 8, 80, "Имя сервера");
-  eServerName = edit(tsServer, "eServerName", 8, 96, 121, "ferolt");
-  lMapNameServer = label(tsServer, "lMapNameServer", 8, 128, "Карта");
-  cbMapNameServer = comboBox(tsServer, "cbMapNameServer", 8, 144, 121, kMaps);
-  lWeatherServer = label(tsServer, "lWeatherServer", 8, 176, "Погода");
-  cbWeatherServer = comboBox(tsServer, "cbWeatherServer", 8, 192, 81, {});
-  cbWeatherServer->setEditText(u("Чисто"));
-  eRotateServer = edit(tsServer, "eRotateServer", 96, 192, 33, "1.0");
-  lPlayerCountServer = label(tsServer, "lPlayerCountServer", 224, 32, "Макс. игроков");
-  ePlayerCountServer = edit(tsServer, "ePlayerCountServer", 224, 48, 121, "8");
-  lPasswordServer = label(tsServer, "lPasswordServer", 224, 80, "Пароль");
-  ePasswordServer = passwordEdit(tsServer, "ePasswordServer", 224, 96);
-  lGameMode = label(tsServer, "lGameMode", 224, 128, "Тип игры");
-  cbGameModeServer = comboBox(tsServer, "cbGameModeServer", 224, 144, 121, kModes);
-  bRunServer = button(tsServer, "bRunServer", 224, 192, 121, "Запустить");
-
-  tsClient = page(pcMain, "tsClient", "Клиент");
-  lConnectToServer = headline(tsClient, "lConnectToServer", 235, "Подключится к серверу");
-  lPlayerNameClient = label(tsClient, "lPlayerNameClient", 8, 32, "Имя игрока");
-  ePlayerNameClient = edit(tsClient, "ePlayerNameClient", 8, 48, 121, "You name");
-  lMapNameClient = label(tsClient, "lMapNameClient", 8, 80, "Карта");
-  cbMapNameClient = comboBox(tsClient, "cbMapNameClient", 8, 96, 121, kMaps);
-  lWeatherClient = label(tsClient, "lWeatherClient", 8, 128, "Погода");
-  cbWeatherClient = comboBox(tsClient, "cbWeatherClient", 8, 144, 81, kWeathers);
-  eRotateClient = edit(tsClient, "eRotateClient", 96, 144, 33, "1.0");
-  lIP = label(tsClient, "lIP", 224, 32, "IP адрес сервера");
-  eIP = edit(tsClient, "eIP", 224, 48, 121, "127.0.0.1");
-  lPasswordClient = label(tsClient, "lPasswordClient", 224, 80, "Пароль");
-  ePasswordClient = passwordEdit(tsClient, "ePasswordClient", 224, 96);
-  lGameModeClient = label(tsClient, "lGameModeClient", 224, 128, "Тип игры");
-  cbGameModeClient = comboBox(tsClient, "cbGameModeClient", 224, 144, 121, kModes);
-  bRunClient = button(tsClient, "bRunClient", 224, 192, 121, "Запустить");
-
-  tsSingle = page(pcMain, "tsSingle", "Сингл");
-  lRunSingle = headline(tsSingle, "lRunSingle", 167, "Запустить сингл");
-  lRunOptions = label(tsSingle, "lRunOptions", 0, 40, "Параметры");
-  eSingleRunOptions = edit(tsSingle, "eSingleRunOptions", 0, 56, 433,
-                           "-ltx user_net.ltx -external -nocache -start "
-                           "Server(testers_mp_railroad/single)client(localhost/name=player)");
-  bRunSingle = button(tsSingle, "bRunSingle", 352, 88, 75, "Запустить");
-
-  tsExtract = page(pcMain, "tsExtract", "Распаковка");
-  lExtractGamedata = headline(tsExtract, "lExtractGamedata", 286, "Распаковка архива gamedata");
-  lSelectFolderForExtract = label(tsExtract, "lSelectFolderForExtract", 0, 40, "Укажите папку для извлечения");
-  ePathExtract = edit(tsExtract, "ePathExtract", 0, 56, 337, "");
-  bSpecify1 = button(tsExtract, "bSpecify1", 352, 54, 75, "Указать");
-  bUnpack = button(tsExtract, "bUnpack", 160, 160, 121, "Распаковать");
-
-  tsSettings = page(pcMain, "tsSettings", "Настройки");
-  lAppSettings = headline(tsSettings, "lAppSettings", 223, "Настройки программы");
-  cbSaveRunOptions = checkBox(tsSettings, "cbSaveRunOptions", 0, 32, 209, "Сохранять параметры запуска игры", false);
-  gbLanguageSetting = named(new QGroupBox(u("Язык инерфейса"), tsSettings), "gbLanguageSetting");
-  gbLanguageSetting->setGeometry(0, 56, 425, 89);
-  lSelectLanguage = label(gbLanguageSetting, "lSelectLanguage", 8, 32, "Выберите язык");
-  cbLanguage = named(new QComboBox(gbLanguageSetting), "cbLanguage");
-  cbLanguage->setGeometry(8, 48, 145, 21);
-  bCreatLanguageFile = button(gbLanguageSetting, "bCreatLanguageFile", 168, 48, 201, "Создать файл языка");
-
-  gbRunOptions = named(new QGroupBox(u("Дополнительные параметры запуска"), window), "gbRunOptions");
-  gbRunOptions->setGeometry(448, 0, 233, 273);
-  cbBuild = checkBox(gbRunOptions, "cbBuild", 8, 24, 97, "build", false);
-  cbNotCatch = checkBox(gbRunOptions, "cbNotCatch", 8, 40, 97, "don't catch input", false);
-  cbPrefetch = checkBox(gbRunOptions, "cbPrefetch", 8, 56, 97, "no prefetch", true);
-  lDirectory = label(gbRunOptions, "lDirectory", 8, 96, "Укажите папку Velkrin");
-  QPalette red = lDirectory->palette();
-  red.setColor(QPalette::WindowText, Qt::red);
-  lDirectory->setPalette(red);
-  ePath = edit(gbRunOptions, "ePath", 8, 112, 217, "C:\\games\\Velkrin");
-  bSpecify = button(gbRunOptions, "bSpecify", 72, 144, 75, "Указать");
-  Label1 = label(gbRunOptions, "Label1", 8, 256, "Velkrin Launcher for build 2215");
-
-  pcMain->setCurrentWidget(tsServer);
+  // Keyboard order: the order of the layout.
+  for (std::size_t i = 1; i < stops.size(); ++i)
+    QWidget::setTabOrder(stops[i - 1], stops[i]);
 
   // Each label names the input beside it for screen readers (AT-SPI, UI
-  // Automation); the name follows the label's text through language changes.
-  const std::pair<QLabel *, QWidget *> labelled[] = {
-      {lPlayerNameServer, ePlayerNameServer},
-      {lServerName, eServerName},
-      {lMapNameServer, cbMapNameServer},
-      {lWeatherServer, cbWeatherServer},
-      {lPlayerCountServer, ePlayerCountServer},
-      {lPasswordServer, ePasswordServer},
-      {lGameMode, cbGameModeServer},
-      {lPlayerNameClient, ePlayerNameClient},
-      {lMapNameClient, cbMapNameClient},
-      {lWeatherClient, cbWeatherClient},
-      {lIP, eIP},
-      {lPasswordClient, ePasswordClient},
-      {lGameModeClient, cbGameModeClient},
-      {lRunOptions, eSingleRunOptions},
-      {lSelectFolderForExtract, ePathExtract},
-      {lSelectLanguage, cbLanguage},
-      {lDirectory, ePath},
-  };
-  for (const auto &[label, input] : labelled)
-    label->setBuddy(input);
+  // Automation) as its buddy; the name follows the label's text through
+  // language changes. A label has one buddy: an input that shares it with
+  // another takes its text as the accessible name instead.
+  for (const ControlLayout &row : MainWindowLayout()) {
+    if (!row.label)
+      continue;
+    auto *label = made.get<QLabel>(row.label);
+    QWidget *input = made.get(row.name);
+    if (!label->buddy())
+      label->setBuddy(input);
+    else
+      namedByText_.emplace_back(label, input);
+  }
   nameRotateFields();
 
-  // Keyboard order: the pages, then the panel beside them.
-  chain({pcMain,
-         ePlayerNameServer,
-         eServerName,
-         cbMapNameServer,
-         cbWeatherServer,
-         eRotateServer,
-         bRunServer,
-         ePlayerCountServer,
-         ePasswordServer,
-         cbGameModeServer,
-         eIP,
-         cbMapNameClient,
-         cbWeatherClient,
-         eRotateClient,
-         ePasswordClient,
-         cbGameModeClient,
-         bRunClient,
-         ePlayerNameClient,
-         eSingleRunOptions,
-         bRunSingle,
-         ePathExtract,
-         bSpecify1,
-         bUnpack,
-         cbSaveRunOptions,
-         cbLanguage,
-         bCreatLanguageFile,
-         cbBuild,
-         cbNotCatch,
-         cbPrefetch,
-         ePath,
-         bSpecify});
+#define VELKRIN_BIND(member) made.bind(member, #member)
+  VELKRIN_BIND(pcMain);
+  VELKRIN_BIND(tsServer);
+  VELKRIN_BIND(lBuildServer);
+  VELKRIN_BIND(lPlayerNameServer);
+  VELKRIN_BIND(ePlayerNameServer);
+  VELKRIN_BIND(lServerName);
+  VELKRIN_BIND(eServerName);
+  VELKRIN_BIND(lMapNameServer);
+  VELKRIN_BIND(cbMapNameServer);
+  VELKRIN_BIND(lWeatherServer);
+  VELKRIN_BIND(cbWeatherServer);
+  VELKRIN_BIND(eRotateServer);
+  VELKRIN_BIND(lPlayerCountServer);
+  VELKRIN_BIND(ePlayerCountServer);
+  VELKRIN_BIND(lPasswordServer);
+  VELKRIN_BIND(ePasswordServer);
+  VELKRIN_BIND(lGameMode);
+  VELKRIN_BIND(cbGameModeServer);
+  VELKRIN_BIND(bRunServer);
+  VELKRIN_BIND(tsClient);
+  VELKRIN_BIND(lConnectToServer);
+  VELKRIN_BIND(lPlayerNameClient);
+  VELKRIN_BIND(ePlayerNameClient);
+  VELKRIN_BIND(lMapNameClient);
+  VELKRIN_BIND(cbMapNameClient);
+  VELKRIN_BIND(lWeatherClient);
+  VELKRIN_BIND(cbWeatherClient);
+  VELKRIN_BIND(eRotateClient);
+  VELKRIN_BIND(lIP);
+  VELKRIN_BIND(eIP);
+  VELKRIN_BIND(lPasswordClient);
+  VELKRIN_BIND(ePasswordClient);
+  VELKRIN_BIND(lGameModeClient);
+  VELKRIN_BIND(cbGameModeClient);
+  VELKRIN_BIND(bRunClient);
+  VELKRIN_BIND(tsSingle);
+  VELKRIN_BIND(lRunSingle);
+  VELKRIN_BIND(lRunOptions);
+  VELKRIN_BIND(eSingleRunOptions);
+  VELKRIN_BIND(bRunSingle);
+  VELKRIN_BIND(tsExtract);
+  VELKRIN_BIND(lExtractGamedata);
+  VELKRIN_BIND(lSelectFolderForExtract);
+  VELKRIN_BIND(ePathExtract);
+  VELKRIN_BIND(bSpecify1);
+  VELKRIN_BIND(bUnpack);
+  VELKRIN_BIND(tsSettings);
+  VELKRIN_BIND(lAppSettings);
+  VELKRIN_BIND(cbSaveRunOptions);
+  VELKRIN_BIND(gbLanguageSetting);
+  VELKRIN_BIND(lSelectLanguage);
+  VELKRIN_BIND(cbLanguage);
+  VELKRIN_BIND(bCreatLanguageFile);
+  VELKRIN_BIND(gbRunOptions);
+  VELKRIN_BIND(cbBuild);
+  VELKRIN_BIND(cbNotCatch);
+  VELKRIN_BIND(cbPrefetch);
+  VELKRIN_BIND(lDirectory);
+  VELKRIN_BIND(ePath);
+  VELKRIN_BIND(bSpecify);
+  VELKRIN_BIND(Label1);
+#undef VELKRIN_BIND
+
+  pcMain->setCurrentWidget(tsServer);
 }
 
 void MainWindowControls::nameRotateFields() {
-  eRotateServer->setAccessibleName(lWeatherServer->text());
-  eRotateClient->setAccessibleName(lWeatherClient->text());
+  for (const auto &[label, input] : namedByText_)
+    input->setAccessibleName(label->text());
 }
 
 } // namespace velkrin

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <utility>
+#include <vector>
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -13,8 +16,8 @@ namespace velkrin {
 
 class CompletingComboBox;
 
-// Every control of the main window, laid out at its fixed place. Each
-// control's objectName is the name used here.
+// Every control of the main window, made and laid out as MainWindowLayout()
+// gives them. Each control's objectName is the name used here.
 struct MainWindowControls {
   QTabWidget *pcMain = nullptr;
 
@@ -84,7 +87,8 @@ struct MainWindowControls {
   QPushButton *bSpecify = nullptr;
   QLabel *Label1 = nullptr;
 
-  // Creates the controls inside window (whose client area is 685 x 277).
+  // Creates the controls inside window (whose client area is 685 x 277), in
+  // the keyboard order of the layout, and binds the members above to them.
   void create(QWidget *window);
 
   // The two rotate fields have no label of their own; assistive tools call
@@ -92,6 +96,11 @@ struct MainWindowControls {
   // labels change. (Every other input is its label's buddy, whose text
   // assistive tools read as the input's name.)
   void nameRotateFields();
+
+private:
+  // Inputs that share their label with another one, which is its buddy: the
+  // rotate fields beside the weather lists.
+  std::vector<std::pair<QLabel *, QWidget *>> namedByText_;
 };
 
 } // namespace velkrin

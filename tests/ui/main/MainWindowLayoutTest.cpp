@@ -1,35 +1,134 @@
-// The main window as laid out: every control's kind, place, size and initial
-// text, the window's frame, the keyboard order, and captions that fit.
+// The main window as its layout table gives it: every control made once, of
+// its kind, at its place, with its caption; the places kept, the captions
+// fitting and no controls overlapping in each language; the Tab key going
+// in the table's order; the window's frame and fonts.
 
+#include "support/Captions.h"
 #include "support/MainWindowHarness.h"
 
+#include "ui/main/MainWindowControls.h"
+#include "ui/main/MainWindowLayout.h"
+#include "ui/style/Fonts.h"
 #include "ui/widgets/CompletingComboBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QTabWidget>
 
 using namespace velkrin;
 using namespace velkrin::testing;
 
 namespace {
+
 QString u(const char *utf8) { return QString::fromUtf8(utf8); }
+QString nameOf(const char *name) { return QString::fromLatin1(name); }
+
+const ControlLayout &rowAt(int index) { return MainWindowLayout()[static_cast<std::size_t>(index)]; }
+
+const ControlLayout *rowNamed(const QString &name) {
+  for (const ControlLayout &row : MainWindowLayout()) {
+    if (nameOf(row.name) == name)
+      return &row;
+  }
+  return nullptr;
+}
+
+QRect rectOf(const ControlGeometry &g) { return QRect(g.x, g.y, g.width, g.height); }
+
+// Labels that size themselves to their text have a place but no size.
+bool sizedToText(const ControlLayout &row) { return row.geometry.width == 0 && row.geometry.height == 0; }
+
+// The page a control is on, or null for the panel beside the pages.
+const ControlLayout *pageOf(const ControlLayout &row) {
+  for (const ControlLayout *at = &row; at; at = rowNamed(nameOf(at->parent))) {
+    if (at->kind == ControlKind::Page)
+      return at;
+  }
+  return nullptr;
+}
+
+QStringList entriesOf(const QComboBox *box) {
+  QStringList entries;
+  for (int i = 0; i < box->count(); ++i)
+    entries << box->itemText(i);
+  return entries;
+}
+
+QStringList entriesOf(const ControlLayout &row) {
+  QStringList entries;
+  for (const char *entry : row.entries)
+    entries << u(entry);
+  return entries;
+}
+
+// Siblings whose rectangles share pixels on purpose. The three switches stand
+// 16 pixels apart but are 17 high: the bottom row of one, empty, lies under
+// the top row of the next, also empty.
+const std::pair<const char *, const char *> kOverlaps[] = {
+    {"cbBuild", "cbNotCatch"},
+    {"cbNotCatch", "cbPrefetch"},
+};
+
+bool overlapAllowed(const QString &a, const QString &b) {
+  for (const auto &[first, second] : kOverlaps) {
+    if ((a == nameOf(first) && b == nameOf(second)) || (a == nameOf(second) && b == nameOf(first)))
+      return true;
+  }
+  return false;
+}
+
+// The named control that has the keyboard focus (an editable drop-down box
+// for its edit).
+QString focusedControl() {
+  for (QWidget *widget = QApplication::focusWidget(); widget; widget = widget->parentWidget()) {
+    if (rowNamed(widget->objectName()))
+      return widget->objectName();
+  }
+  return QStringLiteral("<none>");
+}
+
+void addLanguageRows() {
+  QTest::addColumn<QString>("language"); // position in the language list; empty: no languages
+  QTest::newRow("built-in") << QString();
+  QTest::newRow("English") << QStringLiteral("0");
+  QTest::newRow("Russian") << QStringLiteral("1");
+}
+
+TfrmMain &startIn(MainWindowHarness &h, const QString &language) {
+  if (!language.isEmpty()) {
+    h.copyShippedLanguages();
+    h.writeFile(QStringLiteral("Setting.ini"), "[main]\r\nLanguage=" + language.toLatin1() + "\r\n");
+  }
+  return h.start();
+}
+
 } // namespace
 
 class MainWindowLayoutTest : public QObject {
   Q_OBJECT
 
+  // The controls alone, as made from the table, before any settings or
+  // language change them.
+  QWidget bare;
+  MainWindowControls bareControls;
+
   // A window with no settings file and no languages: the built-in texts.
   MainWindowHarness h;
 
 private slots:
-  void initTestCase() { h.start(); }
+  void initTestCase() {
+    UseLauncherAppearance();
+    bare.setObjectName(QStringLiteral("frmMain"));
+    bare.setFont(WindowFont());
+    bareControls.create(&bare);
+    h.start();
+  }
 
   void window() {
     TfrmMain &w = *h.window;
@@ -42,280 +141,226 @@ private slots:
     QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(w.windowFlags() & Qt::WindowMinimizeButtonHint);
     QVERIFY(w.windowFlags() & Qt::WindowSystemMenuHint);
-    QCOMPARE(w.font().pixelSize(), 11);
+    // The pages in the table's order, the first one showing.
     auto *pages = h.find<QTabWidget>("pcMain");
-    QCOMPARE(pages->geometry(), QRect(3, 0, 441, 273));
-    QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("tsServer"));
-    const QStringList tabs = {u("Сервер"), u("Клиент"), u("Сингл"), u("Распаковка"), u("Настройки")};
-    const QStringList names = {"tsServer", "tsClient", "tsSingle", "tsExtract", "tsSettings"};
-    QCOMPARE(pages->count(), 5);
-    for (int i = 0; i < 5; ++i) {
-      QCOMPARE(pages->widget(i)->objectName(), names[i]);
-      QCOMPARE(pages->tabText(i), tabs[i]);
+    QStringList tabs;
+    for (int i = 0; i < pages->count(); ++i)
+      tabs << pages->widget(i)->objectName() + QLatin1Char('=') + pages->tabText(i);
+    QStringList expected;
+    for (const ControlLayout &row : MainWindowLayout()) {
+      if (row.kind == ControlKind::Page)
+        expected << nameOf(row.name) + QLatin1Char('=') + u(row.text);
     }
+    QCOMPARE(tabs, expected);
+    QCOMPARE(pages->currentIndex(), 0);
   }
 
   void control_data() {
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<QString>("parent");
-    QTest::addColumn<QRect>("geometry"); // width and height -1: sized to the text
-    QTest::addColumn<QString>("text");
-
-    const auto row = [](const char *name, const char *kind, const char *parent, QRect geometry, const char *text) {
-      QTest::newRow(name) << QString::fromLatin1(kind) << QString::fromLatin1(parent) << geometry << u(text);
-    };
-    const auto at = [](int x, int y) { return QRect(x, y, -1, -1); };
-    row("lBuildServer", "headline", "tsServer", QRect(0, 0, 162, 24), "Создать сервер");
-    row("lPlayerNameServer", "label", "tsServer", at(8, 32), "Имя игрока");
-    row("ePlayerNameServer", "edit", "tsServer", QRect(8, 48, 121, 21), "You name");
-    row("lServerName", "label", "tsServer", at(8, 80), "Имя сервера");
-    row("eServerName", "edit", "tsServer", QRect(8, 96, 121, 21), "ferolt");
-    row("lMapNameServer", "label", "tsServer", at(8, 128), "Карта");
-    row("cbMapNameServer", "combo", "tsServer", QRect(8, 144, 121, 21), "mp_exp_bath");
-    row("lWeatherServer", "label", "tsServer", at(8, 176), "Погода");
-    row("cbWeatherServer", "combo", "tsServer", QRect(8, 192, 81, 21), "");
-    row("eRotateServer", "edit", "tsServer", QRect(96, 192, 33, 21), "1.0");
-    row("lPlayerCountServer", "label", "tsServer", at(224, 32), "Макс. игроков");
-    row("ePlayerCountServer", "edit", "tsServer", QRect(224, 48, 121, 21), "8");
-    row("lPasswordServer", "label", "tsServer", at(224, 80), "Пароль");
-    row("ePasswordServer", "password", "tsServer", QRect(224, 96, 121, 21), "");
-    row("lGameMode", "label", "tsServer", at(224, 128), "Тип игры");
-    row("cbGameModeServer", "combo", "tsServer", QRect(224, 144, 121, 21), "Deathmatch");
-    row("bRunServer", "button", "tsServer", QRect(224, 192, 121, 25), "Запустить");
-
-    row("lConnectToServer", "headline", "tsClient", QRect(0, 0, 235, 24), "Подключится к серверу");
-    row("lPlayerNameClient", "label", "tsClient", at(8, 32), "Имя игрока");
-    row("ePlayerNameClient", "edit", "tsClient", QRect(8, 48, 121, 21), "You name");
-    row("lMapNameClient", "label", "tsClient", at(8, 80), "Карта");
-    row("cbMapNameClient", "combo", "tsClient", QRect(8, 96, 121, 21), "mp_exp_bath");
-    row("lWeatherClient", "label", "tsClient", at(8, 128), "Погода");
-    row("cbWeatherClient", "combo", "tsClient", QRect(8, 144, 81, 21), "Чисто");
-    row("eRotateClient", "edit", "tsClient", QRect(96, 144, 33, 21), "1.0");
-    row("lIP", "label", "tsClient", at(224, 32), "IP адрес сервера");
-    row("eIP", "edit", "tsClient", QRect(224, 48, 121, 21), "127.0.0.1");
-    row("lPasswordClient", "label", "tsClient", at(224, 80), "Пароль");
-    row("ePasswordClient", "password", "tsClient", QRect(224, 96, 121, 21), "");
-    row("lGameModeClient", "label", "tsClient", at(224, 128), "Тип игры");
-    row("cbGameModeClient", "combo", "tsClient", QRect(224, 144, 121, 21), "Deathmatch");
-    row("bRunClient", "button", "tsClient", QRect(224, 192, 121, 25), "Запустить");
-
-    row("lRunSingle", "headline", "tsSingle", QRect(0, 0, 167, 24), "Запустить сингл");
-    row("lRunOptions", "label", "tsSingle", at(0, 40), "Параметры");
-    row("eSingleRunOptions", "edit", "tsSingle", QRect(0, 56, 433, 21),
-        "-ltx user_net.ltx -external -nocache -start "
-        "Server(testers_mp_railroad/single)client(localhost/name=player)");
-    row("bRunSingle", "button", "tsSingle", QRect(352, 88, 75, 25), "Запустить");
-
-    row("lExtractGamedata", "headline", "tsExtract", QRect(0, 0, 286, 24), "Распаковка архива gamedata");
-    row("lSelectFolderForExtract", "label", "tsExtract", at(0, 40), "Укажите папку для извлечения");
-    row("ePathExtract", "edit", "tsExtract", QRect(0, 56, 337, 21), "");
-    row("bSpecify1", "button", "tsExtract", QRect(352, 54, 75, 25), "Указать");
-    row("bUnpack", "button", "tsExtract", QRect(160, 160, 121, 25), "Распаковать");
-
-    row("lAppSettings", "headline", "tsSettings", QRect(0, 0, 223, 24), "Настройки программы");
-    row("cbSaveRunOptions", "check", "tsSettings", QRect(0, 32, 209, 17), "Сохранять параметры запуска игры");
-    row("gbLanguageSetting", "group", "tsSettings", QRect(0, 56, 425, 89), "Язык инерфейса");
-    row("lSelectLanguage", "label", "gbLanguageSetting", at(8, 32), "Выберите язык");
-    row("cbLanguage", "list", "gbLanguageSetting", QRect(8, 48, 145, 21), "");
-    row("bCreatLanguageFile", "button", "gbLanguageSetting", QRect(168, 48, 201, 25), "Создать файл языка");
-
-    row("gbRunOptions", "group", "frmMain", QRect(448, 0, 233, 273), "Дополнительные параметры запуска");
-    row("cbBuild", "check", "gbRunOptions", QRect(8, 24, 97, 17), "build");
-    row("cbNotCatch", "check", "gbRunOptions", QRect(8, 40, 97, 17), "don't catch input");
-    row("cbPrefetch", "check", "gbRunOptions", QRect(8, 56, 97, 17), "no prefetch");
-    row("lDirectory", "label", "gbRunOptions", at(8, 96), "Укажите папку Velkrin");
-    row("ePath", "edit", "gbRunOptions", QRect(8, 112, 217, 21), "C:\\games\\Velkrin");
-    row("bSpecify", "button", "gbRunOptions", QRect(72, 144, 75, 25), "Указать");
+    QTest::addColumn<int>("index");
+    for (std::size_t i = 0; i < MainWindowLayout().size(); ++i)
+      QTest::newRow(MainWindowLayout()[i].name) << static_cast<int>(i);
   }
 
+  // Each control as made from its row: once, of its kind, under its parent,
+  // at its place, with its initial text and state.
   void control() {
-    QFETCH(QString, kind);
-    QFETCH(QString, parent);
-    QFETCH(QRect, geometry);
-    QFETCH(QString, text);
-    const QByteArray name = QTest::currentDataTag();
-    QWidget *widget = h.window->findChild<QWidget *>(QString::fromLatin1(name));
-    QVERIFY2(widget, name);
-    QCOMPARE(widget->parentWidget()->objectName(), parent);
-    if (geometry.width() < 0) {
-      QCOMPARE(widget->pos(), geometry.topLeft());
-    } else {
-      QCOMPARE(widget->geometry(), geometry);
+    QFETCH(int, index);
+    const ControlLayout &row = rowAt(index);
+    const QList<QWidget *> found = bare.findChildren<QWidget *>(nameOf(row.name));
+    QCOMPARE(found.size(), 1);
+    QWidget *widget = found.front();
+    const QString text = u(row.text);
+
+    if (row.kind == ControlKind::Page) {
+      auto *pages = qobject_cast<QTabWidget *>(bare.findChild<QWidget *>(nameOf(row.parent)));
+      QVERIFY(pages);
+      QVERIFY(pages->indexOf(widget) >= 0);
+      QCOMPARE(pages->tabText(pages->indexOf(widget)), text);
+      return;
     }
-    if (kind == "label" || kind == "headline") {
+    QCOMPARE(widget->parentWidget()->objectName(), nameOf(row.parent));
+    if (sizedToText(row)) {
+      QCOMPARE(widget->pos(), QPoint(row.geometry.x, row.geometry.y));
+      QCOMPARE(widget->size(), widget->sizeHint());
+    } else {
+      QCOMPARE(widget->geometry(), rectOf(row.geometry));
+    }
+
+    switch (row.kind) {
+    case ControlKind::PageControl:
+      QVERIFY(qobject_cast<QTabWidget *>(widget));
+      break;
+    case ControlKind::Page:
+      break;
+    case ControlKind::Headline: {
       auto *label = qobject_cast<QLabel *>(widget);
       QVERIFY(label);
       QCOMPARE(label->text(), text);
-      if (kind == "headline") {
-        QCOMPARE(label->font().pixelSize(), 19);
-        QVERIFY(label->font().bold());
-      } else {
-        QVERIFY(label->width() >= label->sizeHint().width());
-      }
-    } else if (kind == "edit" || kind == "password") {
+      QCOMPARE(label->font(), HeadlineFont());
+      // Of a fixed size: a longer text in another language does not move it.
+      QCOMPARE(label->minimumSize(), rectOf(row.geometry).size());
+      QCOMPARE(label->maximumSize(), rectOf(row.geometry).size());
+      break;
+    }
+    case ControlKind::Label:
+    case ControlKind::RedLabel: {
+      auto *label = qobject_cast<QLabel *>(widget);
+      QVERIFY(label);
+      QCOMPARE(label->text(), text);
+      QCOMPARE(label->palette().color(QPalette::WindowText) == QColor(Qt::red), row.kind == ControlKind::RedLabel);
+      break;
+    }
+    case ControlKind::Edit:
+    case ControlKind::PasswordEdit: {
       auto *edit = qobject_cast<QLineEdit *>(widget);
       QVERIFY(edit);
       QCOMPARE(edit->text(), text);
-      QCOMPARE(edit->echoMode(), kind == "password" ? QLineEdit::Password : QLineEdit::Normal);
-    } else if (kind == "combo") {
-      auto *combo = qobject_cast<CompletingComboBox *>(widget);
-      QVERIFY(combo);
-      QVERIFY(combo->isEditable());
-      QCOMPARE(combo->currentText(), text);
-    } else if (kind == "list") {
-      auto *combo = qobject_cast<QComboBox *>(widget);
-      QVERIFY(combo);
-      QVERIFY(!combo->isEditable());
-    } else if (kind == "button") {
+      QCOMPARE(edit->cursorPosition(), 0);
+      QCOMPARE(edit->echoMode(), row.kind == ControlKind::PasswordEdit ? QLineEdit::Password : QLineEdit::Normal);
+      break;
+    }
+    case ControlKind::ComboBox: {
+      auto *box = qobject_cast<CompletingComboBox *>(widget);
+      QVERIFY(box);
+      QVERIFY(box->isEditable());
+      QCOMPARE(entriesOf(box), entriesOf(row));
+      QCOMPARE(box->currentIndex(), row.entries.empty() ? -1 : 0);
+      QCOMPARE(box->currentText(), row.entries.empty() ? text : u(row.entries.front()));
+      break;
+    }
+    case ControlKind::DropDownList: {
+      auto *list = qobject_cast<QComboBox *>(widget);
+      QVERIFY(list);
+      QVERIFY(!list->isEditable());
+      QCOMPARE(entriesOf(list), entriesOf(row));
+      break;
+    }
+    case ControlKind::Button: {
       auto *button = qobject_cast<QPushButton *>(widget);
       QVERIFY(button);
       QCOMPARE(button->text(), text);
-    } else if (kind == "check") {
+      // Enter in an edit does not press a button.
+      QVERIFY(!button->autoDefault());
+      break;
+    }
+    case ControlKind::CheckBox: {
       auto *check = qobject_cast<QCheckBox *>(widget);
       QVERIFY(check);
       QCOMPARE(check->text(), text);
-    } else if (kind == "group") {
+      QCOMPARE(check->isChecked(), row.checked);
+      break;
+    }
+    case ControlKind::GroupBox: {
       auto *group = qobject_cast<QGroupBox *>(widget);
       QVERIFY(group);
       QCOMPARE(group->title(), text);
+      break;
+    }
     }
   }
 
-  void listEntries() {
-    const auto entries = [this](const char *name) {
-      QStringList list;
-      auto *combo = h.find<QComboBox>(name);
-      for (int i = 0; i < combo->count(); ++i)
-        list << combo->itemText(i);
-      return list;
-    };
-    const QStringList maps = {"mp_exp_bath", "testers_mp_factory", "testers_mp_pool", "testers_mp_railroad"};
-    const QStringList modes = {"Deathmatch", "TeamDeathmatch", "ArtefactHunt"};
-    QCOMPARE(entries("cbMapNameServer"), maps);
-    QCOMPARE(entries("cbMapNameClient"), maps);
-    QCOMPARE(entries("cbGameModeServer"), modes);
-    QCOMPARE(entries("cbGameModeClient"), modes);
-    QCOMPARE(entries("cbWeatherClient"), QStringList({u("Чисто"), u("Ночь"), u("Дождь"), u("Облака")}));
-    // No language applied: the server weather list is empty and selects
-    // nothing, so the start time stays empty.
-    QCOMPARE(entries("cbWeatherServer"), QStringList());
-    QCOMPARE(h.find<QComboBox>("cbWeatherServer")->currentIndex(), -1);
-    QCOMPARE(entries("cbLanguage"), QStringList());
+  void layoutInEachLanguage_data() { addLanguageRows(); }
+
+  // With the texts of each language in place: every control still where the
+  // table puts it, every caption fitting its control, and no two controls
+  // side by side running into each other.
+  void layoutInEachLanguage() {
+    QFETCH(QString, language);
+    MainWindowHarness local;
+    TfrmMain &w = startIn(local, language);
+    QVERIFY(local.boxes.boxes.empty() || language.isEmpty()); // no languages: a box says so
+    QStringList wrong;
+    for (const ControlLayout &row : MainWindowLayout()) {
+      if (row.kind == ControlKind::Page)
+        continue;
+      auto *widget = w.findChild<QWidget *>(nameOf(row.name));
+      QVERIFY2(widget, row.name);
+      const QRect expected = rectOf(row.geometry);
+      if (sizedToText(row) ? widget->pos() != expected.topLeft() : widget->geometry() != expected)
+        wrong << QStringLiteral("%1 moved to (%2, %3, %4 x %5)")
+                     .arg(nameOf(row.name))
+                     .arg(widget->x())
+                     .arg(widget->y())
+                     .arg(widget->width())
+                     .arg(widget->height());
+      for (const ControlLayout &other : MainWindowLayout()) {
+        if (&other <= &row || qstrcmp(other.parent, row.parent) != 0)
+          continue;
+        auto *sibling = w.findChild<QWidget *>(nameOf(other.name));
+        if (widget->geometry().intersects(sibling->geometry()) && !overlapAllowed(nameOf(row.name), nameOf(other.name)))
+          wrong << nameOf(row.name) + QStringLiteral(" overlaps ") + nameOf(other.name);
+      }
+    }
+    wrong << clippedCaptions(w);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
   }
 
-  void initialStates() {
-    // First run without a settings file: remember run options and no prefetch.
-    QVERIFY(h.find<QCheckBox>("cbSaveRunOptions")->isChecked());
-    QVERIFY(!h.find<QCheckBox>("cbBuild")->isChecked());
-    QVERIFY(!h.find<QCheckBox>("cbNotCatch")->isChecked());
-    QVERIFY(h.find<QCheckBox>("cbPrefetch")->isChecked());
-    QCOMPARE(h.find<QLabel>("lDirectory")->palette().color(QPalette::WindowText), QColor(Qt::red));
-    QVERIFY(!h.find<QLabel>("Label1")->text().isEmpty());
+  void tabOrder_data() {
+    QTest::addColumn<QString>("page");
+    for (const ControlLayout &row : MainWindowLayout()) {
+      if (row.kind == ControlKind::Page)
+        QTest::newRow(row.name) << nameOf(row.name);
+    }
   }
 
+  // With each page showing, the Tab key goes from the page control through
+  // that page's controls and then the panel's in the order of the table, and
+  // back to the page control.
   void tabOrder() {
-    const QStringList expected = {"pcMain",
-                                  "ePlayerNameServer",
-                                  "eServerName",
-                                  "cbMapNameServer",
-                                  "cbWeatherServer",
-                                  "eRotateServer",
-                                  "bRunServer",
-                                  "ePlayerCountServer",
-                                  "ePasswordServer",
-                                  "cbGameModeServer",
-                                  "eIP",
-                                  "cbMapNameClient",
-                                  "cbWeatherClient",
-                                  "eRotateClient",
-                                  "ePasswordClient",
-                                  "cbGameModeClient",
-                                  "bRunClient",
-                                  "ePlayerNameClient",
-                                  "eSingleRunOptions",
-                                  "bRunSingle",
-                                  "ePathExtract",
-                                  "bSpecify1",
-                                  "bUnpack",
-                                  "cbSaveRunOptions",
-                                  "cbLanguage",
-                                  "bCreatLanguageFile",
-                                  "cbBuild",
-                                  "cbNotCatch",
-                                  "cbPrefetch",
-                                  "ePath",
-                                  "bSpecify"};
-    // Follow the focus chain from the page control and keep the named
-    // controls in the order it visits them.
-    QStringList visited;
-    QWidget *start = h.find<QWidget>("pcMain");
-    QWidget *widget = start;
-    do {
-      if (expected.contains(widget->objectName()) && !visited.contains(widget->objectName()))
-        visited << widget->objectName();
-      widget = widget->nextInFocusChain();
-    } while (widget != start);
+    QFETCH(QString, page);
+    TfrmMain &w = *h.window;
+    auto *pages = h.find<QTabWidget>("pcMain");
+    pages->setCurrentWidget(w.findChild<QWidget *>(page));
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+
+    QStringList expected;
+    for (const ControlLayout &row : MainWindowLayout()) {
+      const ControlLayout *on = pageOf(row);
+      if (TakesKeyboardFocus(row.kind) && (!on || nameOf(on->name) == page))
+        expected << nameOf(row.name);
+    }
+    expected << QStringLiteral("pcMain");
+
+    pages->setFocus(Qt::TabFocusReason);
+    QStringList visited = {focusedControl()};
+    while (visited.size() < expected.size()) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      visited << focusedControl();
+    }
+    pages->setCurrentIndex(0);
     QCOMPARE(visited, expected);
   }
 
-  // Every caption fits its control in the font it is drawn with, in the
-  // built-in texts and in each shipped language.
-  void captionsFit_data() {
-    QTest::addColumn<QString>("language");
-    QTest::newRow("built-in") << QString();
-    QTest::newRow("English") << QStringLiteral("English.lng");
-    QTest::newRow("Russian") << QStringLiteral("Russian.lng");
-  }
-
-  void captionsFit() {
-    QFETCH(QString, language);
-    MainWindowHarness local;
-    if (!language.isEmpty()) {
-      local.copyShippedLanguages();
-      local.writeFile(QStringLiteral("Setting.ini"), QByteArray("[main]\r\nLanguage=") +
-                                                         (language == QStringLiteral("English.lng") ? "0" : "1") +
-                                                         "\r\n");
-    }
-    TfrmMain &w = local.start();
-    QStringList clipped;
-    for (auto *label : w.findChildren<QLabel *>()) {
-      const int needed = QFontMetrics(label->font()).horizontalAdvance(label->text());
-      if (needed > label->width())
-        clipped << QStringLiteral("%1: %2 > %3").arg(label->objectName()).arg(needed).arg(label->width());
-      if (label->y() + label->height() > label->parentWidget()->height() ||
-          label->x() + needed > label->parentWidget()->width())
-        clipped << label->objectName() + QStringLiteral(" leaves its parent");
-    }
-    for (auto *check : w.findChildren<QCheckBox *>()) {
-      QStyleOptionButton option;
-      option.initFrom(check);
-      option.text = check->text();
-      const QRect room = check->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, check);
-      const int needed = QFontMetrics(check->font()).horizontalAdvance(check->text());
-      if (needed > room.width())
-        clipped << QStringLiteral("%1: %2 > %3").arg(check->objectName()).arg(needed).arg(room.width());
-    }
-    for (auto *button : w.findChildren<QPushButton *>()) {
-      const int needed = QFontMetrics(button->font()).horizontalAdvance(button->text()) + 8;
-      if (needed > button->width())
-        clipped << QStringLiteral("%1: %2 > %3").arg(button->objectName()).arg(needed).arg(button->width());
-    }
-    for (auto *group : w.findChildren<QGroupBox *>()) {
-      const int needed = QFontMetrics(group->font()).horizontalAdvance(group->title()) + 16;
-      if (needed > group->width())
-        clipped << QStringLiteral("%1: %2 > %3").arg(group->objectName()).arg(needed).arg(group->width());
-    }
-    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QStringLiteral("; "))));
-  }
-
-  void fontsAreMsSansSerifOrAClose() {
-    // The window font is MS Sans Serif where it can be had in its size, and
-    // never a face wider than the layout allows (checked above).
+  // The texts are drawn in the faces asked for, as the font engine resolves
+  // them: the window font is MS Sans Serif wherever the face can be had (it
+  // ships with the launcher on Linux and comes with Windows) and the screen
+  // is unscaled, in its 8-point size; the headlines are bold and 19 pixels
+  // high.
+  void fonts() {
     const QFontInfo window(h.window->font());
+    const bool msSansSerif =
+        QFontDatabase::families().contains(QStringLiteral("MS Sans Serif")) && qFuzzyCompare(ScreenScale(), 1.0);
+    const QStringList standIns = {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Arial"),
+                                  QStringLiteral("Liberation Sans")};
+    if (msSansSerif) {
+      QCOMPARE(window.family(), QStringLiteral("MS Sans Serif"));
+      // 11-pixel letters in a 13-pixel cell; font engines give either.
+      QVERIFY2(window.pixelSize() == 11 || window.pixelSize() == 13, qPrintable(QString::number(window.pixelSize())));
+    } else {
+      QVERIFY2(standIns.contains(window.family()), qPrintable(window.family()));
+      QCOMPARE(window.pixelSize(), 11);
+    }
+    QVERIFY(!window.bold());
+
     const QFontInfo headline(h.find<QLabel>("lBuildServer")->font());
-    QVERIFY2(window.pixelSize() <= 13, qPrintable(window.family()));
-    QVERIFY2(headline.pixelSize() >= 17 && headline.pixelSize() <= 24, qPrintable(headline.family()));
+    QVERIFY2(headline.family() == QStringLiteral("MS Sans Serif") || standIns.contains(headline.family()),
+             qPrintable(headline.family()));
     QVERIFY(headline.bold());
+    if (QFontDatabase::isSmoothlyScalable(headline.family(), headline.styleName()))
+      QCOMPARE(headline.pixelSize(), 19);
+    else // a bitmap face's nearest size
+      QVERIFY2(qAbs(headline.pixelSize() - 19) <= 1, qPrintable(QString::number(headline.pixelSize())));
   }
 };
 
