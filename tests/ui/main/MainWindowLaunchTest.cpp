@@ -7,6 +7,7 @@
 #include "ui/widgets/CompletingComboBox.h"
 
 #include <QCheckBox>
+#include <QDirIterator>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -70,6 +71,17 @@ class MainWindowLaunchTest : public QObject {
     h.copyShippedLanguages();
     h.start();
     QVERIFY(h.boxes.boxes.empty());
+  }
+
+  // Every file and folder in the test's folder, by relative path.
+  static QStringList everythingIn(const MainWindowHarness &h) {
+    QStringList names;
+    QDirIterator it(h.dir.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+      names << QDir(h.dir.path()).relativeFilePath(it.next());
+    names.sort();
+    return names;
   }
 
   static void press(MainWindowHarness &h, const char *button) {
@@ -283,12 +295,14 @@ private slots:
     start(h);
     h.find<QLineEdit>("ePath")->setText(h.path(gameFolder));
     h.find<QLineEdit>("ePathExtract")->setText(extractFolder);
+    const QStringList before = everythingIn(h);
     press(h, "bUnpack");
     QCOMPARE(h.boxes.boxes.size(), size_t(1));
     QCOMPARE(h.boxes.boxes[0].kind, boxKind);
     if (!boxText.isEmpty())
       QCOMPARE(h.boxes.boxes[0].text, boxText);
-    QVERIFY(!QFile::exists(h.path(QStringLiteral("game/Unpack.bat"))));
+    // Nothing was made anywhere: not the missing folder, not Unpack.bat.
+    QCOMPARE(everythingIn(h), before);
     QVERIFY(h.recordingStarter.starts.empty());
   }
 
