@@ -365,6 +365,8 @@ int main(int argc, char *argv[]) {
               "%d runs reading it):\n",
               kMemoryRuns);
   std::printf("  %-46s %9s %8s   %9s %8s\n", "step", "launcher", "RSS", "bare", "RSS");
+  std::printf(
+      "  (the launcher's steps are seen from outside: the application's pre-routines, and an event filter on it)\n");
   const auto step = [&](const char *what, const char *from, const char *to, bool bareHasIt) {
     const auto duration = [&](const std::vector<Run> &runs) {
       return medianOf(
@@ -376,6 +378,10 @@ int main(int argc, char *argv[]) {
         return found == r.markKiB.end() ? 0.0 : double(found->second) / 1024;
       });
     };
+    if (std::strlen(what) > 46) {
+      std::printf("  %s\n", what);
+      what = "";
+    }
     if (bareHasIt)
       std::printf("  %-46s %9.2f %8.1f   %9.2f %8.1f\n", what, ms(duration(launcherRuns)), resident(launcherMemory),
                   ms(duration(bareRuns)), resident(bareMemory));
@@ -384,20 +390,10 @@ int main(int argc, char *argv[]) {
                   "-");
   };
   step("spawn to main() (loading the libraries)", "spawn", "main", true);
-  step("QApplication", "main", "qapp", true);
-  step("appearance: style, font file, window font", "qapp", "appearance", false);
-  step("services: dialogs, program starter, store", "appearance", "services", false);
-  std::printf("  %-46s %9.2f %8.1f   %9.2f %8.1f\n", "main window with start-up sequence / widgets",
-              ms(medianOf(launcherRuns, [](const Run &r) { return r.since("mainwindow") - r.since("services"); })),
-              medianOf(launcherMemory, [](const Run &r) { return double(r.markKiB.at("mainwindow")) / 1024; }),
-              ms(medianOf(bareRuns, [](const Run &r) { return r.since("mainwindow") - r.since("qapp"); })),
-              medianOf(bareMemory, [](const Run &r) { return double(r.markKiB.at("mainwindow")) / 1024; }));
-  step("hidden language editor", "mainwindow", "editor", false);
-  std::printf("  %-46s %9.2f %8.1f   %9.2f %8.1f\n", "show()",
-              ms(medianOf(launcherRuns, [](const Run &r) { return r.since("show") - r.since("editor"); })),
-              medianOf(launcherMemory, [](const Run &r) { return double(r.markKiB.at("show")) / 1024; }),
-              ms(medianOf(bareRuns, [](const Run &r) { return r.since("show") - r.since("mainwindow"); })),
-              medianOf(bareMemory, [](const Run &r) { return double(r.markKiB.at("show")) / 1024; }));
+  step("QApplication, to its pre-routines", "main", "qapp", true);
+  step("rest of QApplication (platform), appearance, services, main window with start-up sequence / widgets", "qapp",
+       "mainwindow", true);
+  step("hidden language editor, show() / show()", "mainwindow", "show", true);
   step("event loop to first paint", "show", "paint", true);
 
   std::printf("\nthe launcher's start taken apart (bench_startup_launcher --profile, median of %d fresh processes; "
