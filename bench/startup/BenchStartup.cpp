@@ -5,6 +5,9 @@
 //
 // T is the launcher's median time from spawn to the first paint of its main
 // window over the bare program's, M the same for the peak resident set.
+// Before it comes the time until both passwords are in their fields (the
+// launcher reads them from the secret store after its first paint), against
+// the bare program's first paint.
 //
 // The launcher side (bench_startup_launcher) starts the real main window and
 // language editor on an executable folder made here: a Setting.ini with every
@@ -314,6 +317,11 @@ int main(int argc, char *argv[]) {
     launcherMemory.push_back(spawn(launcher, {folder.string()}, {"VELKRIN_BENCH_MEMORY=1"}));
     bareMemory.push_back(spawn(bare, bareArguments, {"VELKRIN_BENCH_MEMORY=1"}));
   }
+  // Runs that go on after the first paint until both passwords are in their
+  // fields (read from the secret store after the paint).
+  std::vector<Run> passwordRuns;
+  for (int i = 0; i < pairs; ++i)
+    passwordRuns.push_back(spawn(launcher, {"--passwords", folder.string()}));
   std::vector<Run> profiles;
   for (int i = 0; i < pairs; ++i)
     profiles.push_back(spawn(launcher, {"--profile", folder.string()}, {"VELKRIN_BENCH_MEMORY=1"}));
@@ -424,6 +432,23 @@ int main(int argc, char *argv[]) {
   part("language-file", "the selected language file read, alone");
   part("editor-icons", "the editor's two tool-bar icons, alone, before it");
   part("editor", "TfrmLanguageEditor (hidden), its icons already made");
+
+  const double passwordsIn = medianOf(passwordRuns, [](const Run &r) {
+    const double in = r.since("passwords");
+    if (in < 0)
+      fail("a launcher run ended without both passwords in their fields:\n" + r.output);
+    return in;
+  });
+  const double passwordsPaint = medianOf(passwordRuns, [](const Run &r) { return r.toPaint(); });
+  std::printf(
+      "\npasswords in their fields (ePasswordServer and ePasswordClient, from the Secret Service), median of %d "
+      "fresh launcher processes that end then:\n",
+      pairs);
+  std::printf("  %-46s %9.2f ms\n", "spawn to the launcher's first paint", ms(passwordsPaint));
+  std::printf("  %-46s %9.2f ms\n", "spawn to both passwords in their fields", ms(passwordsIn));
+  std::printf("  %-46s %9.2f ms\n", "bare window's first paint (timed runs above)", ms(barePaint));
+  std::printf("passwords: %.2f ms after spawn, %.2f ms after the bare window's first paint (%.3f of it)\n",
+              ms(passwordsIn), ms(passwordsIn - barePaint), passwordsIn / barePaint);
 
   const double timeRatio = launcherPaint / barePaint;
   const double memoryRatio = launcherPeak / barePeak;

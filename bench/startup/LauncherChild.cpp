@@ -7,6 +7,10 @@
 //                                               passwords through the main
 //                                               window's close sequence
 //   bench_startup_launcher --profile EXEFOLDER  times the parts of the start
+//   bench_startup_launcher --passwords EXEFOLDER
+//                                               one timed start that ends
+//                                               once both passwords are in
+//                                               their fields
 //
 // The timed start is the program entry itself (RunLauncher); only the folder
 // and the end at the first paint differ. The program is watched from
@@ -119,13 +123,17 @@ void countKinds(Marks &marks, const std::vector<const QWidget *> &windows) {
     marks.line("kind " + kind + " " + std::to_string(count));
 }
 
+// What a timed start waits for before it ends.
+enum class Until { FirstPaint, Passwords };
+
 // Watches the start from outside the program entry, through an event filter
 // on the application: "mainwindow" when the language editor (made right
 // after the main window) gets its first event, "show" at the main window's
-// show event, "paint" once its first paint is done.
+// show event, "paint" once its first paint is done; then, for
+// Until::Passwords, "passwords" once both password fields hold their text.
 class StartWatch final : public QObject {
 public:
-  explicit StartWatch(Marks &marks) : marks_(marks) {}
+  StartWatch(Marks &marks, Until until) : marks_(marks), until_(until) {}
 
   bool eventFilter(QObject *watched, QEvent *event) override {
     if (!watched->isWidgetType())
@@ -145,13 +153,13 @@ public:
       // children's paint and the flush to the screen.
       painted_ = true;
       QMetaObject::invokeMethod(
-          this, [this] { atFirstPaint(); }, Qt::QueuedConnection);
+          this, [this, frmMain] { atFirstPaint(*frmMain); }, Qt::QueuedConnection);
     }
     return false;
   }
 
 private:
-  void atFirstPaint() {
+  void atFirstPaint(TfrmMain &frmMain) {
     marks_.mark("paint");
     std::vector<const QWidget *> windows;
     for (const QWidget *window : QApplication::topLevelWidgets()) {
@@ -159,22 +167,44 @@ private:
         windows.push_back(window);
     }
     countKinds(marks_, windows);
-    // exit() rather than quit(): quit() closes the windows first, and the
-    // main window would run its close sequence.
+    if (until_ == Until::FirstPaint) {
+      // exit() rather than quit(): quit() closes the windows first, and the
+      // main window would run its close sequence.
+      QApplication::exit(0);
+      return;
+    }
+    server_ = frmMain.findChild<QLineEdit *>(QStringLiteral("ePasswordServer"));
+    client_ = frmMain.findChild<QLineEdit *>(QStringLiteral("ePasswordClient"));
+    if (!server_ || !client_)
+      fail("the main window has no ePasswordServer or ePasswordClient");
+    for (QLineEdit *field : {server_, client_})
+      connect(field, &QLineEdit::textChanged, this, &StartWatch::checkPasswords);
+    checkPasswords();
+  }
+
+  void checkPasswords() {
+    if (passwordsIn_ || server_->text().isEmpty() || client_->text().isEmpty())
+      return;
+    passwordsIn_ = true;
+    marks_.mark("passwords");
     QApplication::exit(0);
   }
 
   Marks &marks_;
+  Until until_;
   bool editorSeen_ = false;
   bool shown_ = false;
   bool painted_ = false;
+  bool passwordsIn_ = false;
+  QLineEdit *server_ = nullptr;
+  QLineEdit *client_ = nullptr;
 };
 
-int timedStart(int argc, char *argv[], const std::filesystem::path &exeFolder, Marks &marks) {
+int timedStart(int argc, char *argv[], const std::filesystem::path &exeFolder, Marks &marks, Until until) {
   // The program entry itself; only the folder and the end at the first
-  // paint differ from a real start.
+  // paint (or once the passwords are in) differ from a real start.
   static std::unique_ptr<StartWatch> watch;
-  watch = std::make_unique<StartWatch>(marks);
+  watch = std::make_unique<StartWatch>(marks, until);
   startup_bench::MarkAtApplication(marks, [] { QCoreApplication::instance()->installEventFilter(watch.get()); });
   const int status = RunLauncher(argc, argv, exeFolder);
   watch.reset();
@@ -397,10 +427,12 @@ int main(int argc, char *argv[]) {
   int status = 0;
   if (argc == 3 && std::strcmp(argv[1], "--profile") == 0)
     status = profile(argc, argv, argv[2], marks);
+  else if (argc == 3 && std::strcmp(argv[1], "--passwords") == 0)
+    status = timedStart(argc, argv, argv[2], marks, Until::Passwords);
   else if (argc == 2 && argv[1][0] != '-')
-    status = timedStart(argc, argv, argv[1], marks);
+    status = timedStart(argc, argv, argv[1], marks, Until::FirstPaint);
   else
-    fail("usage: bench_startup_launcher [--prepare | --profile] EXEFOLDER");
+    fail("usage: bench_startup_launcher [--prepare | --profile | --passwords] EXEFOLDER");
   marks.print();
   return status;
 }
