@@ -180,9 +180,9 @@ int main(int argc, char *argv[]) {
   marks.mark("main");
   const auto kinds = kindsFrom(argc, argv);
   int status = 0;
+  startup_bench::MarkAtApplication(marks);
   {
     QApplication application(argc, argv);
-    marks.mark("qapp");
     BareWindow bare(kinds);
     marks.mark("mainwindow");
     startup_bench::QuitAtFirstPaint quit(bare.window(), marks, [&marks] { startup_bench::CountWidgets(marks); });

@@ -5,6 +5,9 @@
 //
 // T is the launcher's median time from spawn to the first paint of its main
 // window over the bare program's, M the same for the peak resident set.
+// Before it comes the time until both passwords are in their fields (the
+// launcher reads them from the secret store after its first paint), against
+// the bare program's first paint.
 //
 // The launcher side (bench_startup_launcher) starts the real main window and
 // language editor on an executable folder made here: a Setting.ini with every
@@ -314,6 +317,11 @@ int main(int argc, char *argv[]) {
     launcherMemory.push_back(spawn(launcher, {folder.string()}, {"VELKRIN_BENCH_MEMORY=1"}));
     bareMemory.push_back(spawn(bare, bareArguments, {"VELKRIN_BENCH_MEMORY=1"}));
   }
+  // Runs that go on after the first paint until both passwords are in their
+  // fields (read from the secret store after the paint).
+  std::vector<Run> passwordRuns;
+  for (int i = 0; i < pairs; ++i)
+    passwordRuns.push_back(spawn(launcher, {"--passwords", folder.string()}));
   std::vector<Run> profiles;
   for (int i = 0; i < pairs; ++i)
     profiles.push_back(spawn(launcher, {"--profile", folder.string()}, {"VELKRIN_BENCH_MEMORY=1"}));
@@ -365,6 +373,8 @@ int main(int argc, char *argv[]) {
               "%d runs reading it):\n",
               kMemoryRuns);
   std::printf("  %-46s %9s %8s   %9s %8s\n", "step", "launcher", "RSS", "bare", "RSS");
+  std::printf(
+      "  (the launcher's steps are seen from outside: the application's pre-routines, and an event filter on it)\n");
   const auto step = [&](const char *what, const char *from, const char *to, bool bareHasIt) {
     const auto duration = [&](const std::vector<Run> &runs) {
       return medianOf(
@@ -376,6 +386,10 @@ int main(int argc, char *argv[]) {
         return found == r.markKiB.end() ? 0.0 : double(found->second) / 1024;
       });
     };
+    if (std::strlen(what) > 46) {
+      std::printf("  %s\n", what);
+      what = "";
+    }
     if (bareHasIt)
       std::printf("  %-46s %9.2f %8.1f   %9.2f %8.1f\n", what, ms(duration(launcherRuns)), resident(launcherMemory),
                   ms(duration(bareRuns)), resident(bareMemory));
@@ -384,20 +398,10 @@ int main(int argc, char *argv[]) {
                   "-");
   };
   step("spawn to main() (loading the libraries)", "spawn", "main", true);
-  step("QApplication", "main", "qapp", true);
-  step("appearance: style, font file, window font", "qapp", "appearance", false);
-  step("services: dialogs, program starter, store", "appearance", "services", false);
-  std::printf("  %-46s %9.2f %8.1f   %9.2f %8.1f\n", "main window with start-up sequence / widgets",
-              ms(medianOf(launcherRuns, [](const Run &r) { return r.since("mainwindow") - r.since("services"); })),
-              medianOf(launcherMemory, [](const Run &r) { return double(r.markKiB.at("mainwindow")) / 1024; }),
-              ms(medianOf(bareRuns, [](const Run &r) { return r.since("mainwindow") - r.since("qapp"); })),
-              medianOf(bareMemory, [](const Run &r) { return double(r.markKiB.at("mainwindow")) / 1024; }));
-  step("hidden language editor", "mainwindow", "editor", false);
-  std::printf("  %-46s %9.2f %8.1f   %9.2f %8.1f\n", "show()",
-              ms(medianOf(launcherRuns, [](const Run &r) { return r.since("show") - r.since("editor"); })),
-              medianOf(launcherMemory, [](const Run &r) { return double(r.markKiB.at("show")) / 1024; }),
-              ms(medianOf(bareRuns, [](const Run &r) { return r.since("show") - r.since("mainwindow"); })),
-              medianOf(bareMemory, [](const Run &r) { return double(r.markKiB.at("show")) / 1024; }));
+  step("QApplication, to its pre-routines", "main", "qapp", true);
+  step("rest of QApplication (platform), appearance, services, main window with start-up sequence / widgets", "qapp",
+       "mainwindow", true);
+  step("hidden language editor, show() / show()", "mainwindow", "show", true);
   step("event loop to first paint", "show", "paint", true);
 
   std::printf("\nthe launcher's start taken apart (bench_startup_launcher --profile, median of %d fresh processes; "
@@ -428,6 +432,23 @@ int main(int argc, char *argv[]) {
   part("language-file", "the selected language file read, alone");
   part("editor-icons", "the editor's two tool-bar icons, alone, before it");
   part("editor", "TfrmLanguageEditor (hidden), its icons already made");
+
+  const double passwordsIn = medianOf(passwordRuns, [](const Run &r) {
+    const double in = r.since("passwords");
+    if (in < 0)
+      fail("a launcher run ended without both passwords in their fields:\n" + r.output);
+    return in;
+  });
+  const double passwordsPaint = medianOf(passwordRuns, [](const Run &r) { return r.toPaint(); });
+  std::printf(
+      "\npasswords in their fields (ePasswordServer and ePasswordClient, from the Secret Service), median of %d "
+      "fresh launcher processes that end then:\n",
+      pairs);
+  std::printf("  %-46s %9.2f ms\n", "spawn to the launcher's first paint", ms(passwordsPaint));
+  std::printf("  %-46s %9.2f ms\n", "spawn to both passwords in their fields", ms(passwordsIn));
+  std::printf("  %-46s %9.2f ms\n", "bare window's first paint (timed runs above)", ms(barePaint));
+  std::printf("passwords: %.2f ms after spawn, %.2f ms after the bare window's first paint (%.3f of it)\n",
+              ms(passwordsIn), ms(passwordsIn - barePaint), passwordsIn / barePaint);
 
   const double timeRatio = launcherPaint / barePaint;
   const double memoryRatio = launcherPeak / barePeak;

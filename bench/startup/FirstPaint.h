@@ -8,6 +8,7 @@
 // the time from process start to the first painted frame of the window.
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QMetaObject>
 #include <QObject>
@@ -121,6 +122,22 @@ private:
   std::function<void()> atPaint_;
   bool painted_ = false;
 };
+
+// Marks "qapp" while the application object is being made (in its
+// pre-routines, the moment a program that makes it elsewhere can first
+// watch it), then calls then(). Both programs mark it so, so that their
+// steps are cut alike.
+inline void MarkAtApplication(Marks &marks, std::function<void()> then = {}) {
+  static Marks *target = nullptr;
+  static std::function<void()> next;
+  target = &marks;
+  next = std::move(then);
+  qAddPreRoutine([] {
+    target->mark("qapp");
+    if (next)
+      next();
+  });
+}
 
 // The widgets of the program at this moment: all of them, and those shown.
 inline void CountWidgets(Marks &marks) {

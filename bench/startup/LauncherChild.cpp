@@ -7,9 +7,14 @@
 //                                               passwords through the main
 //                                               window's close sequence
 //   bench_startup_launcher --profile EXEFOLDER  times the parts of the start
+//   bench_startup_launcher --passwords EXEFOLDER
+//                                               one timed start that ends
+//                                               once both passwords are in
+//                                               their fields
 //
 // The timed start is the program entry itself (RunLauncher); only the folder
-// and the quit at the first paint differ.
+// and the end at the first paint differ. The program is watched from
+// outside: an event filter on the application, put there as it is made.
 
 #include "FirstPaint.h"
 
@@ -51,6 +56,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -97,9 +103,14 @@ std::string kindOf(const QWidget *widget) {
   return "widget";
 }
 
+[[noreturn]] void fail(const std::string &what) {
+  std::fprintf(stderr, "bench_startup_launcher: %s\n", what.c_str());
+  std::exit(1);
+}
+
 // Every widget at first paint ("widgets ALL SHOWN"), and the launcher's own
 // by kind ("kind NAME COUNT"): what the bare program is built to match.
-void countKinds(Marks &marks, std::initializer_list<const QWidget *> windows) {
+void countKinds(Marks &marks, const std::vector<const QWidget *> &windows) {
   startup_bench::CountWidgets(marks);
   std::map<std::string, int> kinds;
   for (const QWidget *window : windows) {
@@ -112,24 +123,127 @@ void countKinds(Marks &marks, std::initializer_list<const QWidget *> windows) {
     marks.line("kind " + kind + " " + std::to_string(count));
 }
 
-int timedStart(int argc, char *argv[], const std::filesystem::path &exeFolder, Marks &marks) {
-  // The program entry itself; only the folder and the quit at the first
-  // paint differ from a real start.
-  std::unique_ptr<startup_bench::QuitAtFirstPaint> quit;
-  LauncherStartHooks hooks;
-  hooks.stepDone = [&marks](const char *step) { marks.mark(step); };
-  hooks.beforeShow = [&](TfrmMain &frmMain, TfrmLanguageEditor &frmLanguageEditor) {
-    quit = std::make_unique<startup_bench::QuitAtFirstPaint>(frmMain, marks, [&marks, &frmMain, &frmLanguageEditor] {
-      countKinds(marks, {&frmMain, &frmLanguageEditor});
-    });
-  };
-  return RunLauncher(argc, argv, exeFolder, hooks);
+// What a timed start waits for before it ends.
+enum class Until { FirstPaint, Passwords };
+
+// Watches the start from outside the program entry, through an event filter
+// on the application: "mainwindow" when the language editor (made right
+// after the main window) gets its first event, "show" at the main window's
+// show event, "paint" once its first paint is done; then, for
+// Until::Passwords, "passwords" once both password fields hold their text.
+class StartWatch final : public QObject {
+public:
+  StartWatch(Marks &marks, Until until) : marks_(marks), until_(until) {}
+
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (!watched->isWidgetType())
+      return false;
+    if (!editorSeen_ && qobject_cast<TfrmLanguageEditor *>(watched)) {
+      editorSeen_ = true;
+      marks_.mark("mainwindow");
+    }
+    auto *frmMain = qobject_cast<TfrmMain *>(watched);
+    if (!frmMain)
+      return false;
+    if (event->type() == QEvent::Show && !shown_) {
+      shown_ = true;
+      marks_.mark("show");
+    } else if (event->type() == QEvent::Paint && !painted_) {
+      // Marked by a queued call, which runs after the whole repaint, the
+      // children's paint and the flush to the screen.
+      painted_ = true;
+      QMetaObject::invokeMethod(
+          this, [this, frmMain] { atFirstPaint(*frmMain); }, Qt::QueuedConnection);
+    }
+    return false;
+  }
+
+private:
+  void atFirstPaint(TfrmMain &frmMain) {
+    marks_.mark("paint");
+    std::vector<const QWidget *> windows;
+    for (const QWidget *window : QApplication::topLevelWidgets()) {
+      if (qobject_cast<const TfrmMain *>(window) || qobject_cast<const TfrmLanguageEditor *>(window))
+        windows.push_back(window);
+    }
+    countKinds(marks_, windows);
+    if (until_ == Until::FirstPaint) {
+      // exit() rather than quit(): quit() closes the windows first, and the
+      // main window would run its close sequence.
+      QApplication::exit(0);
+      return;
+    }
+    server_ = frmMain.findChild<QLineEdit *>(QStringLiteral("ePasswordServer"));
+    client_ = frmMain.findChild<QLineEdit *>(QStringLiteral("ePasswordClient"));
+    if (!server_ || !client_)
+      fail("the main window has no ePasswordServer or ePasswordClient");
+    for (QLineEdit *field : {server_, client_})
+      connect(field, &QLineEdit::textChanged, this, &StartWatch::checkPasswords);
+    checkPasswords();
+  }
+
+  void checkPasswords() {
+    if (passwordsIn_ || server_->text().isEmpty() || client_->text().isEmpty())
+      return;
+    passwordsIn_ = true;
+    marks_.mark("passwords");
+    QApplication::exit(0);
+  }
+
+  Marks &marks_;
+  Until until_;
+  bool editorSeen_ = false;
+  bool shown_ = false;
+  bool painted_ = false;
+  bool passwordsIn_ = false;
+  QLineEdit *server_ = nullptr;
+  QLineEdit *client_ = nullptr;
+};
+
+int timedStart(int argc, char *argv[], const std::filesystem::path &exeFolder, Marks &marks, Until until) {
+  // The program entry itself; only the folder and the end at the first
+  // paint (or once the passwords are in) differ from a real start.
+  static std::unique_ptr<StartWatch> watch;
+  watch = std::make_unique<StartWatch>(marks, until);
+  startup_bench::MarkAtApplication(marks, [] { QCoreApplication::instance()->installEventFilter(watch.get()); });
+  const int status = RunLauncher(argc, argv, exeFolder);
+  watch.reset();
+  return status;
 }
 
-[[noreturn]] void fail(const std::string &what) {
-  std::fprintf(stderr, "bench_startup_launcher: %s\n", what.c_str());
-  std::exit(1);
-}
+// The main window's controls that prepare() fills, found by name.
+struct Controls {
+  explicit Controls(const QWidget &window) : window_(window) {}
+  template <typename W> W *find(const char *name) const {
+    W *found = window_.findChild<W *>(QString::fromLatin1(name));
+    if (!found)
+      fail(std::string("the main window has no ") + name);
+    return found;
+  }
+  const QWidget &window_;
+  QLineEdit *ePath = find<QLineEdit>("ePath");
+  QCheckBox *cbSaveRunOptions = find<QCheckBox>("cbSaveRunOptions");
+  QComboBox *cbLanguage = find<QComboBox>("cbLanguage");
+  QLineEdit *ePlayerNameServer = find<QLineEdit>("ePlayerNameServer");
+  QLineEdit *eServerName = find<QLineEdit>("eServerName");
+  QComboBox *cbMapNameServer = find<QComboBox>("cbMapNameServer");
+  QComboBox *cbWeatherServer = find<QComboBox>("cbWeatherServer");
+  QLineEdit *eRotateServer = find<QLineEdit>("eRotateServer");
+  QLineEdit *ePlayerCountServer = find<QLineEdit>("ePlayerCountServer");
+  QLineEdit *ePasswordServer = find<QLineEdit>("ePasswordServer");
+  QComboBox *cbGameModeServer = find<QComboBox>("cbGameModeServer");
+  QLineEdit *ePlayerNameClient = find<QLineEdit>("ePlayerNameClient");
+  QComboBox *cbMapNameClient = find<QComboBox>("cbMapNameClient");
+  QComboBox *cbWeatherClient = find<QComboBox>("cbWeatherClient");
+  QLineEdit *eRotateClient = find<QLineEdit>("eRotateClient");
+  QLineEdit *eIP = find<QLineEdit>("eIP");
+  QLineEdit *ePasswordClient = find<QLineEdit>("ePasswordClient");
+  QComboBox *cbGameModeClient = find<QComboBox>("cbGameModeClient");
+  QLineEdit *eSingleRunOptions = find<QLineEdit>("eSingleRunOptions");
+  QCheckBox *cbBuild = find<QCheckBox>("cbBuild");
+  QCheckBox *cbNotCatch = find<QCheckBox>("cbNotCatch");
+  QCheckBox *cbPrefetch = find<QCheckBox>("cbPrefetch");
+};
 
 // Fills every control with a value other than its default and runs the
 // main window's close sequence, which writes the twenty keys of Setting.ini
@@ -142,7 +256,7 @@ int prepare(int argc, char *argv[], const std::filesystem::path &exeFolder) {
   const auto starter = CreateSystemProgramStarter();
   const auto secrets = CreateSystemSecretStore();
   TfrmMain frmMain(MainWindowServices{boxes, folders, *starter, *secrets, exeFolder});
-  const MainWindowControls &c = frmMain.controls();
+  const Controls c(frmMain);
   if (c.cbLanguage->count() < 2)
     fail("the language folder has fewer than two languages");
 
@@ -168,7 +282,7 @@ int prepare(int argc, char *argv[], const std::filesystem::path &exeFolder) {
   c.cbBuild->setChecked(true);
   c.cbNotCatch->setChecked(true);
   c.cbPrefetch->setChecked(false);
-  frmMain.FormClose();
+  frmMain.close();
 
   SettingsStore settings(exeFolder / "Setting.ini");
   settings.Open();
@@ -313,10 +427,12 @@ int main(int argc, char *argv[]) {
   int status = 0;
   if (argc == 3 && std::strcmp(argv[1], "--profile") == 0)
     status = profile(argc, argv, argv[2], marks);
+  else if (argc == 3 && std::strcmp(argv[1], "--passwords") == 0)
+    status = timedStart(argc, argv, argv[2], marks, Until::Passwords);
   else if (argc == 2 && argv[1][0] != '-')
-    status = timedStart(argc, argv, argv[1], marks);
+    status = timedStart(argc, argv, argv[1], marks, Until::FirstPaint);
   else
-    fail("usage: bench_startup_launcher [--prepare | --profile] EXEFOLDER");
+    fail("usage: bench_startup_launcher [--prepare | --profile | --passwords] EXEFOLDER");
   marks.print();
   return status;
 }

@@ -13,17 +13,10 @@
 
 namespace velkrin {
 
-int RunLauncher(int &argc, char **argv, const LauncherFolders &locations, const LauncherStartHooks &hooks) {
-  const auto stepDone = [&hooks](const char *step) {
-    if (hooks.stepDone)
-      hooks.stepDone(step);
-  };
-
+int RunLauncher(int &argc, char **argv, const LauncherFolders &locations) {
   // 1. The window framework.
   QApplication application(argc, argv);
-  stepDone("qapp");
   ApplyLauncherAppearance(QString::fromStdU16String(locations.fonts.u16string()));
-  stepDone("appearance");
 
   // 2. The application title.
   QApplication::setApplicationName(QString::fromUtf8(kApplicationTitle));
@@ -36,24 +29,18 @@ int RunLauncher(int &argc, char **argv, const LauncherFolders &locations, const 
   QtFileDialogs fileDialogs;
   const auto starter = CreateSystemProgramStarter();
   const auto secrets = CreateSystemSecretStore();
-  stepDone("services");
 
   // 3. The main window; creating it runs the start-up sequence.
   TfrmMain frmMain(MainWindowServices{boxes, folders, *starter, *secrets, locations});
-  stepDone("mainwindow");
 
   // 4. The language editor, hidden until asked for. Closing it only hides
   // it; closing the main window ends the program, editor and all.
   TfrmLanguageEditor frmLanguageEditor(boxes, fileDialogs);
   frmLanguageEditor.setAttribute(Qt::WA_QuitOnClose, false);
   frmMain.setLanguageEditor(&frmLanguageEditor);
-  stepDone("editor");
 
   // 5. The message loop.
-  if (hooks.beforeShow)
-    hooks.beforeShow(frmMain, frmLanguageEditor);
   frmMain.show();
-  stepDone("show");
   return application.exec();
 }
 

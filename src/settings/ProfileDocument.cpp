@@ -327,17 +327,4 @@ ProfileDocument::Edit ProfileDocument::WithoutKey(std::string_view section, std:
   return edit;
 }
 
-std::optional<std::string> ProfileGetString(std::string_view file, std::string_view section, std::string_view key) {
-  return ProfileDocument(std::string(file)).Get(section, key);
-}
-
-ProfileDocument::Edit ProfileSetString(std::string_view file, std::string_view section, std::string_view key,
-                                       std::string_view value) {
-  return ProfileDocument(std::string(file)).WithString(section, key, value);
-}
-
-ProfileDocument::Edit ProfileDeleteKey(std::string_view file, std::string_view section, std::string_view key) {
-  return ProfileDocument(std::string(file)).WithoutKey(section, key);
-}
-
 } // namespace velkrin

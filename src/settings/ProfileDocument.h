@@ -132,10 +132,4 @@ std::string EncodeProfileValue(std::string_view value);
 // quotes; not cut to length.
 std::string_view DecodeProfileValue(std::string_view raw);
 
-// The same rules as plain functions over file bytes.
-std::optional<std::string> ProfileGetString(std::string_view file, std::string_view section, std::string_view key);
-ProfileDocument::Edit ProfileSetString(std::string_view file, std::string_view section, std::string_view key,
-                                       std::string_view value);
-ProfileDocument::Edit ProfileDeleteKey(std::string_view file, std::string_view section, std::string_view key);
-
 } // namespace velkrin

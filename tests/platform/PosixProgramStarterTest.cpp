@@ -2,6 +2,8 @@
 
 #include "platform/CodePage.h"
 
+#include "support/RecordingProgram.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -47,32 +48,14 @@ protected:
     fs::remove_all(root_);
   }
 
-  static void writeScript(const fs::path &file, const std::string &text) {
-    std::ofstream(file) << text;
-    fs::permissions(file, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
-  }
-
-  // A script that writes its working folder, then its arguments, to record.
+  // A stand-in that writes its working folder, then its arguments, to record.
   fs::path recorder(const fs::path &file, const std::string &extraFirstLine = "") {
-    writeScript(file, "#!/bin/sh\n" + extraFirstLine +
-                          "{ pwd; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"" +
-                          (root_ / "record.tmp").string() + "\"\n/bin/mv \"" + (root_ / "record.tmp").string() +
-                          "\" \"" + (root_ / "record").string() + "\"\n");
+    test::WriteRecorder(file, root_ / "record", extraFirstLine);
     return file;
   }
 
   std::string waitForRecord() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (fs::exists(root_ / "record")) {
-        std::ifstream in(root_ / "record");
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return "<no record>";
+    return test::WaitForFile(root_ / "record", std::chrono::seconds(10)).value_or("<no record>");
   }
 
   fs::path root_;
@@ -163,7 +146,7 @@ TEST_F(PosixStarterTest, ReportsAMissingFileAMissingWineAndAMissingFolder) {
 TEST_F(PosixStarterTest, WineFoundThroughADotOnPathIsTheOneThatRuns) {
   std::ofstream(root_ / "game" / "xr_3da.exe") << "MZ";
   recorder(root_ / "bin" / "wine");
-  writeScript(root_ / "game" / "wine", "#!/bin/sh\ntouch \"" + (root_ / "wrong wine").string() + "\"\n");
+  test::WriteScript(root_ / "game" / "wine", "#!/bin/sh\ntouch \"" + (root_ / "wrong wine").string() + "\"\n");
   fs::current_path(root_ / "bin");
   ::setenv("PATH", ".", 1);
   PosixProgramStarter starter;
@@ -200,7 +183,7 @@ TEST_F(PosixStarterTest, TheWineProgramComesFromWineWhenSetAndSeesTheEnvironment
   std::ofstream(root_ / "game" / "xr_3da.exe") << "MZ";
   fs::create_directories(root_ / "runners/lutris-ge/bin");
   recorder(root_ / "runners/lutris-ge/bin/wine", "set -- \"$WINEPREFIX\" \"$@\"\n");
-  writeScript(root_ / "bin" / "wine", "#!/bin/sh\ntouch \"" + (root_ / "wrong wine").string() + "\"\n");
+  test::WriteScript(root_ / "bin" / "wine", "#!/bin/sh\ntouch \"" + (root_ / "wrong wine").string() + "\"\n");
   ::setenv("PATH", (root_ / "bin").c_str(), 1);
   ::setenv("WINE", (root_ / "runners/lutris-ge/bin/wine").c_str(), 1);
   ::setenv("WINEPREFIX", (root_ / "prefix").c_str(), 1);
@@ -225,7 +208,7 @@ TEST_F(PosixStarterTest, TheWineProgramComesFromWineWhenSetAndSeesTheEnvironment
 TEST_F(PosixStarterTest, FindWineTakesWineThenPath) {
   fs::create_directories(root_ / "runners/proton/bin");
   for (const fs::path &file : {root_ / "bin/wine", root_ / "bin/wine64", root_ / "runners/proton/bin/wine"})
-    writeScript(file, "#!/bin/sh\n");
+    test::WriteScript(file, "#!/bin/sh\n");
   std::ofstream(root_ / "runners/not-runnable") << "";
   fs::current_path(root_);
   const std::string bin = (root_ / "bin").string();
@@ -279,12 +262,10 @@ TEST_F(PosixStarterTest, AWindowsProgramUnderRealWineSeesTheComposedLine) {
   ASSERT_FALSE(failure) << failure->reason;
 
   // The probe writes its working folder and the rest of its command line.
-  const fs::path report = root_ / "game" / "started.txt";
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-  while (!fs::exists(report) && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  ASSERT_TRUE(fs::exists(report)) << "the program did not start under Wine";
-  std::ifstream in(report);
+  const std::optional<std::string> report =
+      test::WaitForFile(root_ / "game" / "started.txt", std::chrono::seconds(120));
+  ASSERT_TRUE(report) << "the program did not start under Wine";
+  std::istringstream in(*report);
   std::string folder, commandLine;
   std::getline(in, folder);
   std::getline(in, commandLine);

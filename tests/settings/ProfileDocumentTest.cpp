@@ -46,7 +46,7 @@ class ProfileReadTable : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(ProfileReadTable, ReadsAsTheProfileFunctionsDo) {
   const ReadCase &c = GetParam();
-  const std::optional<std::string> value = ProfileGetString(c.file, c.section, c.key);
+  const std::optional<std::string> value = ProfileDocument(std::string(c.file)).Get(c.section, c.key);
   ASSERT_EQ(value.has_value(), c.expected.has_value()) << Visible(c.file);
   if (c.expected)
     EXPECT_EQ(*value, *c.expected) << Visible(c.file);
@@ -124,8 +124,9 @@ class ProfileWriteTable : public ::testing::TestWithParam<WriteCase> {};
 
 TEST_P(ProfileWriteTable, WritesAsTheProfileFunctionsDo) {
   const WriteCase &c = GetParam();
-  const ProfileDocument::Edit edit = c.op == Op::Set ? ProfileSetString(c.before, c.section, c.key, c.value)
-                                                     : ProfileDeleteKey(c.before, c.section, c.key);
+  const ProfileDocument::Edit edit = c.op == Op::Set
+                                         ? ProfileDocument(std::string(c.before)).WithString(c.section, c.key, c.value)
+                                         : ProfileDocument(std::string(c.before)).WithoutKey(c.section, c.key);
   ASSERT_EQ(edit.outcome, c.outcome) << Visible(c.before);
   if (c.outcome == Outcome::Changed)
     EXPECT_EQ(Visible(edit.bytes), Visible(c.after));
@@ -134,7 +135,7 @@ TEST_P(ProfileWriteTable, WritesAsTheProfileFunctionsDo) {
   if (c.op == Op::Set && c.outcome != Outcome::Refused) {
     // What was written reads back exactly.
     const std::string &file = c.outcome == Outcome::Changed ? edit.bytes : c.before;
-    EXPECT_EQ(ProfileGetString(file, c.section, c.key), c.value);
+    EXPECT_EQ(ProfileDocument(std::string(file)).Get(c.section, c.key), c.value);
   }
 }
 
@@ -230,9 +231,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // After deleting the first of two equal keys, the second one counts.
 TEST(ProfileDocument, DeletingTheFirstOfTwoKeysRevealsTheSecond) {
-  const ProfileDocument::Edit edit = ProfileDeleteKey("[a]\r\nk=1\r\nk=2\r\n", "a", "k");
+  const ProfileDocument::Edit edit = ProfileDocument(std::string("[a]\r\nk=1\r\nk=2\r\n")).WithoutKey("a", "k");
   ASSERT_EQ(edit.outcome, Outcome::Changed);
-  EXPECT_EQ(ProfileGetString(edit.bytes, "a", "k"), "2");
+  EXPECT_EQ(ProfileDocument(std::string(edit.bytes)).Get("a", "k"), "2");
 }
 
 // Every typed text comes back exactly as typed, also after several writes

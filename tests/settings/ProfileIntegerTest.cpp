@@ -83,7 +83,7 @@ TEST(ProfileInteger, ValuesReadFromAFile) {
                            "GameMode=\"5 \"\r\n"
                            "PlayerCount=' 7'\r\n";
   const auto integer = [&](const char *key) {
-    const std::optional<AnsiString> text = ProfileGetString(file, "ServerOptions", key);
+    const std::optional<AnsiString> text = ProfileDocument(std::string(file)).Get("ServerOptions", key);
     return text ? ProfileIntegerOr(*text, -100) : -100;
   };
   EXPECT_EQ(integer("MapName"), 2);

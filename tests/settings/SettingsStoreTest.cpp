@@ -33,7 +33,9 @@ TEST_F(SettingsStoreTest, RoundTripThroughARealFile) {
   {
     SettingsStore store(settingsFile());
     store.Open();
-    EXPECT_EQ(store.path(), settingsFile());
+    // The file as it was named, for the messages that name it.
+    EXPECT_EQ(store.path(),
+              fs::temp_directory_path() / "velkrin-test-SettingsStoreTest-RoundTripThroughARealFile" / "Setting.ini");
     EXPECT_TRUE(store.WriteString("main", "FolderPath", "C:\\games\\Velkrin"));
     EXPECT_TRUE(store.WriteBool("main", "SaveRunOptions", true));
     EXPECT_TRUE(store.WriteInteger("main", "Language", -1));

@@ -49,6 +49,33 @@ public:
   QStringList instructions;
 };
 
+// Records each file request and answers from a queue; an empty answer (or
+// none left) is a cancel.
+class ScriptedFileDialogs final : public FileDialogs {
+public:
+  std::optional<QString> openFile(QWidget *, const FileDialogRequest &request) override {
+    openRequests.push_back(request);
+    return next(openAnswers);
+  }
+  std::optional<QString> saveFile(QWidget *, const FileDialogRequest &request) override {
+    saveRequests.push_back(request);
+    return next(saveAnswers);
+  }
+  std::vector<FileDialogRequest> openRequests;
+  std::vector<FileDialogRequest> saveRequests;
+  std::deque<std::optional<QString>> openAnswers;
+  std::deque<std::optional<QString>> saveAnswers;
+
+private:
+  static std::optional<QString> next(std::deque<std::optional<QString>> &answers) {
+    if (answers.empty())
+      return std::nullopt;
+    std::optional<QString> answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+};
+
 // Records start requests without starting anything.
 class RecordingStarter final : public ProgramStarter {
 public:

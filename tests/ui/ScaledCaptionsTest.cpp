@@ -74,10 +74,7 @@ private slots:
 
   void languageEditorCaptionsFit() {
     RecordingMessageBoxes boxes;
-    struct NoDialogs final : FileDialogs {
-      std::optional<QString> openFile(QWidget *, const FileDialogRequest &) override { return std::nullopt; }
-      std::optional<QString> saveFile(QWidget *, const FileDialogRequest &) override { return std::nullopt; }
-    } dialogs;
+    ScriptedFileDialogs dialogs; // nothing to answer: every request is a cancel
     TfrmLanguageEditor editor(boxes, dialogs);
     editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));

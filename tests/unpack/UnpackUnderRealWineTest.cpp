@@ -9,6 +9,8 @@
 #include "platform/PosixProgramStarter.h"
 #include "unpack/UnpackCommand.h"
 
+#include "support/RecordingProgram.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -16,9 +18,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
-#include <thread>
 
 namespace velkrin {
 namespace {
@@ -47,12 +49,9 @@ TEST(UnpackUnderRealWine, TheToolGetsTheFoldersAsTyped) {
   const auto failure = starter.open(game / "Unpack.bat", std::nullopt, game, 0);
   ASSERT_FALSE(failure) << failure->reason;
 
-  const fs::path report = game / "started.txt";
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-  while (!fs::exists(report) && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  ASSERT_TRUE(fs::exists(report)) << "the tool was not started";
-  std::ifstream in(report);
+  const std::optional<std::string> report = test::WaitForFile(game / "started.txt", std::chrono::seconds(120));
+  ASSERT_TRUE(report) << "the tool was not started";
+  std::istringstream in(*report);
   std::string folder, parameters;
   std::getline(in, folder);
   std::getline(in, parameters);

@@ -49,8 +49,6 @@ public:
   // The window bCreatLanguageFile shows.
   void setLanguageEditor(QWidget *editor);
 
-  const MainWindowControls &controls() const { return c_; }
-
 public slots:
   void FormCreate();
   void FormClose();

@@ -18,12 +18,6 @@ CompletingComboBox::CompletingComboBox(QWidget *parent) : QComboBox(parent) {
   connect(lineEdit(), &QLineEdit::textEdited, this, &CompletingComboBox::textEdited);
 }
 
-void CompletingComboBox::setPosition(int position) {
-  setCurrentIndex(position >= 0 && position < count() ? position : -1);
-  if (currentIndex() < 0)
-    lineEdit()->clear();
-}
-
 bool CompletingComboBox::eventFilter(QObject *watched, QEvent *event) {
   if (event->type() == QEvent::KeyPress) {
     const auto *key = static_cast<QKeyEvent *>(event);

@@ -15,10 +15,6 @@ class CompletingComboBox : public QComboBox {
 public:
   explicit CompletingComboBox(QWidget *parent = nullptr);
 
-  // Selects position, or nothing (with an empty text) when the list has no
-  // such position.
-  void setPosition(int position);
-
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -7,6 +7,8 @@
 #include "platform/qt/Dialogs.h"
 #include "platform/qt/QtFileDialogs.h"
 
+#include "support/Fakes.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QFile>
@@ -23,7 +25,6 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include <deque>
 #include <memory>
 #include <vector>
 
@@ -50,47 +51,6 @@ const char *const kTabOrder[] = {
     "eRun", "eBrowse", "eCreateLanguageFile", "eUnpack",
     // GroupBox2
     "eClear", "eNight", "eRain", "eCloud"};
-
-class FakeBoxes final : public MessageBoxes {
-public:
-  struct Shown {
-    QString kind;
-    QString text;
-  };
-  void error(QWidget *, const QString &text) override { shown.push_back({QStringLiteral("error"), text}); }
-  void information(QWidget *, const QString &text) override { shown.push_back({QStringLiteral("information"), text}); }
-  void unforeseenError(QWidget *, const QString &wording) override {
-    shown.push_back({QStringLiteral("unforeseen"), wording});
-  }
-  std::vector<Shown> shown;
-};
-
-// Records each request and answers from a queue (an empty answer is a
-// cancel).
-class FakeDialogs final : public FileDialogs {
-public:
-  std::optional<QString> openFile(QWidget *, const FileDialogRequest &request) override {
-    openRequests.push_back(request);
-    return next(openAnswers);
-  }
-  std::optional<QString> saveFile(QWidget *, const FileDialogRequest &request) override {
-    saveRequests.push_back(request);
-    return next(saveAnswers);
-  }
-  std::vector<FileDialogRequest> openRequests;
-  std::vector<FileDialogRequest> saveRequests;
-  std::deque<std::optional<QString>> openAnswers;
-  std::deque<std::optional<QString>> saveAnswers;
-
-private:
-  static std::optional<QString> next(std::deque<std::optional<QString>> &answers) {
-    if (answers.empty())
-      return std::nullopt;
-    std::optional<QString> answer = answers.front();
-    answers.pop_front();
-    return answer;
-  }
-};
 
 QByteArray readBytes(const QString &file) {
   QFile f(file);
@@ -166,16 +126,16 @@ private:
   QString path(const char *name) const { return path(QString::fromUtf8(name)); }
 
   std::unique_ptr<QTemporaryDir> m_dir;
-  std::unique_ptr<FakeBoxes> m_boxes;
-  std::unique_ptr<FakeDialogs> m_dialogs;
+  std::unique_ptr<testing::RecordingMessageBoxes> m_boxes;
+  std::unique_ptr<testing::ScriptedFileDialogs> m_dialogs;
   std::unique_ptr<TfrmLanguageEditor> m_editor;
 };
 
 void LanguageEditorTest::init() {
   m_dir = std::make_unique<QTemporaryDir>();
   QVERIFY(m_dir->isValid());
-  m_boxes = std::make_unique<FakeBoxes>();
-  m_dialogs = std::make_unique<FakeDialogs>();
+  m_boxes = std::make_unique<testing::RecordingMessageBoxes>();
+  m_dialogs = std::make_unique<testing::ScriptedFileDialogs>();
   m_editor = std::make_unique<TfrmLanguageEditor>(*m_boxes, *m_dialogs);
 }
 
@@ -435,7 +395,7 @@ void LanguageEditorTest::eachLineGoesIntoItsField() {
   m_dialogs->openAnswers.push_back(file);
   m_editor->ToolButton1Click();
 
-  QVERIFY(m_boxes->shown.empty());
+  QVERIFY(m_boxes->boxes.empty());
   for (const LanguageLine &line : LanguageLines())
     QCOMPARE(field(line.editorField)->text(), QStringLiteral("line %1").arg(line.line));
 }
@@ -464,7 +424,7 @@ void LanguageEditorTest::editedFieldIsSavedByteExactToTheOpenedFile() {
   m_dialogs->saveAnswers.push_back(file);
   m_editor->ToolButton2Click();
 
-  QVERIFY(m_boxes->shown.empty());
+  QVERIFY(m_boxes->boxes.empty());
   lines[9] = u("Ливень");
   QCOMPARE(readBytes(file), languageFile(lines));
 }
@@ -476,7 +436,7 @@ void LanguageEditorTest::savingEmptyFieldsWritesThirtyFourEmptyLines() {
   m_dialogs->saveAnswers.push_back(file);
   m_editor->ToolButton2Click();
 
-  QVERIFY(m_boxes->shown.empty());
+  QVERIFY(m_boxes->boxes.empty());
   const QByteArray bytes = readBytes(file);
   QCOMPARE(bytes.size(), 68);
   QCOMPARE(bytes, QByteArray("\r\n").repeated(34));
@@ -491,7 +451,7 @@ void LanguageEditorTest::shortFileEmptiesTheMissingFields() {
   m_dialogs->openAnswers.push_back(file);
   m_editor->ToolButton1Click();
 
-  QVERIFY(m_boxes->shown.empty());
+  QVERIFY(m_boxes->boxes.empty());
   QCOMPARE(field("eLanguageName")->text(), u("Deutsch"));
   QCOMPARE(field("eServer")->text(), u("Server"));
   for (const LanguageLine &line : LanguageLines()) {
@@ -506,7 +466,7 @@ void LanguageEditorTest::cancelledDialogsChangeNothing() {
   m_editor->ToolButton2Click();
   QCOMPARE(m_dialogs->openRequests.size(), std::size_t{1});
   QCOMPARE(m_dialogs->saveRequests.size(), std::size_t{1});
-  QVERIFY(m_boxes->shown.empty());
+  QVERIFY(m_boxes->boxes.empty());
   QCOMPARE(allFieldTexts(), before);
   QVERIFY(QDir(m_dir->path()).isEmpty());
 }
@@ -538,9 +498,9 @@ void LanguageEditorTest::openAndCreateFailuresShowTheirMessage() {
     m_editor->ToolButton1Click();
   }
 
-  QCOMPARE(m_boxes->shown.size(), std::size_t{1});
-  QCOMPARE(m_boxes->shown[0].kind, u("error"));
-  QCOMPARE(m_boxes->shown[0].text, message + full);
+  QCOMPARE(m_boxes->boxes.size(), std::size_t{1});
+  QCOMPARE(m_boxes->boxes[0].kind, u("error"));
+  QCOMPARE(m_boxes->boxes[0].text, message + full);
   QCOMPARE(allFieldTexts(), before);
   QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{u("folder.lng")});
   QVERIFY(QDir(m_dir->filePath(u("folder.lng"))).isEmpty());
@@ -571,9 +531,9 @@ void LanguageEditorTest::failuresAfterOpeningAreUnforeseenErrors() {
     m_editor->ToolButton1Click();
   }
 
-  QCOMPARE(m_boxes->shown.size(), std::size_t{1});
-  QCOMPARE(m_boxes->shown[0].kind, u("unforeseen"));
-  QVERIFY(!m_boxes->shown[0].text.isEmpty());
+  QCOMPARE(m_boxes->boxes.size(), std::size_t{1});
+  QCOMPARE(m_boxes->boxes[0].kind, u("unforeseen"));
+  QVERIFY(!m_boxes->boxes[0].text.isEmpty());
   QCOMPARE(allFieldTexts(), before);
 #else
   QSKIP("needs /proc and /dev/full");
@@ -605,9 +565,9 @@ void LanguageEditorTest::filesThatAreNoLanguageFilesAreNotOpened() {
   m_dialogs->openAnswers.push_back(file);
   m_editor->ToolButton1Click();
 
-  QCOMPARE(m_boxes->shown.size(), std::size_t{1});
-  QCOMPARE(m_boxes->shown[0].kind, u("error"));
-  QCOMPARE(m_boxes->shown[0].text, u("Ошибка открытия файла ") + file);
+  QCOMPARE(m_boxes->boxes.size(), std::size_t{1});
+  QCOMPARE(m_boxes->boxes[0].kind, u("error"));
+  QCOMPARE(m_boxes->boxes[0].text, u("Ошибка открытия файла ") + file);
   QCOMPARE(allFieldTexts(), before);
 #else
   QSKIP("needs pipes and /dev/zero");

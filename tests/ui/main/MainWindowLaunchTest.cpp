@@ -1,14 +1,19 @@
 // Starting the game, unpacking and the folder pickers, from the real window.
 
 #include "support/MainWindowHarness.h"
+#include "support/RecordingProgram.h"
 
 #include "platform/PosixProgramStarter.h"
 #include "ui/widgets/CompletingComboBox.h"
 
 #include <QCheckBox>
-#include <QElapsedTimer>
+#include <QDirIterator>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <chrono>
+#include <optional>
+#include <string>
 
 using namespace velkrin;
 using namespace velkrin::testing;
@@ -37,16 +42,9 @@ class MainWindowLaunchTest : public QObject {
   QByteArray savedPath_ = qgetenv("PATH");
 
   // A stand-in program that records its working folder and then its
-  // arguments, one a line, into record.txt beside it.
+  // arguments, one a line, into record.
   static void writeRecorder(const QString &file, const QString &record) {
-    QFile script(file);
-    QVERIFY(script.open(QIODevice::WriteOnly));
-    script.write(QStringLiteral("#!/bin/sh\n{ pwd; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > '%1.tmp'\n"
-                                "/bin/mv '%1.tmp' '%1'\n")
-                     .arg(record)
-                     .toUtf8());
-    script.close();
-    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    test::WriteRecorder(PathFromText(file), PathFromText(record));
   }
 
   // A stand-in wine on PATH that records like the stand-in game.
@@ -57,16 +55,14 @@ class MainWindowLaunchTest : public QObject {
   }
 
   static QStringList waitForRecord(const QString &record) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!QFile::exists(record) && timer.elapsed() < 10000)
-      QTest::qWait(20);
-    QFile file(record);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<std::string> bytes =
+        test::WaitForFile(PathFromText(record), std::chrono::seconds(10),
+                          [](std::chrono::milliseconds time) { QTest::qWait(static_cast<int>(time.count())); });
+    if (!bytes)
       return {QStringLiteral("<nothing was started>")};
-    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    QFile::remove(record);
+    QStringList lines = QString::fromStdString(*bytes).split(QLatin1Char('\n'));
     lines.removeLast();
-    file.remove();
     return lines;
   }
 
@@ -75,6 +71,17 @@ class MainWindowLaunchTest : public QObject {
     h.copyShippedLanguages();
     h.start();
     QVERIFY(h.boxes.boxes.empty());
+  }
+
+  // Every file and folder in the test's folder, by relative path.
+  static QStringList everythingIn(const MainWindowHarness &h) {
+    QStringList names;
+    QDirIterator it(h.dir.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+      names << QDir(h.dir.path()).relativeFilePath(it.next());
+    names.sort();
+    return names;
   }
 
   static void press(MainWindowHarness &h, const char *button) {
@@ -288,12 +295,14 @@ private slots:
     start(h);
     h.find<QLineEdit>("ePath")->setText(h.path(gameFolder));
     h.find<QLineEdit>("ePathExtract")->setText(extractFolder);
+    const QStringList before = everythingIn(h);
     press(h, "bUnpack");
     QCOMPARE(h.boxes.boxes.size(), size_t(1));
     QCOMPARE(h.boxes.boxes[0].kind, boxKind);
     if (!boxText.isEmpty())
       QCOMPARE(h.boxes.boxes[0].text, boxText);
-    QVERIFY(!QFile::exists(h.path(QStringLiteral("game/Unpack.bat"))));
+    // Nothing was made anywhere: not the missing folder, not Unpack.bat.
+    QCOMPARE(everythingIn(h), before);
     QVERIFY(h.recordingStarter.starts.empty());
   }
 

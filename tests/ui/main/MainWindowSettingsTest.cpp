@@ -264,6 +264,26 @@ private slots:
     check(h, "cbBuild")->setChecked(false);
     h.closeWindow();
 
+    // The close rewrote the three main keys and left every run option as it
+    // was saved, byte for byte.
+    QByteArray expectedFile;
+    QByteArray section;
+    for (const QByteArray &line : saved.split('\n')) {
+      QByteArray kept = line;
+      const QByteArray bare = line.startsWith("\xEF\xBB\xBF") ? line.mid(3) : line;
+      if (bare.startsWith('['))
+        section = bare.trimmed();
+      else if (section == "[main]" && bare.startsWith("FolderPath="))
+        kept = "FolderPath=/other/folder\r";
+      else if (section == "[main]" && bare.startsWith("SaveRunOptions="))
+        kept = "SaveRunOptions=0\r";
+      else if (section == "[main]" && bare.startsWith("Language="))
+        kept = "Language=0\r";
+      expectedFile += kept + '\n';
+    }
+    expectedFile.chop(1);
+    QCOMPARE(h.readFile(QStringLiteral("Setting.ini")), expectedFile);
+
     QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ServerOptions/Password")), u("тайна;1"));
     h.start();
     QCOMPARE(edit(h, "ePath")->text(), QStringLiteral("/other/folder"));
@@ -276,7 +296,6 @@ private slots:
     expected.replaceInStrings(QRegularExpression(QStringLiteral("^cbSaveRunOptions=.*")),
                               QStringLiteral("cbSaveRunOptions=0"));
     QCOMPARE(snapshot(h), expected);
-    QVERIFY(saved != h.readFile(QStringLiteral("Setting.ini")));
   }
 
   // A value Windows-1251 cannot carry turns the file into UTF-8 with a byte

@@ -78,18 +78,6 @@ private slots:
     QCOMPARE(box.currentIndex(), -1);
   }
 
-  void setPositionBeyondTheListSelectsNothing() {
-    CompletingComboBox box;
-    fill(box);
-    box.setPosition(2);
-    QCOMPARE(box.currentText(), QStringLiteral("testers_mp_pool"));
-    box.setPosition(4);
-    QCOMPARE(box.currentIndex(), -1);
-    QCOMPARE(box.currentText(), QString());
-    box.setPosition(-1);
-    QCOMPARE(box.currentIndex(), -1);
-  }
-
   void choosingFromTheListSelects() {
     CompletingComboBox box;
     fill(box);

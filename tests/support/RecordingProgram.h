@@ -1,0 +1,62 @@
+#pragma once
+
+// A stand-in program (a game, a wine) that records how it was started, and
+// the wait for what a started program writes.
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace velkrin::test {
+
+// Writes `text` to `file` and lets its owner run it.
+inline void WriteScript(const std::filesystem::path &file, const std::string &text) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+  namespace fs = std::filesystem;
+  fs::permissions(file, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
+}
+
+// A text as one word of the shell, in single quotes.
+inline std::string ShellQuoted(const std::string &text) {
+  std::string quoted = "'";
+  for (char c : text)
+    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// Makes `file` a shell script that writes its working folder and then its
+// arguments, one a line, to `record`. The record is written beside it and
+// then renamed into place, so a reader never sees half of it. `before` runs
+// first (a "sleep 3\n", or a "set -- ..." that adds to the arguments).
+inline void WriteRecorder(const std::filesystem::path &file, const std::filesystem::path &record,
+                          const std::string &before = "") {
+  const std::string finished = ShellQuoted(record.string());
+  const std::string partial = ShellQuoted(record.string() + ".tmp");
+  WriteScript(file, "#!/bin/sh\n" + before + "{ pwd; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > " + partial +
+                        "\n/bin/mv " + partial + " " + finished + "\n");
+}
+
+// Waits up to `timeout` for `file` to appear and returns its bytes, or
+// nothing when it did not. `pause` waits between looks (a Qt test passes
+// one that keeps its events going).
+inline std::optional<std::string> WaitForFile(
+    const std::filesystem::path &file, std::chrono::milliseconds timeout,
+    const std::function<void(std::chrono::milliseconds)> &pause = [](std::chrono::milliseconds time) {
+      std::this_thread::sleep_for(time);
+    }) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!std::filesystem::exists(file)) {
+    if (std::chrono::steady_clock::now() >= deadline)
+      return std::nullopt;
+    pause(std::chrono::milliseconds(20));
+  }
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // namespace velkrin::test
