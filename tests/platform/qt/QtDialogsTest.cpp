@@ -17,6 +17,7 @@
 #ifdef Q_OS_WIN
 #include <windows.h>
 
+#include <commctrl.h>
 #include <shlobj.h>
 
 #include <atomic>
@@ -70,6 +71,24 @@ BOOL CALLBACK findBrowser(HWND window, LPARAM found) {
     return FALSE;
   }
   return TRUE;
+}
+
+// The text of the folder the browser's tree has selected.
+QString selectedFolder(HWND dialog) {
+  const HWND tree = FindWindowExW(dialog, nullptr, L"SysTreeView32", nullptr);
+  if (!tree)
+    return {};
+  const auto item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+  if (!item)
+    return {};
+  wchar_t text[MAX_PATH] = {};
+  TVITEMW info{};
+  info.mask = TVIF_TEXT;
+  info.hItem = item;
+  info.pszText = text;
+  info.cchTextMax = MAX_PATH;
+  SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&info));
+  return QString::fromWCharArray(text);
 }
 
 // Waits for the browser, lets answer act on it and returns what it showed.
@@ -164,7 +183,14 @@ private slots:
     const std::wstring path = chosen.toStdWString();
     BrowserWindow browser;
     std::thread answering = answerBrowser(browser, [&path](HWND dialog) {
-      SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(path.c_str()));
+      // The browser fills its tree while it comes up; the folder is chosen
+      // again until the tree shows it selected, and only then confirmed.
+      for (int i = 0; i < 100; ++i) {
+        SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(path.c_str()));
+        if (selectedFolder(dialog) == u("Игры Velkrin"))
+          break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
       PostMessageW(dialog, WM_COMMAND, IDOK, 0);
     });
     SystemFolderPicker picker;
