@@ -42,21 +42,28 @@ inline void WriteRecorder(const std::filesystem::path &file, const std::filesyst
 }
 
 // Waits up to `timeout` for `file` to appear and returns its bytes, or
-// nothing when it did not. `pause` waits between looks (a Qt test passes
-// one that keeps its events going).
+// nothing when it did not. The programs these tests start never leave an
+// empty file, so an empty or failed read is taken as not there yet: under
+// Wine a file just renamed into place can still be held open for a moment,
+// and a reader is refused. `pause` waits between looks (a Qt test passes one
+// that keeps its events going).
 inline std::optional<std::string> WaitForFile(
     const std::filesystem::path &file, std::chrono::milliseconds timeout,
     const std::function<void(std::chrono::milliseconds)> &pause = [](std::chrono::milliseconds time) {
       std::this_thread::sleep_for(time);
     }) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!std::filesystem::exists(file)) {
+  for (;;) {
+    if (std::filesystem::exists(file)) {
+      std::ifstream in(file, std::ios::binary);
+      std::string bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
+      if (!bytes.empty())
+        return bytes;
+    }
     if (std::chrono::steady_clock::now() >= deadline)
       return std::nullopt;
     pause(std::chrono::milliseconds(20));
   }
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 } // namespace velkrin::test

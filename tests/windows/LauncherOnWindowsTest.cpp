@@ -6,6 +6,7 @@
 // reports the folder it was started in and the command line it got.
 
 #include "support/MainWindowHarness.h"
+#include "support/RecordingProgram.h"
 
 #include "platform/Paths.h"
 #include "platform/ProgramStarter.h"
@@ -40,18 +41,12 @@ struct Report {
 
 Report waitForReport(const QString &folder) {
   const QString file = folder + QStringLiteral("/started.txt");
-  // Right after the probe renames its report into place, Wine may still
-  // hold it open and refuse a reader for a moment: an empty read is retried.
-  QByteArray bytes;
-  const auto readReport = [&] {
-    QFile in(file);
-    if (in.open(QIODevice::ReadOnly))
-      bytes = in.readAll();
-    return !bytes.isEmpty();
-  };
-  if (!QTest::qWaitFor(readReport, 30000))
+  const std::optional<std::string> bytes =
+      test::WaitForFile(PathFromText(file), std::chrono::seconds(30),
+                        [](std::chrono::milliseconds time) { QTest::qWait(static_cast<int>(time.count())); });
+  if (!bytes)
     return {QStringLiteral("(nothing started)"), {}};
-  const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+  const QStringList lines = QString::fromStdString(*bytes).split(QLatin1Char('\n'));
   QFile::remove(file);
   QString started = lines.value(0);
   if (started.endsWith(QLatin1Char('\\')))

@@ -3,6 +3,7 @@
 // and the parameters it was started with (see StartProbe.cpp).
 
 #include "WindowsTestFiles.h"
+#include "support/RecordingProgram.h"
 
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
@@ -11,29 +12,16 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 
 namespace velkrin {
 namespace {
 
-using testing::ReadBytes;
 using testing::TempFolder;
 
-// Waits for a file that a started program writes; empty when it does not
-// appear within the time allowed. The file is renamed into place whole, but
-// right after the rename Wine may still hold it open and refuse a reader for
-// a moment, so an empty read is tried again.
+// What the started program wrote into file, or nothing within the time
+// allowed.
 std::string waitForFile(const std::filesystem::path &file) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (std::filesystem::exists(file)) {
-      std::string bytes = ReadBytes(file);
-      if (!bytes.empty())
-        return bytes;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return {};
+  return test::WaitForFile(file, std::chrono::seconds(30)).value_or(std::string());
 }
 
 // The game folder's name has Russian letters, and letters outside the ANSI

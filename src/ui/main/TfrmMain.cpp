@@ -288,10 +288,9 @@ void TfrmMain::setListEntry(QComboBox *list, int entry, const QString &text) {
     list->setItemText(entry, text);
     return;
   }
+  // A new entry: the lines come in order, so it is the next one.
   const int position = list->currentIndex();
   const QString shown = list->currentText();
-  while (list->count() < entry)
-    list->addItem(QString());
   list->addItem(text);
   if (list->currentIndex() != position) {
     list->setCurrentIndex(position);
@@ -394,6 +393,10 @@ bool TfrmMain::event(QEvent *event) {
   return QWidget::event(event);
 }
 
+bool TfrmMain::isControlOf(const RememberedOption &option, const QWidget *control) {
+  return control->objectName() == QLatin1String(option.control);
+}
+
 QWidget *TfrmMain::optionControl(const RememberedOption &option) const {
   return findChild<QWidget *>(QLatin1String(option.control));
 }
@@ -441,7 +444,7 @@ void TfrmMain::FormCreate() {
     // The language list is there before its remembered position is chosen,
     // and the language is applied before the lists it fills (the server's
     // weathers) get their positions.
-    const bool language = optionControl(option) == c_.cbLanguage;
+    const bool language = isControlOf(option, c_.cbLanguage);
     if (language)
       LoadLanguageList();
     showRemembered(option);
@@ -475,7 +478,7 @@ void TfrmMain::FormClose() {
         continue;
       if (stageRemembered(option))
         continue;
-      if (optionControl(option) != c_.ePath)
+      if (!isControlOf(option, c_.ePath))
         return false;
       folderLeftOut = true;
     }

@@ -82,6 +82,7 @@ private:
   bool writePassword(const char *section, const QString &password);
   void showUnforeseen(const IoResult &result);
   QWidget *optionControl(const RememberedOption &option) const;
+  static bool isControlOf(const RememberedOption &option, const QWidget *control);
   void showRemembered(const RememberedOption &option);
   bool stageRemembered(const RememberedOption &option);
 
