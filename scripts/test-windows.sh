@@ -90,13 +90,23 @@ say "running the tests under Wine"
 # ctest's own lines for tests that start or pass are left out here (the whole
 # output goes to BUILD_FOLDER/ctest.log); failures, their output and the
 # summary are shown.
+#
+# Each test is one Wine process, some 400 in a run, and now and then Wine
+# fails to start one at all (it ends at once, before the program prints a
+# word). A failed test therefore gets one second run; its first failure
+# stays in the output, and the tests that needed the second run are named
+# after the summary, so a test that really flickers is seen.
 set +e
 WINEPATH=$test_path QT_PLUGIN_PATH="$qt/plugins" \
-  ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300 2>&1 |
+  ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300 --repeat until-pass:2 2>&1 |
   tee "$build/ctest.log" |
   grep -v -E '^ +Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* +Passed +[0-9.]+ sec$'
 status=${PIPESTATUS[0]}
 set -e
+if ((status == 0)) && grep -q -E 'Test +#[0-9]+: .*\*\*\*(Failed|Exception)' "$build/ctest.log"; then
+  echo "passed on the second run:"
+  grep -E 'Test +#[0-9]+: .*\*\*\*(Failed|Exception)' "$build/ctest.log" | sed -E 's/^.*Test +#[0-9]+: ([^ ]+).*/  \1/'
+fi
 # The failed window tests' logs (QtTest's console output is lost under Wine).
 if ((status != 0)) && [[ -f $build/Testing/Temporary/LastTestsFailed.log ]]; then
   while IFS=: read -r _ name; do
