@@ -1,6 +1,7 @@
 #include "launch/CommandLines.h"
 
 #include "platform/CodePage.h"
+#include "text/OneLineText.h"
 
 namespace velkrin {
 
@@ -44,8 +45,10 @@ public:
     text_ += part;
     return *this;
   }
+  // A line break would end the game's command line early (or, through
+  // Wine, split it): a typed value goes in as a one-line field holds it.
   Line &operator<<(const std::u16string &typed) {
-    text_ += AnsiFromUtf16(typed);
+    text_ += AnsiFromUtf16(OneLineText(typed));
     return *this;
   }
   AnsiString text() const { return text_; }

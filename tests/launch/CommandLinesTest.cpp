@@ -196,5 +196,24 @@ TEST(ServerCommandLine, GivesTheGameItsCodePage) {
             std::string::npos);
 }
 
+// A value that still holds a line break (a file the window did not check)
+// reaches the game on one line, as the field would hold it.
+TEST(CommandLines, NeverCarryALineBreak) {
+  ServerValues server = initialServer();
+  server.playerName = u"Bob\r\nSmith\n";
+  server.password = u"\rsecret";
+  const std::string serverLine = ServerCommandLine(kNone, server);
+  ClientValues client = initialClient();
+  client.serverAddress = u"127.0.0.1\n";
+  const std::string clientLine = ClientCommandLine(kNone, client);
+  const std::string singleLine = SingleCommandLine(kNone, u"-a\n-b\r");
+  for (const std::string &line : {serverLine, clientLine, singleLine})
+    EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
+  EXPECT_NE(serverLine.find("/secret/maxplayers="), std::string::npos) << serverLine;
+  EXPECT_NE(serverLine.find("name=Bob Smith)"), std::string::npos) << serverLine;
+  EXPECT_NE(clientLine.find("client(127.0.0.1/port=5445/"), std::string::npos) << clientLine;
+  EXPECT_EQ(singleLine, "-a -b");
+}
+
 } // namespace
 } // namespace velkrin

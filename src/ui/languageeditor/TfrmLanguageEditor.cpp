@@ -5,6 +5,7 @@
 #include "platform/qt/QtText.h"
 #include "ui/LanguageLines.h"
 #include "ui/style/Fonts.h"
+#include "ui/widgets/OneLineField.h"
 
 #include <QFont>
 #include <QGroupBox>
@@ -189,6 +190,8 @@ void TfrmLanguageEditor::createFields() {
       edit->setGeometry(field.left, field.top, group.fieldWidth, kFieldHeight);
       // A line of a language file may be of any length.
       edit->setMaxLength(std::numeric_limits<int>::max());
+      // One field is one line of the file.
+      KeepOnOneLine(edit);
       edit->installEventFilter(this);
       // The label names its field for screen readers.
       label->setBuddy(edit);

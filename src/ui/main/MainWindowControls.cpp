@@ -3,6 +3,7 @@
 #include "ui/main/MainWindowLayout.h"
 #include "ui/style/Fonts.h"
 #include "ui/widgets/CompletingComboBox.h"
+#include "ui/widgets/OneLineField.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -66,6 +67,7 @@ QWidget *make(const ControlLayout &row, QWidget *parent) {
   case ControlKind::PasswordEdit: {
     auto *edit = named(new QLineEdit(text, parent), row);
     edit->setGeometry(geometry);
+    KeepOnOneLine(edit);
     edit->setCursorPosition(0);
     if (row.kind == ControlKind::PasswordEdit)
       edit->setEchoMode(QLineEdit::Password);
@@ -74,6 +76,7 @@ QWidget *make(const ControlLayout &row, QWidget *parent) {
   case ControlKind::ComboBox: {
     auto *box = named(new CompletingComboBox(parent), row);
     box->setGeometry(geometry);
+    KeepOnOneLine(box->lineEdit());
     for (const char *entry : row.entries)
       box->addItem(u(entry));
     box->setCurrentIndex(row.entries.empty() ? -1 : 0);

@@ -11,6 +11,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -99,6 +100,7 @@ private slots:
   void eachLineGoesIntoItsField();
   void editedFieldIsSavedByteExactToTheOpenedFile();
   void savingEmptyFieldsWritesThirtyFourEmptyLines();
+  void pastedLineBreaksNeverAddALine();
   void shortFileEmptiesTheMissingFields();
   void cancelledDialogsChangeNothing();
   void openAndCreateFailuresShowTheirMessage_data();
@@ -426,6 +428,25 @@ void LanguageEditorTest::editedFieldIsSavedByteExactToTheOpenedFile() {
 
   QVERIFY(m_boxes->boxes.empty());
   lines[9] = u("Ливень");
+  QCOMPARE(readBytes(file), languageFile(lines));
+}
+
+// Each field is one line of the file: what is pasted into any of them never
+// moves the lines after it.
+void LanguageEditorTest::pastedLineBreaksNeverAddALine() {
+  QStringList lines;
+  for (const LanguageLine &line : LanguageLines()) {
+    QApplication::clipboard()->setText(QStringLiteral("first\nsecond %1\r\n").arg(line.line));
+    field(line.editorField)->selectAll();
+    field(line.editorField)->paste();
+    lines << QStringLiteral("first second %1").arg(line.line);
+  }
+  const QString file = path("Pasted.lng");
+  m_dialogs->saveAnswers.push_back(file);
+  m_editor->ToolButton2Click();
+
+  QVERIFY(m_boxes->boxes.empty());
+  QCOMPARE(lines.size(), kLanguageLineCount);
   QCOMPARE(readBytes(file), languageFile(lines));
 }
 

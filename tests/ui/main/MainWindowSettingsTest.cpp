@@ -9,7 +9,9 @@
 #endif
 #include "platform/qt/QtText.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QLineEdit>
@@ -579,6 +581,31 @@ private slots:
     QCOMPARE(combo(h, "cbLanguage")->currentIndex(), 1);
     QCOMPARE(edit(h, "ePlayerNameServer")->text(), QStringLiteral("saved anyway"));
     QVERIFY(!check(h, "cbPrefetch")->isChecked());
+  }
+
+  // Two lines pasted into the player name used to end the close there: the
+  // values after it, the new password among them, were lost.
+  void pastedLineBreaksNeverCostTheValuesAfterThem() {
+    MainWindowHarness h;
+    h.copyShippedLanguages();
+    h.start();
+    QApplication::clipboard()->setText(QStringLiteral("Bob\nSmith"));
+    edit(h, "ePlayerNameServer")->selectAll();
+    edit(h, "ePlayerNameServer")->paste();
+    QApplication::clipboard()->setText(QStringLiteral("192.168.0.7\r\n"));
+    edit(h, "eIP")->selectAll();
+    edit(h, "eIP")->paste();
+    edit(h, "eServerName")->setText(QStringLiteral("after the name"));
+    edit(h, "ePasswordServer")->setText(QStringLiteral("new secret"));
+    h.boxes.boxes.clear();
+    h.closeWindow();
+
+    QVERIFY(h.boxes.boxes.empty());
+    const QByteArray file = h.readFile(QStringLiteral("Setting.ini"));
+    QVERIFY2(file.contains("[ServerOptions]\r\nPlayerName=Bob Smith\r\nServerName=after the name\r\n"),
+             file.constData());
+    QVERIFY2(file.contains("IP=192.168.0.7\r\n"), file.constData());
+    QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ServerOptions/Password")), QStringLiteral("new secret"));
   }
 
   // Without a store, a password typed over the clear-text one of an older
