@@ -112,10 +112,15 @@ StartKind ClassifyForStart(const std::string &fileUtf8) {
   if (hasExtension(fileUtf8, ".bat") || hasExtension(fileUtf8, ".cmd"))
     return StartKind::Batch;
   char head[4] = {};
-  const int fd = ::open(fileUtf8.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without waiting: a pipe or a device put in the program's place must not
+  // hold up the launcher, and only a regular file's first bytes say anything.
+  const int fd = ::open(fileUtf8.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0)
     return StartKind::Windows;
-  const ssize_t got = read(fd, head, sizeof head);
+  struct stat info {};
+  ssize_t got = 0;
+  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+    got = read(fd, head, sizeof head);
   close(fd);
   if (got == 4 && head[0] == 0x7F && head[1] == 'E' && head[2] == 'L' && head[3] == 'F')
     return StartKind::Native;
@@ -170,8 +175,15 @@ std::optional<StartFailure> PosixProgramStarter::open(const std::filesystem::pat
                                                       const std::optional<AnsiString> &parameters,
                                                       const std::filesystem::path &workingFolder, std::uintptr_t) {
   const std::string fileUtf8 = absoluteFile(file.native());
-  if (access(fileUtf8.c_str(), F_OK) != 0)
+  // Only a regular file is started: a folder, a pipe or a device in its
+  // place fails as a missing file does, and is never opened.
+  struct stat info {};
+  if (stat(fileUtf8.c_str(), &info) != 0)
     return StartFailure{file, systemWording(errno)};
+  if (S_ISDIR(info.st_mode))
+    return StartFailure{file, systemWording(EISDIR)};
+  if (!S_ISREG(info.st_mode))
+    return StartFailure{file, "Not a regular file"};
 
   std::vector<std::string> arguments;
   if (parameters) {

@@ -11,9 +11,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <sstream>
 #include <utility>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace velkrin {
 namespace {
@@ -138,6 +144,41 @@ TEST_F(PosixStarterTest, ReportsAMissingFileAMissingWineAndAMissingFolder) {
   recorder(root_ / "game" / "native");
   failure = starter.open((root_ / "game/native").string(), std::nullopt, (root_ / "no such folder").string(), 0);
   ASSERT_TRUE(failure);
+}
+
+// What lies in the game's place may be no program at all. A pipe used to
+// hold the window for ever: the start opened it to read its first bytes.
+TEST_F(PosixStarterTest, SomethingThatIsNoRegularFileIsNeitherOpenedNorStarted) {
+  recorder(root_ / "bin" / "wine");
+  ::setenv("PATH", (root_ / "bin").c_str(), 1);
+  const fs::path game = root_ / "game" / "xr_3da.exe";
+  const std::vector<std::pair<const char *, std::function<void()>>> kinds = {
+      {"a pipe", [&] { ASSERT_EQ(::mkfifo(game.c_str(), 0644), 0); }},
+      {"a folder", [&] { fs::create_directory(game); }},
+      {"a link to a device", [&] { fs::create_symlink("/dev/zero", game); }},
+  };
+  for (const auto &[kind, make] : kinds) {
+    SCOPED_TRACE(kind);
+    fs::remove_all(game);
+    make();
+    PosixProgramStarter starter;
+    auto started = std::async(
+        std::launch::async, [&] { return starter.open(game.string(), AnsiString("x"), (root_ / "game").string(), 0); });
+    if (started.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+      ADD_FAILURE() << "the start waits on " << kind;
+      // A writer lets a waiting open of the pipe go on.
+      const int writer = ::open(game.c_str(), O_WRONLY | O_NONBLOCK);
+      if (writer >= 0)
+        ::close(writer);
+      started.wait();
+      continue;
+    }
+    const auto failure = started.get();
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->file, game);
+    EXPECT_FALSE(failure->reason.empty());
+  }
+  EXPECT_FALSE(fs::exists(root_ / "record")) << "something was started";
 }
 
 // The start changes into the game folder; the wine found through "." on PATH
