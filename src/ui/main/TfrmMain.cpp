@@ -6,6 +6,7 @@
 #include "language/LanguageFile.h"
 #include "language/LanguageFolder.h"
 #include "platform/BatchCodePage.h"
+#include "platform/GameFolder.h"
 #include "platform/Paths.h"
 #include "platform/ProgramStarter.h"
 #include "platform/qt/Dialogs.h"
@@ -15,6 +16,7 @@
 #include "ui/ApplicationTitle.h"
 #include "ui/style/Fonts.h"
 #include "ui/widgets/CompletingComboBox.h"
+#include "ui/widgets/OneLineField.h"
 #include "unpack/UnpackCommand.h"
 
 #include <QAbstractButton>
@@ -124,8 +126,7 @@ void TfrmMain::bRunServerClick() {
   v.rotate = typed(c_.eRotateServer);
   v.playerCount = typed(c_.ePlayerCountServer);
   v.password = typed(c_.ePasswordServer);
-  const std::filesystem::path folder = PathFromText(c_.ePath->text());
-  LaunchGame(JoinGamePath(folder, kGameExecutable), ServerCommandLine(switches_, v), JoinGamePath(folder, ""));
+  startGame(ServerCommandLine(switches_, v));
 }
 
 void TfrmMain::bRunClientClick() {
@@ -140,15 +141,38 @@ void TfrmMain::bRunClientClick() {
   v.rotate = typed(c_.eRotateClient);
   v.serverAddress = typed(c_.eIP);
   v.password = typed(c_.ePasswordClient);
-  const std::filesystem::path folder = PathFromText(c_.ePath->text());
-  LaunchGame(JoinGamePath(folder, kGameExecutable), ClientCommandLine(switches_, v), JoinGamePath(folder, ""));
+  startGame(ClientCommandLine(switches_, v));
 }
 
 void TfrmMain::bRunSingleClick() {
   UpdateSwitches();
+  startGame(SingleCommandLine(switches_, typed(c_.eSingleRunOptions)));
+}
+
+// What the three run buttons share: the game, in the game folder, with the
+// line composed for the button's mode.
+void TfrmMain::startGame(const AnsiString &commandLine) {
   const std::filesystem::path folder = PathFromText(c_.ePath->text());
-  LaunchGame(JoinGamePath(folder, kGameExecutable), SingleCommandLine(switches_, typed(c_.eSingleRunOptions)),
-             JoinGamePath(folder, ""));
+  if (!gameFolderUsable(folder))
+    return;
+  LaunchGame(JoinGamePath(folder, kGameExecutable), commandLine, JoinGamePath(folder, ""));
+}
+
+bool TfrmMain::gameFolderUsable(const std::filesystem::path &folder) {
+  switch (CheckGameFolder(folder)) {
+  case GameFolderFault::None:
+    return true;
+  case GameFolderFault::HoldsNul:
+    services_.boxes.error(this, u("Путь к папке Velkrin содержит символ с кодом 0, и игра не может быть запущена из "
+                                  "этой папки"));
+    return false;
+  case GameFolderFault::NameWindowsCannotHold:
+    services_.boxes.error(this, u("Путь к папке Velkrin содержит имя, недопустимое в Windows (знаки < > : \" | ? * "
+                                  "\\, управляющие символы, точка или пробел в конце имени), и Wine не может открыть "
+                                  "эту папку"));
+    return false;
+  }
+  return false;
 }
 
 // --- Unpacking --------------------------------------------------------------
@@ -165,6 +189,9 @@ void TfrmMain::bUnpackClick() {
                                   "быть записан в файл Unpack.bat"));
     return;
   }
+  const std::filesystem::path folder = PathFromText(c_.ePath->text());
+  if (!gameFolderUsable(folder))
+    return;
   // The command interpreter reads the batch file in its own code page; a
   // folder it cannot carry would reach the tool as another folder.
   const std::optional<std::string> line = EncodeForBatchFile(UnpackCommand(game, out));
@@ -174,7 +201,6 @@ void TfrmMain::bUnpackClick() {
                                     .arg(BatchCodePage()));
     return;
   }
-  const std::filesystem::path folder = PathFromText(c_.ePath->text());
   const std::filesystem::path batch = JoinGamePath(folder, kUnpackBatchName);
   const IoResult written = WriteUnpackBatch(batch, *line);
   if (written.status == IoStatus::OpenFailed) {
@@ -192,12 +218,12 @@ void TfrmMain::bUnpackClick() {
 
 void TfrmMain::bSpecifyClick() {
   if (const auto folder = services_.folders.pickFolder(this, u("Выберите папку Velkrin")))
-    c_.ePath->setText(*folder);
+    ShowAsFound(c_.ePath, *folder);
 }
 
 void TfrmMain::bSpecify1Click() {
   if (const auto folder = services_.folders.pickFolder(this, u("Укажите папку для извлечения")))
-    c_.ePathExtract->setText(*folder);
+    ShowAsFound(c_.ePathExtract, *folder);
 }
 
 void TfrmMain::bCreatLanguageFileClick() {

@@ -71,6 +71,8 @@ private:
   void ApplyLanguage();
   void LaunchGame(const std::filesystem::path &file, const std::optional<AnsiString> &parameters,
                   const std::filesystem::path &folder);
+  void startGame(const AnsiString &commandLine);
+  bool gameFolderUsable(const std::filesystem::path &folder);
 
   void showLanguageLine(const LanguageLine &line, const QString &text);
   void setListEntry(QComboBox *list, int entry, const QString &text);

@@ -5,6 +5,7 @@
 
 #include "platform/PosixProgramStarter.h"
 #include "ui/widgets/CompletingComboBox.h"
+#include "ui/widgets/OneLineField.h"
 
 #include <QCheckBox>
 #include <QDirIterator>
@@ -293,8 +294,9 @@ private slots:
     MainWindowHarness h;
     QDir().mkpath(h.path(QStringLiteral("game")));
     start(h);
-    h.find<QLineEdit>("ePath")->setText(h.path(gameFolder));
-    h.find<QLineEdit>("ePathExtract")->setText(extractFolder);
+    // As the folder pickers give them: a folder's name may hold a line break.
+    ShowAsFound(h.find<QLineEdit>("ePath"), h.path(gameFolder));
+    ShowAsFound(h.find<QLineEdit>("ePathExtract"), extractFolder);
     const QStringList before = everythingIn(h);
     press(h, "bUnpack");
     QCOMPARE(h.boxes.boxes.size(), size_t(1));
@@ -371,6 +373,58 @@ private slots:
     QCOMPARE(h.boxes.boxes.size(), size_t(1));
     QCOMPARE(h.boxes.boxes[0].kind, QStringLiteral("error"));
     QVERIFY(h.recordingStarter.starts.empty());
+  }
+
+  // A game folder the game cannot be given is refused before anything is
+  // started or written: a NUL used to cut the path short (the folder itself
+  // was started), and under Wine a name Windows cannot hold made the game
+  // start in Wine's own system folder.
+  void aFolderTheGameCannotBeGivenIsRefused_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("folder"); // in the test's folder, made
+    QTest::addColumn<QString>("suffix"); // typed after it
+    QTest::addColumn<QString>("message");
+    const QString nul = u("Путь к папке Velkrin содержит символ с кодом 0, и игра не может быть запущена из этой "
+                          "папки");
+    for (const char *button : {"bRunServer", "bRunClient", "bRunSingle"})
+      QTest::addRow("%s, a NUL", button) << button << "game" << QString(QChar(0)) + QStringLiteral("x") << nul;
+#ifndef Q_OS_WIN
+    const QString windowsName = u("Путь к папке Velkrin содержит имя, недопустимое в Windows (знаки < > : \" | ? * "
+                                  "\\, управляющие символы, точка или пробел в конце имени), и Wine не может "
+                                  "открыть эту папку");
+    for (const char *button : {"bRunServer", "bRunClient", "bRunSingle", "bUnpack"}) {
+      QTest::addRow("%s, a colon", button) << button << "games/a:b"
+                                           << "" << windowsName;
+      QTest::addRow("%s, a name ending in a dot", button) << button << "games./Velkrin"
+                                                          << "" << windowsName;
+    }
+    // (Unpack refuses a line break in either folder with a message of its own.)
+    for (const char *button : {"bRunServer", "bRunClient", "bRunSingle"})
+      QTest::addRow("%s, a line break", button) << button << "two\nlines"
+                                                << "" << windowsName;
+#endif
+  }
+
+  void aFolderTheGameCannotBeGivenIsRefused() {
+    QFETCH(QString, button);
+    QFETCH(QString, folder);
+    QFETCH(QString, suffix);
+    QFETCH(QString, message);
+
+    MainWindowHarness h;
+    start(h);
+    const QString game = h.path(folder);
+    QDir().mkpath(game);
+    const QStringList before = everythingIn(h);
+    ShowAsFound(h.find<QLineEdit>("ePath"), game + suffix);
+    h.find<QLineEdit>("ePathExtract")->setText(h.path(QStringLiteral("out")));
+    press(h, button.toLatin1().constData());
+
+    QVERIFY(h.recordingStarter.starts.empty());
+    QCOMPARE(everythingIn(h), before);
+    QCOMPARE(h.boxes.boxes.size(), size_t(1));
+    QCOMPARE(h.boxes.boxes[0].kind, QStringLiteral("error"));
+    QCOMPARE(h.boxes.boxes[0].text, message);
   }
 
   // An Unpack.bat that is a link is replaced by the batch file; what it

@@ -1,0 +1,10 @@
+#include "platform/GameFolder.h"
+
+namespace velkrin {
+
+// Windows itself refuses names it cannot hold; only a NUL is left to catch.
+GameFolderFault CheckGameFolder(const std::filesystem::path &folder) {
+  return folder.native().find(L'\0') != std::wstring::npos ? GameFolderFault::HoldsNul : GameFolderFault::None;
+}
+
+} // namespace velkrin

@@ -1,0 +1,55 @@
+#include "platform/GameFolder.h"
+
+#include "support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace velkrin {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(GameFolder, ANulIsRefusedWhateverFollowsIt) {
+  const fs::path::string_type nul(1, fs::path::value_type(0));
+  EXPECT_EQ(CheckGameFolder(fs::temp_directory_path().native() + nul + fs::path("x").native()),
+            GameFolderFault::HoldsNul);
+  EXPECT_EQ(CheckGameFolder(fs::temp_directory_path()), GameFolderFault::None);
+}
+
+#ifndef _WIN32
+// Folders Wine cannot give a Windows program: refused when they are there
+// (a folder that is not there fails to start on its own).
+class GameFolderOnLinux : public test::TemporaryFolderTest {};
+
+TEST_F(GameFolderOnLinux, AFolderWindowsCannotNameIsRefused) {
+  struct Case {
+    const char *path;
+    GameFolderFault fault;
+  };
+  for (const Case &c : {Case{"Velkrin", GameFolderFault::None}, Case{"My Games/Velkrin", GameFolderFault::None},
+                        Case{"a:b", GameFolderFault::NameWindowsCannotHold},
+                        Case{"games./Velkrin", GameFolderFault::NameWindowsCannotHold},
+                        Case{"Velkrin ", GameFolderFault::NameWindowsCannotHold},
+                        Case{"two\nlines", GameFolderFault::NameWindowsCannotHold},
+                        Case{"what?", GameFolderFault::NameWindowsCannotHold}}) {
+    SCOPED_TRACE(c.path);
+    const fs::path game = folder() / c.path;
+    fs::create_directories(game);
+    EXPECT_EQ(CheckGameFolder(game), c.fault);
+    EXPECT_EQ(CheckGameFolder(game / ""), c.fault);
+  }
+  EXPECT_EQ(CheckGameFolder(folder() / "not there:yet"), GameFolderFault::None);
+  EXPECT_EQ(CheckGameFolder("C:\\games\\Velkrin"), GameFolderFault::None);
+
+  // A link with a good name to a folder with a bad one: the game's working
+  // folder is where the link leads.
+  fs::create_symlink(folder() / "a:b", folder() / "link");
+  EXPECT_EQ(CheckGameFolder(folder() / "link"), GameFolderFault::NameWindowsCannotHold);
+}
+#endif
+
+} // namespace
+} // namespace velkrin
