@@ -104,13 +104,15 @@ public:
       std::exchange(duringRead, nullptr)();
     if (unavailable)
       return {Status::Unavailable, {}, QStringLiteral("no store")};
+    if (noAnswer)
+      return {std::exchange(answeredNone, true) ? Status::Unavailable : Status::NoAnswer, {}, QStringLiteral("silent")};
     if (!values.contains(key))
       return {Status::Missing, {}, {}};
     return {Status::Found, values.value(key), {}};
   }
   bool write(const QString &key, const QString &value, QString *error) override {
     ++writes;
-    if (unavailable) {
+    if (unavailable || noAnswer) {
       if (error)
         *error = QStringLiteral("no store");
       return false;
@@ -120,6 +122,10 @@ public:
   }
   QMap<QString, QString> values;
   bool unavailable = false;
+  // A store that stopped answering: the first read gives up, everything
+  // after it is refused at once, as the real store does.
+  bool noAnswer = false;
+  bool answeredNone = false;
   std::function<void()> duringRead; // runs once, inside the next read
   int reads = 0;
   int writes = 0;

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <qt6keychain/keychain.h>
 
+#include <memory>
 #include <utility>
 
 namespace velkrin {
@@ -81,7 +82,7 @@ GlibIteration GlibIterationIfNeeded() { return nullptr; }
 
 // User input stays queued while the job runs; a prompt to unlock the store
 // is another program's window and still works.
-void RunKeychainJob(QKeychain::Job &job) {
+bool RunKeychainJob(QKeychain::Job &job, std::optional<std::chrono::milliseconds> limit) {
   job.setAutoDelete(false);
   QEventLoop loop;
   QTimer glibPump;
@@ -98,12 +99,34 @@ void RunKeychainJob(QKeychain::Job &job) {
     finished = true;
     loop.quit();
   });
+  bool timedOut = false;
+  QTimer giveUp;
+  if (limit) {
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, &loop, [&timedOut, &loop] {
+      timedOut = true;
+      loop.quit();
+    });
+    giveUp.start(*limit);
+  }
   job.start();
   if (!finished)
     loop.exec(QEventLoop::ExcludeUserInputEvents);
+  if (finished)
+    return true;
+  // The store may still answer later, into the job: it stays until then.
+  job.setAutoDelete(true);
+  return !timedOut;
 }
 
-KeychainSecretStore::KeychainSecretStore(QString service) : service_(std::move(service)) {}
+KeychainSecretStore::KeychainSecretStore(QString service, std::chrono::milliseconds answerLimit)
+    : service_(std::move(service)), answerLimit_(answerLimit) {}
+
+void KeychainSecretStore::giveUp() {
+  unavailable_ = true;
+  unavailableWording_ = QStringLiteral("The secret store did not answer within %1 seconds")
+                            .arg(static_cast<double>(answerLimit_.count()) / 1000.0);
+}
 
 SecretStore::ReadResult KeychainSecretStore::read(const QString &key) {
   ReadResult result;
@@ -114,22 +137,28 @@ SecretStore::ReadResult KeychainSecretStore::read(const QString &key) {
     return result;
   }
 
-  QKeychain::ReadPasswordJob job(service_);
-  job.setInsecureFallback(false);
-  job.setKey(key);
-  RunKeychainJob(job);
+  auto job = std::make_unique<QKeychain::ReadPasswordJob>(service_);
+  job->setInsecureFallback(false);
+  job->setKey(key);
+  if (!RunKeychainJob(*job, answerLimit_)) {
+    job.release(); // deletes itself once the store answers
+    giveUp();
+    result.status = Status::NoAnswer;
+    result.error = unavailableWording_;
+    return result;
+  }
 
-  switch (OutcomeOf(job.error())) {
+  switch (OutcomeOf(job->error())) {
   case Outcome::Done:
     result.status = Status::Found;
-    result.value = job.textData();
+    result.value = job->textData();
     break;
   case Outcome::NoEntry:
     result.status = Status::Missing;
     break;
   case Outcome::Unavailable:
     unavailable_ = true;
-    unavailableWording_ = WordingOf(job);
+    unavailableWording_ = WordingOf(*job);
     result.status = Status::Unavailable;
     result.error = unavailableWording_;
     break;
@@ -145,16 +174,22 @@ bool KeychainSecretStore::write(const QString &key, const QString &value, QStrin
     return false;
   }
 
-  QKeychain::WritePasswordJob job(service_);
-  job.setInsecureFallback(false);
-  job.setKey(key);
-  job.setTextData(value);
-  RunKeychainJob(job);
+  auto job = std::make_unique<QKeychain::WritePasswordJob>(service_);
+  job->setInsecureFallback(false);
+  job->setKey(key);
+  job->setTextData(value);
+  if (!RunKeychainJob(*job, answerLimit_)) {
+    job.release(); // deletes itself once the store answers
+    giveUp();
+    if (error != nullptr)
+      *error = unavailableWording_;
+    return false;
+  }
 
-  if (OutcomeOf(job.error()) == Outcome::Done)
+  if (OutcomeOf(job->error()) == Outcome::Done)
     return true;
   unavailable_ = true;
-  unavailableWording_ = WordingOf(job);
+  unavailableWording_ = WordingOf(*job);
   if (error != nullptr)
     *error = unavailableWording_;
   return false;

@@ -2,7 +2,9 @@
 
 #include "platform/qt/SecretStore.h"
 
+#include <chrono>
 #include <memory>
+#include <optional>
 
 namespace QKeychain {
 class Job;
@@ -21,7 +23,10 @@ namespace velkrin {
 // posted call or a button pressed through the accessibility bus can still
 // be delivered while it waits, and a caller must be ready for that.
 // A store that asks the user to unlock it waits for the user; a missing
-// store (no D-Bus session, no Secret Service) fails at once.
+// store (no D-Bus session, no Secret Service) fails at once. A store that
+// does not answer at all (its daemon stopped) is given up after the answer
+// limit: the read returns NoAnswer, the write false, and the store counts as
+// unavailable from then on, so one run waits for it once.
 //
 // How QtKeychain's error codes are taken:
 //   NoError            read: Found; write: true.
@@ -46,7 +51,11 @@ namespace velkrin {
 // launcher run from retrying a store that is not there.
 class KeychainSecretStore final : public SecretStore {
 public:
-  explicit KeychainSecretStore(QString service = QString::fromLatin1(kLauncherSecretService));
+  // How long a read or a write waits for the store's answer.
+  static constexpr std::chrono::milliseconds kAnswerLimit{5000};
+
+  explicit KeychainSecretStore(QString service = QString::fromLatin1(kLauncherSecretService),
+                               std::chrono::milliseconds answerLimit = kAnswerLimit);
 
   ReadResult read(const QString &key) override;
   bool write(const QString &key, const QString &value, QString *error) override;
@@ -54,14 +63,20 @@ public:
   const QString &service() const { return service_; }
 
 private:
+  void giveUp();
+
   QString service_;
+  std::chrono::milliseconds answerLimit_;
   bool unavailable_ = false;
   QString unavailableWording_;
 };
 
 // Starts a QtKeychain job and returns once it has finished, the way read()
-// and write() do; for other jobs (such as deleting an entry). Sets the job
-// not to delete itself.
-void RunKeychainJob(QKeychain::Job &job);
+// and write() do; for other jobs (such as deleting an entry). Without a
+// limit it waits for as long as the job takes and returns true; the job is
+// set not to delete itself. With a limit it gives up after that time and
+// returns false: the job, which must then have been made with new, deletes
+// itself once it ends and is no longer the caller's.
+bool RunKeychainJob(QKeychain::Job &job, std::optional<std::chrono::milliseconds> limit = std::nullopt);
 
 } // namespace velkrin

@@ -14,6 +14,7 @@ public:
     Found,
     Missing,     // the store works but holds nothing for the key
     Unavailable, // there is no usable store
+    NoAnswer,    // the store did not answer in time (it may hang for good)
   };
   struct ReadResult {
     Status status = Status::Missing;

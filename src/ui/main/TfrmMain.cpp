@@ -331,6 +331,8 @@ QString TfrmMain::readPassword(const char *section) {
   const auto stored = services_.secrets.read(QString::fromLatin1(section) + QStringLiteral("/") + kPassword);
   if (stored.status == SecretStore::Status::Found)
     return stored.value;
+  if (stored.status == SecretStore::Status::NoAnswer)
+    storeDidNotAnswer_ = true;
   nothingStored_.insert(section);
   // An older launcher kept the password in the settings file.
   return fromSettings(settings_->ReadString(section, kPassword, {}));
@@ -384,6 +386,12 @@ void TfrmMain::loadPasswords() {
     }
   }
   passwordRead_ = PasswordRead::Done;
+  // The store gave up after a few seconds; the runs go on with what the
+  // password fields hold. Said once: the store is not asked again this run.
+  if (storeDidNotAnswer_) {
+    services_.boxes.information(this, u("Защищённое хранилище паролей не отвечает: запомненные пароли не прочитаны. "
+                                        "Игра запускается с паролями, введёнными в окне."));
+  }
   // Not from here: the read may itself run inside a handler that is still
   // to finish.
   if (!waitingHandlers_.empty() || closeWaiting_)

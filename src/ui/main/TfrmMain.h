@@ -96,6 +96,7 @@ private:
   std::vector<std::filesystem::path> languageFiles_;
   QWidget *languageEditor_ = nullptr;
   bool passwordsNotRemembered_ = false;
+  bool storeDidNotAnswer_ = false;
   enum class PasswordRead { NotStarted, Reading, Done };
   PasswordRead passwordRead_ = PasswordRead::NotStarted;
   // What was asked for while the passwords were being read, in order; it

@@ -13,6 +13,8 @@ inline const char *StatusName(SecretStore::Status status) {
     return "Missing";
   case SecretStore::Status::Unavailable:
     return "Unavailable";
+  case SecretStore::Status::NoAnswer:
+    return "NoAnswer";
   }
   return "?";
 }

@@ -10,13 +10,17 @@
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QUuid>
 #include <QtTest>
 #include <qt6keychain/keychain.h>
 
+#include <chrono>
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include <signal.h>
 
 using velkrin::CreateSystemSecretStore;
 using velkrin::KeychainSecretStore;
@@ -200,6 +204,55 @@ private slots:
     QCOMPARE(StatusName(other.read(kServerKey).status), "Missing");
     QVERIFY(writeValue(other, otherService, kServerKey, QStringLiteral("theirs")));
     QCOMPARE(mine.read(kServerKey).value, QStringLiteral("mine"));
+  }
+
+  // A store whose daemon has stopped (not ended: its bus name stays) never
+  // answers. The launcher used to wait the bus's own 25 seconds per read;
+  // now it gives up after its limit, once, and does not ask again. This
+  // stops the store everyone in this session uses, so it runs only where
+  // VELKRIN_STOP_THE_STORE=1 says that nobody else does (a test of its own).
+  void aStoreThatStopsAnsweringIsGivenUpWithinTheLimit() {
+    if (qEnvironmentVariable("VELKRIN_STOP_THE_STORE") != QLatin1String("1"))
+      QSKIP("stops the session's Secret Service; runs alone, with VELKRIN_STOP_THE_STORE=1");
+    QProcess owner;
+    owner.start(QStringLiteral("dbus-send"),
+                {QStringLiteral("--session"), QStringLiteral("--print-reply=literal"),
+                 QStringLiteral("--dest=org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                 QStringLiteral("org.freedesktop.DBus.GetConnectionUnixProcessID"),
+                 QStringLiteral("string:org.freedesktop.secrets")});
+    QVERIFY(owner.waitForFinished(10000));
+    const QStringList reply = QString::fromLatin1(owner.readAllStandardOutput()).simplified().split(QLatin1Char(' '));
+    const pid_t daemon = reply.isEmpty() ? 0 : static_cast<pid_t>(reply.last().toLongLong());
+    QVERIFY2(daemon > 0, qPrintable(reply.join(QLatin1Char(' '))));
+
+    KeychainSecretStore store(service_, std::chrono::milliseconds(1000));
+    QVERIFY(writeValue(store, service_, kServerKey, QStringLiteral("before the stop")));
+    QCOMPARE(::kill(daemon, SIGSTOP), 0);
+    struct Resume {
+      pid_t pid;
+      ~Resume() { ::kill(pid, SIGCONT); }
+    } resume{daemon};
+
+    QElapsedTimer timer;
+    timer.start();
+    const SecretStore::ReadResult read = store.read(kServerKey);
+    const qint64 readMs = timer.elapsed();
+    QCOMPARE(StatusName(read.status), "NoAnswer");
+    QVERIFY2(readMs >= 900 && readMs < 4000, qPrintable(QString::number(readMs)));
+    QVERIFY(!read.error.isEmpty());
+    // Asked no more: the second key and a write come back at once.
+    timer.restart();
+    QCOMPARE(StatusName(store.read(kClientKey).status), "Unavailable");
+    QString error;
+    QVERIFY(!store.write(kClientKey, QStringLiteral("x"), &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY2(timer.elapsed() < 500, qPrintable(QString::number(timer.elapsed())));
+
+    // The store answers the given-up read once it runs again; the job that
+    // waited for it goes away then.
+    ::kill(daemon, SIGCONT);
+    QTest::qWait(1500);
+    QCOMPARE(ReadRaw(service_, kServerKey).text, QStringLiteral("before the stop"));
   }
 
   // The launcher's store keeps the passwords under "Velkrin Launcher" and

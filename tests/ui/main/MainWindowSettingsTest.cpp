@@ -608,6 +608,37 @@ private slots:
     QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ServerOptions/Password")), QStringLiteral("new secret"));
   }
 
+  // A store that stopped answering held a run and the close for 50 seconds,
+  // then the game started without its password and without a word. The
+  // store gives up after a few seconds (tested with the real one); the
+  // player is told once, the run goes on with what the field holds and the
+  // close still writes the file.
+  void aStoreThatDoesNotAnswerIsToldOnceAndNothingElseStops() {
+    MainWindowHarness h;
+    h.copyShippedLanguages();
+    h.memorySecrets.noAnswer = true;
+    h.start();
+    const QString silent = u("Защищённое хранилище паролей не отвечает: запомненные пароли не прочитаны. Игра "
+                             "запускается с паролями, введёнными в окне.");
+    QCOMPARE(h.boxes.boxes.size(), size_t(1));
+    QCOMPARE(h.boxes.boxes[0].kind, QStringLiteral("information"));
+    QCOMPARE(h.boxes.boxes[0].text, silent);
+
+    edit(h, "ePasswordServer")->setText(QStringLiteral("typed"));
+    edit(h, "ePlayerNameServer")->setText(QStringLiteral("still saved"));
+    QTest::mouseClick(h.find<QPushButton>("bRunServer"), Qt::LeftButton);
+    QTest::mouseClick(h.find<QPushButton>("bRunClient"), Qt::LeftButton);
+    QCOMPARE(h.recordingStarter.starts.size(), size_t(2));
+    QVERIFY(h.recordingStarter.starts[0].parameters->find("/typed/maxplayers=") != std::string::npos);
+    h.closeWindow();
+
+    QVERIFY(h.readFile(QStringLiteral("Setting.ini")).contains("PlayerName=still saved\r\n"));
+    int told = 0;
+    for (const auto &box : h.boxes.boxes)
+      told += box.text == silent;
+    QCOMPARE(told, 1);
+  }
+
   // Without a store, a password typed over the clear-text one of an older
   // launcher cannot be remembered; the old one must not come back instead.
   void aReplacedClearTextPasswordGoesEvenWithoutAStore() {
