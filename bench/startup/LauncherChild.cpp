@@ -396,7 +396,7 @@ int profile(int argc, char *argv[], const std::filesystem::path &exeFolder, Mark
   });
   std::vector<std::filesystem::path> languages;
   timed("language-list", [&] {
-    languages = ListLanguageFiles(exeFolder / "Language");
+    languages = ListLanguageFiles(exeFolder / "Language").value_or(std::vector<std::filesystem::path>{});
     for (const auto &name : languages) {
       AnsiString languageName;
       (void)ReadLanguageName(exeFolder / "Language" / name, languageName);

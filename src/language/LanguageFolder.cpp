@@ -23,17 +23,21 @@ bool endsWithLng(const std::filesystem::path::string_type &name) {
 
 } // namespace
 
-std::vector<std::filesystem::path> ListLanguageFiles(const std::filesystem::path &folder) {
+std::optional<std::vector<std::filesystem::path>> ListLanguageFiles(const std::filesystem::path &folder) {
   std::vector<std::filesystem::path> names;
   std::error_code error;
   std::filesystem::directory_iterator entries(folder, error);
-  if (error)
+  if (error == std::errc::no_such_file_or_directory)
     return names;
-  for (const auto &entry : entries) {
-    const std::filesystem::path name = entry.path().filename();
+  if (error)
+    return std::nullopt;
+  for (; entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+    const std::filesystem::path name = entries->path().filename();
     if (endsWithLng(name.native()))
       names.push_back(name);
   }
+  if (error)
+    return std::nullopt;
   std::sort(names.begin(), names.end());
   return names;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,9 @@ namespace velkrin {
 // The names (without folder) of the entries of folder whose names end in
 // ".lng", letter case aside, whatever they are (folders included), sorted by
 // name so that a list position means the same file from one start to the
-// next. A missing folder gives no names.
-std::vector<std::filesystem::path> ListLanguageFiles(const std::filesystem::path &folder);
+// next. A missing folder gives no names; a folder that is there but cannot
+// be read (no permission, not a folder, a failing disk) gives nothing at
+// all: what it holds is not known.
+std::optional<std::vector<std::filesystem::path>> ListLanguageFiles(const std::filesystem::path &folder);
 
 } // namespace velkrin

@@ -239,7 +239,11 @@ void TfrmMain::bCreatLanguageFileClick() {
 std::filesystem::path TfrmMain::languageFolder() const { return services_.locations.languages; }
 
 void TfrmMain::LoadLanguageList() {
-  for (const auto &name : ListLanguageFiles(languageFolder())) {
+  const auto names = ListLanguageFiles(languageFolder());
+  languageListRead_ = names.has_value();
+  if (!names)
+    return;
+  for (const auto &name : *names) {
     AnsiString languageName;
     const IoResult read = ReadLanguageName(languageFolder() / name, languageName);
     if (read.status == IoStatus::OpenFailed) {
@@ -510,6 +514,13 @@ void TfrmMain::FormClose() {
     for (const RememberedOption &option : RememberedOptions()) {
       if (option.scope == OptionScope::RunOptions && !saveRunOptions)
         continue;
+      if (!languageListRead_ && option.kind == OptionKind::Position &&
+          static_cast<QComboBox *>(optionControl(option))->count() == 0) {
+        // The language folder could not be read this time: the remembered
+        // language, and the lists only a language fills (the server's
+        // weathers), keep the positions the file has.
+        continue;
+      }
       if (stageRemembered(option))
         continue;
       if (!isControlOf(option, c_.ePath))

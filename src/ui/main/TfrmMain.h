@@ -94,6 +94,8 @@ private:
   // The language files behind the entries of cbLanguage, position for
   // position.
   std::vector<std::filesystem::path> languageFiles_;
+  // False when the language folder was there but could not be read.
+  bool languageListRead_ = true;
   QWidget *languageEditor_ = nullptr;
   bool passwordsNotRemembered_ = false;
   bool storeDidNotAnswer_ = false;

@@ -4,6 +4,7 @@
 
 #include "support/MainWindowHarness.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 
 #include <filesystem>
@@ -69,6 +70,29 @@ private slots:
     QCOMPARE(fs::status(file).permissions() & fs::perms::all, fs::perms::none);
     fs::permissions(file, fs::perms::owner_read);
     QCOMPARE(h.readFile(QStringLiteral("Setting.ini")), before);
+  }
+
+  // A language folder that cannot be read for one start used to cost the
+  // player's language at every later start: the close wrote -1.
+  void anUnreadableLanguageFolderKeepsTheRememberedLanguage() {
+    MainWindowHarness h;
+    h.copyShippedLanguages();
+    h.writeFile(QStringLiteral("Setting.ini"), "[main]\r\nLanguage=1\r\n[ServerOptions]\r\nWeather=2\r\n");
+    const fs::path languages = h.exeFolder() / "Language";
+    fs::permissions(languages, fs::perms::none);
+    h.start();
+    h.find<QLineEdit>("ePlayerNameServer")->setText(QStringLiteral("saved"));
+    h.closeWindow();
+    fs::permissions(languages, fs::perms::owner_all);
+    const QByteArray file = h.readFile(QStringLiteral("Setting.ini"));
+    QVERIFY2(file.contains("Language=1\r\n"), file.constData());
+    QVERIFY2(file.contains("Weather=2\r\n"), file.constData());
+    QVERIFY2(file.contains("PlayerName=saved\r\n"), file.constData());
+
+    // Readable again, the language is the remembered one.
+    h.start();
+    QCOMPARE(h.find<QComboBox>("cbLanguage")->currentIndex(), 1);
+    QCOMPARE(h.find<QComboBox>("cbWeatherServer")->currentIndex(), 2);
   }
 };
 

@@ -639,6 +639,26 @@ private slots:
     QCOMPARE(told, 1);
   }
 
+  // A language folder that is there but cannot be read (here a file in its
+  // place) keeps the remembered language and the server's weather, which
+  // only a language fills; a missing one is no languages at all.
+  void aLanguageFolderThatCannotBeReadKeepsTheRememberedPositions() {
+    MainWindowHarness h;
+    h.writeFile(QStringLiteral("Language"), "not a folder");
+    h.writeFile(QStringLiteral("Setting.ini"), "[main]\r\nLanguage=1\r\n[ServerOptions]\r\nWeather=2\r\n");
+    h.start();
+    QCOMPARE(combo(h, "cbLanguage")->count(), 0);
+    h.closeWindow();
+    QByteArray file = h.readFile(QStringLiteral("Setting.ini"));
+    QVERIFY2(file.contains("Language=1\r\n") && file.contains("Weather=2\r\n"), file.constData());
+
+    QFile::remove(h.path(QStringLiteral("Language")));
+    h.start();
+    h.closeWindow();
+    file = h.readFile(QStringLiteral("Setting.ini"));
+    QVERIFY2(file.contains("Language=-1\r\n") && file.contains("Weather=-1\r\n"), file.constData());
+  }
+
   // Without a store, a password typed over the clear-text one of an older
   // launcher cannot be remembered; the old one must not come back instead.
   void aReplacedClearTextPasswordGoesEvenWithoutAStore() {
