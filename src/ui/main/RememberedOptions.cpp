@@ -1,5 +1,11 @@
 #include "ui/main/RememberedOptions.h"
 
+#include "settings/SettingsStore.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
 namespace velkrin {
 
 namespace {
@@ -39,8 +45,51 @@ constexpr RememberedOption kOptions[] = {
     {"ServerOptions", "Prefetch", "cbPrefetch", Flag, RunOptions, "", 1},
 };
 
+// A list position for a drop-down list: out of range selects nothing, and
+// shows no text.
+void selectPosition(QComboBox *box, int position) {
+  box->setCurrentIndex(position >= 0 && position < box->count() ? position : -1);
+  if (box->currentIndex() < 0 && box->isEditable())
+    box->setEditText(QString());
+}
+
 } // namespace
 
 std::span<const RememberedOption> RememberedOptions() { return kOptions; }
+
+// Setting.ini's texts are UTF-8 on this side of SettingsStore.
+void ShowRemembered(const RememberedOption &option, QWidget *control, const SettingsStore &settings) {
+  switch (option.kind) {
+  case OptionKind::Text:
+    static_cast<QLineEdit *>(control)->setText(
+        QString::fromStdString(settings.ReadString(option.section, option.key, option.textDefault)));
+    break;
+  case OptionKind::Flag:
+    static_cast<QCheckBox *>(control)->setChecked(
+        settings.ReadBool(option.section, option.key, option.numberDefault != 0));
+    break;
+  case OptionKind::Position:
+    selectPosition(static_cast<QComboBox *>(control),
+                   settings.ReadInteger(option.section, option.key, option.numberDefault));
+    break;
+  case OptionKind::Password:
+    break;
+  }
+}
+
+bool StageRemembered(const RememberedOption &option, const QWidget *control, SettingsStore &settings) {
+  switch (option.kind) {
+  case OptionKind::Text:
+    return settings.StageString(option.section, option.key,
+                                static_cast<const QLineEdit *>(control)->text().toStdString());
+  case OptionKind::Flag:
+    return settings.StageBool(option.section, option.key, static_cast<const QCheckBox *>(control)->isChecked());
+  case OptionKind::Position:
+    return settings.StageInteger(option.section, option.key, static_cast<const QComboBox *>(control)->currentIndex());
+  case OptionKind::Password:
+    break;
+  }
+  return false;
+}
 
 } // namespace velkrin

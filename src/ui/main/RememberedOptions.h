@@ -2,7 +2,11 @@
 
 #include <span>
 
+class QWidget;
+
 namespace velkrin {
+
+class SettingsStore;
 
 // How a remembered option is kept and which control shows it.
 enum class OptionKind {
@@ -35,5 +39,14 @@ struct RememberedOption {
 // Every option the main window remembers, in the order the start-up sequence
 // reads them and the close sequence writes them.
 std::span<const RememberedOption> RememberedOptions();
+
+// Shows the value settings has for option (or its default) in control, the
+// control the option names. A position the list does not have selects
+// nothing. Passwords are not in the file: see RememberedPasswords.
+void ShowRemembered(const RememberedOption &option, QWidget *control, const SettingsStore &settings);
+
+// Stages control's value of option for the close. False when the file
+// cannot take it (a line break in a folder name). Not for passwords.
+bool StageRemembered(const RememberedOption &option, const QWidget *control, SettingsStore &settings);
 
 } // namespace velkrin

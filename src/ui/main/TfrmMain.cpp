@@ -2,6 +2,7 @@
 
 #include "ui/LanguageLines.h"
 #include "ui/main/RememberedOptions.h"
+#include "ui/main/RememberedPasswords.h"
 
 #include "language/LanguageFile.h"
 #include "language/LanguageFolder.h"
@@ -36,26 +37,12 @@ namespace {
 
 QString u(const char *utf8) { return QString::fromUtf8(utf8); }
 
-// A list position for a drop-down list: out of range selects nothing, and
-// shows no text.
-void selectPosition(QComboBox *box, int position) {
-  box->setCurrentIndex(position >= 0 && position < box->count() ? position : -1);
-  if (box->currentIndex() < 0 && box->isEditable())
-    box->setEditText(QString());
-}
-
-// Setting.ini's texts are UTF-8 on this side of SettingsStore.
-QString fromSettings(const std::string &text) { return QString::fromStdString(text); }
-std::string toSettings(const QLineEdit *edit) { return edit->text().toStdString(); }
-
 // The entry a list box has selected; typed text is never a value.
 std::u16string selectedEntry(const QComboBox *box) {
   return box->currentIndex() >= 0 ? box->itemText(box->currentIndex()).toStdU16String() : std::u16string();
 }
 
 std::u16string typed(const QLineEdit *edit) { return edit->text().toStdU16String(); }
-
-constexpr const char *kPassword = "Password";
 
 } // namespace
 
@@ -75,6 +62,7 @@ TfrmMain::TfrmMain(MainWindowServices services, QWidget *parent)
   setAutoFillBackground(true);
 
   c_.create(this);
+  passwords_ = new RememberedPasswords(this, services_.secrets, services_.boxes, *settings_);
 
   connect(c_.bRunServer, &QPushButton::clicked, this, &TfrmMain::bRunServerClick);
   connect(c_.bRunClient, &QPushButton::clicked, this, &TfrmMain::bRunClientClick);
@@ -331,104 +319,21 @@ void TfrmMain::setListEntry(QComboBox *list, int entry, const QString &text) {
 
 // --- Settings ---------------------------------------------------------------
 
-QString TfrmMain::readPassword(const char *section) {
-  const auto stored = services_.secrets.read(QString::fromLatin1(section) + QStringLiteral("/") + kPassword);
-  if (stored.status == SecretStore::Status::Found)
-    return stored.value;
-  if (stored.status == SecretStore::Status::NoAnswer)
-    storeDidNotAnswer_ = true;
-  nothingStored_.insert(section);
-  // An older launcher kept the password in the settings file.
-  return fromSettings(settings_->ReadString(section, kPassword, {}));
-}
-
-bool TfrmMain::writePassword(const char *section, const QString &password) {
-  if (password.isEmpty() && nothingStored_.count(section) != 0) {
-    // No password, and none to replace: the store is left alone (a first
-    // entry can make it ask the user to set up a keyring). A clear-text
-    // value of an older launcher goes, as the user emptied the field.
-    return settings_->StageDeleteKey(section, kPassword);
-  }
-  QString error;
-  if (!services_.secrets.write(QString::fromLatin1(section) + QStringLiteral("/") + kPassword, password, &error)) {
-    // Never into the file instead. A clear-text value left by an older
-    // launcher stays until the store takes it, unless the user has typed
-    // another: then it would come back at the next start in its place.
-    if (!password.isEmpty())
-      passwordsNotRemembered_ = true;
-    if (settings_->HasKey(section, kPassword) &&
-        fromSettings(settings_->ReadString(section, kPassword, {})) != password)
-      return settings_->StageDeleteKey(section, kPassword);
-    return true;
-  }
-  return settings_->StageDeleteKey(section, kPassword);
-}
-
-// The secret store costs the start more than everything else it reads
-// (the first read loads the store's libraries and asks it over D-Bus), so the
-// two passwords are read just after the window's first paint, and at the
-// latest when a run button or the close sequence needs them. A password
-// put into its edit before that is kept.
-//
-// The store's read waits in an event loop of its own, and what that loop
-// delivers (a close from the window manager, a button pressed through the
-// accessibility bus) must not run in the middle of the read: a run would go
-// without the stored password, a close would write the empty edits over the
-// stored ones. Such a handler waits, and runs once both passwords are in.
-void TfrmMain::loadPasswords() {
-  if (passwordRead_ != PasswordRead::NotStarted)
-    return;
-  passwordRead_ = PasswordRead::Reading;
-  for (const RememberedOption &option : RememberedOptions()) {
-    if (option.kind != OptionKind::Password)
-      continue;
-    auto *edit = static_cast<QLineEdit *>(optionControl(option));
-    if (edit->text().isEmpty() && !edit->isModified()) {
-      const QString stored = readPassword(option.section);
-      if (edit->text().isEmpty() && !edit->isModified())
-        edit->setText(stored);
-    }
-  }
-  passwordRead_ = PasswordRead::Done;
-  // The store gave up after a few seconds; the runs go on with what the
-  // password fields hold. Said once: the store is not asked again this run.
-  if (storeDidNotAnswer_) {
-    services_.boxes.information(this, u("Защищённое хранилище паролей не отвечает: запомненные пароли не прочитаны. "
-                                        "Игра запускается с паролями, введёнными в окне."));
-  }
-  // Not from here: the read may itself run inside a handler that is still
-  // to finish.
-  if (!waitingHandlers_.empty() || closeWaiting_)
-    QMetaObject::invokeMethod(this, &TfrmMain::runWhatWaited, Qt::QueuedConnection);
-}
-
-// False when the handler is not to run now: the passwords are being read and
-// the handler runs once they are in, or the window has closed meanwhile (a
-// press that waited for a read the close sequence started).
-bool TfrmMain::passwordsReadFor(void (TfrmMain::*handler)()) {
-  if (closed_)
-    return false;
-  if (passwordRead_ == PasswordRead::Reading) {
-    waitingHandlers_.push_back(handler);
-    return false;
-  }
-  loadPasswords();
-  return true;
-}
-
-void TfrmMain::runWhatWaited() {
-  for (const auto handler : std::exchange(waitingHandlers_, {}))
-    (this->*handler)();
-  if (std::exchange(closeWaiting_, false))
-    close();
-}
-
 bool TfrmMain::event(QEvent *event) {
   if (event->type() == QEvent::Paint && !passwordsQueued_) {
     passwordsQueued_ = true;
-    QMetaObject::invokeMethod(this, &TfrmMain::loadPasswords, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(passwords_, &RememberedPasswords::load, Qt::QueuedConnection);
   }
   return QWidget::event(event);
+}
+
+// False when a run is not to go now: the passwords are being read and the
+// run goes once they are in, or the window has closed meanwhile (a press
+// that waited for a read the close sequence started).
+bool TfrmMain::passwordsReadFor(void (TfrmMain::*handler)()) {
+  if (closed_)
+    return false;
+  return passwords_->readyFor([this, handler] { (this->*handler)(); });
 }
 
 bool TfrmMain::isControlOf(const RememberedOption &option, const QWidget *control) {
@@ -437,43 +342,6 @@ bool TfrmMain::isControlOf(const RememberedOption &option, const QWidget *contro
 
 QWidget *TfrmMain::optionControl(const RememberedOption &option) const {
   return findChild<QWidget *>(QLatin1String(option.control));
-}
-
-void TfrmMain::showRemembered(const RememberedOption &option) {
-  QWidget *control = optionControl(option);
-  const SettingsStore &s = *settings_;
-  switch (option.kind) {
-  case OptionKind::Text:
-    static_cast<QLineEdit *>(control)->setText(
-        fromSettings(s.ReadString(option.section, option.key, option.textDefault)));
-    break;
-  case OptionKind::Flag:
-    static_cast<QCheckBox *>(control)->setChecked(s.ReadBool(option.section, option.key, option.numberDefault != 0));
-    break;
-  case OptionKind::Position:
-    selectPosition(static_cast<QComboBox *>(control), s.ReadInteger(option.section, option.key, option.numberDefault));
-    break;
-  case OptionKind::Password:
-    // From the secret store once the window has been painted (see
-    // loadPasswords).
-    break;
-  }
-}
-
-bool TfrmMain::stageRemembered(const RememberedOption &option) {
-  QWidget *control = optionControl(option);
-  SettingsStore &s = *settings_;
-  switch (option.kind) {
-  case OptionKind::Text:
-    return s.StageString(option.section, option.key, toSettings(static_cast<QLineEdit *>(control)));
-  case OptionKind::Flag:
-    return s.StageBool(option.section, option.key, static_cast<QCheckBox *>(control)->isChecked());
-  case OptionKind::Position:
-    return s.StageInteger(option.section, option.key, static_cast<QComboBox *>(control)->currentIndex());
-  case OptionKind::Password:
-    return writePassword(option.section, static_cast<QLineEdit *>(control)->text());
-  }
-  return false;
 }
 
 void TfrmMain::FormCreate() {
@@ -485,7 +353,7 @@ void TfrmMain::FormCreate() {
     const bool language = isControlOf(option, c_.cbLanguage);
     if (language)
       LoadLanguageList();
-    showRemembered(option);
+    ShowRemembered(option, optionControl(option), *settings_);
     if (language)
       ApplyLanguage();
   }
@@ -494,11 +362,11 @@ void TfrmMain::FormCreate() {
 }
 
 void TfrmMain::FormClose() {
-  loadPasswords();
+  passwords_->load();
   SettingsStore &s = *settings_;
   s.Open();
   const bool saveRunOptions = c_.cbSaveRunOptions->isChecked();
-  passwordsNotRemembered_ = false;
+  passwords_->startClose();
 
   // The values go into the store in order, and the file is replaced once,
   // with all of them: either every value is written or, when the file cannot
@@ -521,7 +389,9 @@ void TfrmMain::FormClose() {
         // weathers), keep the positions the file has.
         continue;
       }
-      if (stageRemembered(option))
+      const bool stagedOne = option.kind == OptionKind::Password ? passwords_->stage(option, s)
+                                                                 : StageRemembered(option, optionControl(option), s);
+      if (stagedOne)
         continue;
       if (!isControlOf(option, c_.ePath))
         return false;
@@ -546,7 +416,7 @@ void TfrmMain::FormClose() {
     services_.boxes.information(this, u("Папка Velkrin не запомнена: путь с переводом строки нельзя записать в файл "
                                         "настроек. Остальные настройки сохранены."));
   }
-  if (passwordsNotRemembered_) {
+  if (passwords_->notRemembered()) {
     services_.boxes.information(this, u("Пароли не запомнены: защищённое хранилище паролей недоступно, а в файл "
                                         "настроек открытым текстом они не записываются. Остальные настройки "
                                         "сохранены."));
@@ -554,9 +424,9 @@ void TfrmMain::FormClose() {
 }
 
 void TfrmMain::closeEvent(QCloseEvent *event) {
-  if (passwordRead_ == PasswordRead::Reading) {
+  if (passwords_->reading()) {
     // Closing now would write the edits before the stored passwords are in.
-    closeWaiting_ = true;
+    passwords_->closeWhenRead([this] { close(); });
     event->ignore();
     return;
   }

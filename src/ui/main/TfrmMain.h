@@ -14,7 +14,6 @@ class QComboBox;
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +21,7 @@ namespace velkrin {
 
 class FolderPicker;
 class MessageBoxes;
+class RememberedPasswords;
 class ProgramStarter;
 class SecretStore;
 class SettingsStore;
@@ -77,16 +77,10 @@ private:
   void showLanguageLine(const LanguageLine &line, const QString &text);
   void setListEntry(QComboBox *list, int entry, const QString &text);
   std::filesystem::path languageFolder() const;
-  void loadPasswords();
   bool passwordsReadFor(void (TfrmMain::*handler)());
-  void runWhatWaited();
-  QString readPassword(const char *section);
-  bool writePassword(const char *section, const QString &password);
   void showUnforeseen(const IoResult &result);
   QWidget *optionControl(const RememberedOption &option) const;
   static bool isControlOf(const RememberedOption &option, const QWidget *control);
-  void showRemembered(const RememberedOption &option);
-  bool stageRemembered(const RememberedOption &option);
 
   MainWindowServices services_;
   MainWindowControls c_;
@@ -97,16 +91,7 @@ private:
   // False when the language folder was there but could not be read.
   bool languageListRead_ = true;
   QWidget *languageEditor_ = nullptr;
-  bool passwordsNotRemembered_ = false;
-  bool storeDidNotAnswer_ = false;
-  enum class PasswordRead { NotStarted, Reading, Done };
-  PasswordRead passwordRead_ = PasswordRead::NotStarted;
-  // What was asked for while the passwords were being read, in order; it
-  // runs once they are in their edits.
-  std::vector<void (TfrmMain::*)()> waitingHandlers_;
-  bool closeWaiting_ = false;
-  // Sections whose password the secret store did not hold at start.
-  std::set<std::string> nothingStored_;
+  RememberedPasswords *passwords_ = nullptr; // a child of the window
   bool passwordsQueued_ = false;
   bool closed_ = false;
   // The launch switches, refreshed before every start.
