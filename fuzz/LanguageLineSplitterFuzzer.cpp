@@ -1,9 +1,11 @@
 // libFuzzer target for the language file line splitter: arbitrary bytes, cut
-// into arbitrary pieces, for any number of wanted lines up to 34. Checks that
-// every text is free of CR, LF and byte 26, that exactly the wanted lines are
-// handed over in order, that the splitter says when it is done, and that the
-// texts equal those of a plain byte-by-byte reading of the whole input.
+// into arbitrary pieces, for any number of wanted lines up to a language
+// file's. Checks that every text is free of CR, LF and byte 26, that exactly
+// the wanted lines are handed over in order, that the splitter says when it
+// is done, and that the texts equal those of a plain byte-by-byte reading of
+// the whole input.
 
+#include "language/LanguageFile.h"
 #include "language/LanguageLineSplitter.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -61,7 +63,7 @@ std::vector<std::string> referenceSplit(std::string_view bytes, int lineCount) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   FuzzedDataProvider provider(data, size);
-  const int lineCount = provider.ConsumeIntegralInRange<int>(0, 34);
+  const int lineCount = provider.ConsumeIntegralInRange<int>(0, velkrin::kLanguageLineCount);
   std::vector<std::size_t> pieces(provider.ConsumeIntegralInRange<std::size_t>(0, 8));
   std::size_t piecesTotal = 0;
   for (auto &piece : pieces)
@@ -92,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
   check(splitter.done(), "not done after finish");
   check(texts.size() == static_cast<std::size_t>(lineCount), "wrong number of lines");
-  check(texts.size() <= 34, "more than 34 texts");
+  check(texts.size() <= velkrin::kLanguageLineCount, "more texts than a language file has");
   check(texts == referenceSplit(bytes, lineCount), "differs from the one-shot reading");
   return 0;
 }

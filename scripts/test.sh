@@ -28,7 +28,7 @@ trap 'rm -rf "$sessions"' EXIT
 
 echo "== Linux tests"
 "$root/scripts/with-secret-service.sh" \
-  env QT_QPA_PLATFORM=offscreen VELKRIN_SESSION_OUT="$sessions" \
+  env VELKRIN_SESSION_OUT="$sessions" \
   ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 300
 
 echo "== Linux tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer"
@@ -41,7 +41,7 @@ cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
 cmake --build "$asan" -j "$(nproc)"
 "$root/scripts/with-secret-service.sh" \
-  env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+  env ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$asan" --output-on-failure -j "$(nproc)" --timeout 600
 
 echo "== the Debian package: build, install, start, remove"

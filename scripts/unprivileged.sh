@@ -8,8 +8,9 @@
 # PROGRAM as the user VELKRIN_TEST_USER (default velkrin-test), creating that
 # user (a system user without home or login shell) when it is missing, and
 # drops to it with setpriv. The program gets a fresh folder of that user's as
-# HOME and TMPDIR, removed afterwards; PROGRAM itself must be readable and
-# its folders searchable by others (a build folder under /work is).
+# HOME and TMPDIR, removed afterwards, and of the caller's environment only
+# QT_QPA_PLATFORM and the sanitizers' options; PROGRAM itself must be readable
+# and its folders searchable by others (a build folder under /work is).
 set -euo pipefail
 if ((EUID != 0)); then
   exec "$@"
@@ -34,6 +35,7 @@ if ! "${as_user[@]}" test -x "$1"; then
 fi
 status=0
 "${as_user[@]}" env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$work" TMPDIR="$work" LANG=C.UTF-8 \
-  QT_QPA_PLATFORM=offscreen ${ASAN_OPTIONS+"ASAN_OPTIONS=$ASAN_OPTIONS"} ${UBSAN_OPTIONS+"UBSAN_OPTIONS=$UBSAN_OPTIONS"} \
+  ${QT_QPA_PLATFORM+"QT_QPA_PLATFORM=$QT_QPA_PLATFORM"} \
+  ${ASAN_OPTIONS+"ASAN_OPTIONS=$ASAN_OPTIONS"} ${UBSAN_OPTIONS+"UBSAN_OPTIONS=$UBSAN_OPTIONS"} \
   "$@" || status=$?
 exit "$status"

@@ -2,9 +2,10 @@
 // over it, as ReadLanguageLines does) on two large files beside `wc -l` on
 // the same files and ends with "reader ratio: R", the reader's time over
 // wc's on the 100 MB single-line file (the reader has to look at every byte
-// of it, as wc does; the million-line file it leaves after line 34). The
-// launcher itself refuses language files this big; the benchmark measures
-// the reading and splitting, with the size limit lifted.
+// of it, as wc does; the million-line file it leaves after a language
+// file's last line). The launcher itself refuses language files this big;
+// the benchmark measures the reading and splitting, with the size limit
+// lifted.
 
 #include "language/LanguageFile.h"
 #include "language/LanguageLineSplitter.h"

@@ -29,6 +29,7 @@
 #include "ui/ApplicationTitle.h"
 #include "ui/languageeditor/TfrmLanguageEditor.h"
 #include "ui/main/MainWindowControls.h"
+#include "ui/main/RememberedOptions.h"
 #include "ui/main/TfrmMain.h"
 #include "ui/style/Appearance.h"
 #include "ui/style/Fonts.h"
@@ -63,12 +64,6 @@ namespace {
 using namespace velkrin;
 using startup_bench::Marks;
 using startup_bench::Now;
-
-// The two protected keys and what --prepare puts into them.
-constexpr const char *kServerPasswordKey = "ServerOptions/Password";
-constexpr const char *kClientPasswordKey = "ClientOptions/Password";
-constexpr const char *kServerPassword = "server-pass-2215";
-constexpr const char *kClientPassword = "client-pass-2215";
 
 QString folderText(const std::filesystem::path &folder) { return QString::fromStdU16String(folder.u16string()); }
 
@@ -211,43 +206,35 @@ int timedStart(int argc, char *argv[], const std::filesystem::path &exeFolder, M
   return status;
 }
 
-// The main window's controls that prepare() fills, found by name.
-struct Controls {
-  explicit Controls(const QWidget &window) : window_(window) {}
-  template <typename W> W *find(const char *name) const {
-    W *found = window_.findChild<W *>(QString::fromLatin1(name));
-    if (!found)
-      fail(std::string("the main window has no ") + name);
-    return found;
+// What --prepare gives a remembered option's control: a value other than its
+// default, but every check box checked (the one that saves the run options
+// among them, so that the close writes them).
+void fillRemembered(QWidget &control, const RememberedOption &option) {
+  switch (option.kind) {
+  case OptionKind::Text:
+    static_cast<QLineEdit &>(control).setText(QString::fromUtf8(option.textDefault) + QStringLiteral(" 2215"));
+    break;
+  case OptionKind::Flag:
+    static_cast<QCheckBox &>(control).setChecked(true);
+    break;
+  case OptionKind::Position: {
+    auto &list = static_cast<QComboBox &>(control);
+    // cbLanguage among them: the language folder needs two languages.
+    if (list.count() < 2)
+      fail(std::string(option.control) + " has fewer than two entries");
+    list.setCurrentIndex(option.numberDefault == list.count() - 1 ? 0 : list.count() - 1);
+    break;
   }
-  const QWidget &window_;
-  QLineEdit *ePath = find<QLineEdit>("ePath");
-  QCheckBox *cbSaveRunOptions = find<QCheckBox>("cbSaveRunOptions");
-  QComboBox *cbLanguage = find<QComboBox>("cbLanguage");
-  QLineEdit *ePlayerNameServer = find<QLineEdit>("ePlayerNameServer");
-  QLineEdit *eServerName = find<QLineEdit>("eServerName");
-  QComboBox *cbMapNameServer = find<QComboBox>("cbMapNameServer");
-  QComboBox *cbWeatherServer = find<QComboBox>("cbWeatherServer");
-  QLineEdit *eRotateServer = find<QLineEdit>("eRotateServer");
-  QLineEdit *ePlayerCountServer = find<QLineEdit>("ePlayerCountServer");
-  QLineEdit *ePasswordServer = find<QLineEdit>("ePasswordServer");
-  QComboBox *cbGameModeServer = find<QComboBox>("cbGameModeServer");
-  QLineEdit *ePlayerNameClient = find<QLineEdit>("ePlayerNameClient");
-  QComboBox *cbMapNameClient = find<QComboBox>("cbMapNameClient");
-  QComboBox *cbWeatherClient = find<QComboBox>("cbWeatherClient");
-  QLineEdit *eRotateClient = find<QLineEdit>("eRotateClient");
-  QLineEdit *eIP = find<QLineEdit>("eIP");
-  QLineEdit *ePasswordClient = find<QLineEdit>("ePasswordClient");
-  QComboBox *cbGameModeClient = find<QComboBox>("cbGameModeClient");
-  QLineEdit *eSingleRunOptions = find<QLineEdit>("eSingleRunOptions");
-  QCheckBox *cbBuild = find<QCheckBox>("cbBuild");
-  QCheckBox *cbNotCatch = find<QCheckBox>("cbNotCatch");
-  QCheckBox *cbPrefetch = find<QCheckBox>("cbPrefetch");
-};
+  case OptionKind::Password:
+    static_cast<QLineEdit &>(control).setText(QString::fromLatin1(option.section) + QStringLiteral("-pass-2215"));
+    break;
+  }
+}
 
-// Fills every control with a value other than its default and runs the
-// main window's close sequence, which writes the twenty keys of Setting.ini
-// and puts the two passwords into the secret store; then checks both.
+// Fills the control of every remembered option and runs the main window's
+// close sequence, which writes the keys of
+// Setting.ini and puts the two passwords into the secret store; then checks
+// both.
 int prepare(int argc, char *argv[], const std::filesystem::path &exeFolder) {
   QApplication application(argc, argv);
   ApplyLauncherAppearance(folderText(exeFolder / "fonts"));
@@ -256,60 +243,39 @@ int prepare(int argc, char *argv[], const std::filesystem::path &exeFolder) {
   const auto starter = CreateSystemProgramStarter();
   const auto secrets = CreateSystemSecretStore();
   TfrmMain frmMain(MainWindowServices{boxes, folders, *starter, *secrets, exeFolder});
-  const Controls c(frmMain);
-  if (c.cbLanguage->count() < 2)
-    fail("the language folder has fewer than two languages");
-
-  c.ePath->setText(QStringLiteral("D:\\Games\\Velkrin 2215"));
-  c.cbSaveRunOptions->setChecked(true);
-  c.cbLanguage->setCurrentIndex(1);
-  c.ePlayerNameServer->setText(QStringLiteral("Host"));
-  c.eServerName->setText(QStringLiteral("Night game"));
-  c.cbMapNameServer->setCurrentIndex(2);
-  c.cbWeatherServer->setCurrentIndex(1);
-  c.eRotateServer->setText(QStringLiteral("2.5"));
-  c.ePlayerCountServer->setText(QStringLiteral("16"));
-  c.ePasswordServer->setText(QString::fromLatin1(kServerPassword));
-  c.cbGameModeServer->setCurrentIndex(1);
-  c.ePlayerNameClient->setText(QStringLiteral("Guest"));
-  c.cbMapNameClient->setCurrentIndex(3);
-  c.cbWeatherClient->setCurrentIndex(2);
-  c.eRotateClient->setText(QStringLiteral("0.5"));
-  c.eIP->setText(QStringLiteral("192.168.1.20"));
-  c.ePasswordClient->setText(QString::fromLatin1(kClientPassword));
-  c.cbGameModeClient->setCurrentIndex(2);
-  c.eSingleRunOptions->setText(QStringLiteral("-ltx user_net.ltx -nocache -start server(mp_exp_bath/single)"));
-  c.cbBuild->setChecked(true);
-  c.cbNotCatch->setChecked(true);
-  c.cbPrefetch->setChecked(false);
+  std::map<const RememberedOption *, QString> typed;
+  for (const RememberedOption &option : RememberedOptions()) {
+    auto *control = frmMain.findChild<QWidget *>(QString::fromLatin1(option.control));
+    if (!control)
+      fail(std::string("the main window has no ") + option.control);
+    fillRemembered(*control, option);
+    if (auto *edit = qobject_cast<QLineEdit *>(control))
+      typed[&option] = edit->text();
+  }
   frmMain.close();
 
   SettingsStore settings(exeFolder / "Setting.ini");
   settings.Open();
-  const std::pair<const char *, const char *> keys[] = {
-      {"main", "FolderPath"},          {"main", "SaveRunOptions"},      {"main", "Language"},
-      {"ServerOptions", "PlayerName"}, {"ServerOptions", "ServerName"}, {"ServerOptions", "MapName"},
-      {"ServerOptions", "Weather"},    {"ServerOptions", "Rotate"},     {"ServerOptions", "PlayerCount"},
-      {"ServerOptions", "GameMode"},   {"ClientOptions", "PlayerName"}, {"ClientOptions", "MapName"},
-      {"ClientOptions", "Weather"},    {"ClientOptions", "Rotate"},     {"ClientOptions", "IP"},
-      {"ClientOptions", "GameMode"},   {"Single", "RunOptions"},        {"ServerOptions", "Build"},
-      {"ServerOptions", "Input"},      {"ServerOptions", "Prefetch"},
-  };
-  for (const auto &[section, key] : keys) {
-    if (!settings.HasKey(section, key))
-      fail(std::string("Setting.ini has no ") + section + "/" + key);
+  std::size_t keys = 0;
+  std::size_t passwords = 0;
+  for (const RememberedOption &option : RememberedOptions()) {
+    const std::string name = std::string(option.section) + "/" + option.key;
+    if (option.kind != OptionKind::Password) {
+      if (!settings.HasKey(option.section, option.key))
+        fail("Setting.ini has no " + name);
+      ++keys;
+      continue;
+    }
+    if (settings.HasKey(option.section, option.key))
+      fail("a password went into Setting.ini: " + name);
+    // The store keeps each password under its section and key.
+    const auto stored = secrets->read(QString::fromStdString(name));
+    if (stored.status != SecretStore::Status::Found || stored.value != typed[&option])
+      fail("the secret store does not hold " + name + " (" + stored.error.toStdString() + ")");
+    ++passwords;
   }
-  if (settings.HasKey("ServerOptions", "Password") || settings.HasKey("ClientOptions", "Password"))
-    fail("a password went into Setting.ini");
-  const std::pair<const char *, const char *> passwords[] = {{kServerPasswordKey, kServerPassword},
-                                                             {kClientPasswordKey, kClientPassword}};
-  for (const auto &[key, value] : passwords) {
-    const auto stored = secrets->read(QString::fromLatin1(key));
-    if (stored.status != SecretStore::Status::Found || stored.value != value)
-      fail(std::string("the secret store does not hold ") + key + " (" + stored.error.toStdString() + ")");
-  }
-  std::printf("prepared %zu keys in Setting.ini and %zu passwords in the secret store \"%s\"\n", std::size(keys),
-              std::size(passwords), kLauncherSecretService);
+  std::printf("prepared %zu keys in Setting.ini and %zu passwords in the secret store \"%s\"\n", keys, passwords,
+              kLauncherSecretService);
   return 0;
 }
 
@@ -385,14 +351,8 @@ int profile(int argc, char *argv[], const std::filesystem::path &exeFolder, Mark
   timed("settings-file", [&] {
     SettingsStore settings(exeFolder / "Setting.ini");
     settings.Open();
-    for (const char *key : {"FolderPath", "SaveRunOptions", "Language"})
-      (void)settings.ReadString("main", key, {});
-    for (const char *key : {"PlayerName", "ServerName", "MapName", "Weather", "Rotate", "PlayerCount", "Password",
-                            "GameMode", "Build", "Input", "Prefetch"})
-      (void)settings.ReadString("ServerOptions", key, {});
-    for (const char *key : {"PlayerName", "MapName", "Weather", "Rotate", "IP", "Password", "GameMode"})
-      (void)settings.ReadString("ClientOptions", key, {});
-    (void)settings.ReadString("Single", "RunOptions", {});
+    for (const RememberedOption &option : RememberedOptions())
+      (void)settings.ReadString(option.section, option.key, {});
   });
   std::vector<std::filesystem::path> languages;
   timed("language-list", [&] {

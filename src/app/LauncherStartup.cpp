@@ -34,9 +34,9 @@ int RunLauncher(int &argc, char **argv, const LauncherFolders &locations) {
   TfrmMain frmMain(MainWindowServices{boxes, folders, *starter, *secrets, locations});
 
   // 4. The language editor, hidden until asked for. Closing it only hides
-  // it; closing the main window ends the program, editor and all.
+  // it; closing the main window ends the program, editor and all (the
+  // editor's own attributes see to both).
   TfrmLanguageEditor frmLanguageEditor(boxes, fileDialogs);
-  frmLanguageEditor.setAttribute(Qt::WA_QuitOnClose, false);
   frmMain.setLanguageEditor(&frmLanguageEditor);
 
   // 5. The message loop.

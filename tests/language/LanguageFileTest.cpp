@@ -18,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
-// The 34 texts: the given first ones, the rest empty.
+// The texts of a file: the given first ones, the rest empty.
 LanguageTexts textsOf(std::vector<std::string> first) {
   LanguageTexts texts;
   for (std::size_t i = 0; i < first.size() && i < texts.size(); ++i)
@@ -67,11 +67,14 @@ const ReadCase kReadCases[] = {
     // "Русский" and "Сервер" in Windows-1251, plus bytes that are not letters.
     {"CodePageBytesPassThrough", "\xd0\xf3\xf1\xf1\xea\xe8\xe9\r\n\xd1\xe5\xf0\xe2\xe5\xf0\r\n\xff\x80\x01\0x\r\n"s,
      textsOf({"\xd0\xf3\xf1\xf1\xea\xe8\xe9", "\xd1\xe5\xf0\xe2\xe5\xf0", "\xff\x80\x01\0x"s})},
-    {"FortyLinesGiveTheFirst34", numberedLines(40, "\r\n"), textsOf(numberedTexts(34))},
-    {"ThirtyFourLinesWithoutLastEnd", numberedLines(34, "\n") + "ignored", textsOf(numberedTexts(34))},
-    {"EndOfFileByteInLine34", numberedLines(33, "\n") + "x\032y\nline 35\n",
+    {"MoreLinesGiveTheFirstOnes", numberedLines(kLanguageLineCount + 6, "\r\n"),
+     textsOf(numberedTexts(kLanguageLineCount))},
+    {"AllLinesWithoutLastEnd", numberedLines(kLanguageLineCount, "\n") + "ignored",
+     textsOf(numberedTexts(kLanguageLineCount))},
+    {"EndOfFileByteInTheLastLine",
+     numberedLines(kLanguageLineCount - 1, "\n") + "x\032y\nline " + std::to_string(kLanguageLineCount + 1) + "\n",
      [] {
-       auto texts = numberedTexts(33);
+       auto texts = numberedTexts(kLanguageLineCount - 1);
        texts.push_back("x");
        return textsOf(texts);
      }()},
@@ -114,7 +117,7 @@ protected:
   TempFolder folder_;
 };
 
-TEST_P(ReadLanguageFileTest, ReadsEvery34Texts) {
+TEST_P(ReadLanguageFileTest, ReadsEveryText) {
   const auto &c = GetParam();
   LanguageTexts texts = staleTexts();
   const IoResult result = ReadLanguageFile(folder_.file("x.lng", c.bytes), texts);
@@ -193,7 +196,7 @@ TEST(LanguageLineSplitter, StopsOnceTheWantedLinesAreHandedOver) {
 TEST(ReadLanguageLines, HandsOverExactlyTheWantedLinesInOrder) {
   TempFolder folder;
   const fs::path file = folder.file("x.lng", numberedLines(3, "\r\n"));
-  for (const int count : {0, 1, 2, 3, 5, 34}) {
+  for (const int count : {0, 1, 2, 3, 5, kLanguageLineCount}) {
     std::vector<std::pair<int, std::string>> seen;
     const IoResult result =
         ReadLanguageLines(file, count, [&](int line, AnsiString &&text) { seen.emplace_back(line, std::move(text)); });
@@ -265,7 +268,7 @@ TEST_F(LanguageFileIoTest, WriteThenReadGivesTheSameTexts) {
   written[1] = " \xd1\xe5\xf0\xe2\xe5\xf0  ";                            // " Сервер  "
   written[27] = "\xdf\xe7\xfb\xea \xe8\xed\xe5\xf0\xf4\xe5\xe9\xf1\xe0"; // "Язык инерфейса"
   written[5] = "";
-  written[33] = "   ";
+  written.back() = "   ";
   const fs::path file = folder_.path() / "ru.lng";
 
   const IoResult wrote = WriteLanguageFile(file, written);

@@ -166,69 +166,40 @@ void MainWindowControls::create(QWidget *window) {
 
 #define VELKRIN_BIND(member) made.bind(member, #member)
   VELKRIN_BIND(pcMain);
-  VELKRIN_BIND(tsServer);
-  VELKRIN_BIND(lBuildServer);
-  VELKRIN_BIND(lPlayerNameServer);
   VELKRIN_BIND(ePlayerNameServer);
-  VELKRIN_BIND(lServerName);
   VELKRIN_BIND(eServerName);
-  VELKRIN_BIND(lMapNameServer);
   VELKRIN_BIND(cbMapNameServer);
-  VELKRIN_BIND(lWeatherServer);
   VELKRIN_BIND(cbWeatherServer);
   VELKRIN_BIND(eRotateServer);
-  VELKRIN_BIND(lPlayerCountServer);
   VELKRIN_BIND(ePlayerCountServer);
-  VELKRIN_BIND(lPasswordServer);
   VELKRIN_BIND(ePasswordServer);
-  VELKRIN_BIND(lGameMode);
   VELKRIN_BIND(cbGameModeServer);
   VELKRIN_BIND(bRunServer);
-  VELKRIN_BIND(tsClient);
-  VELKRIN_BIND(lConnectToServer);
-  VELKRIN_BIND(lPlayerNameClient);
   VELKRIN_BIND(ePlayerNameClient);
-  VELKRIN_BIND(lMapNameClient);
   VELKRIN_BIND(cbMapNameClient);
-  VELKRIN_BIND(lWeatherClient);
   VELKRIN_BIND(cbWeatherClient);
   VELKRIN_BIND(eRotateClient);
-  VELKRIN_BIND(lIP);
   VELKRIN_BIND(eIP);
-  VELKRIN_BIND(lPasswordClient);
   VELKRIN_BIND(ePasswordClient);
-  VELKRIN_BIND(lGameModeClient);
   VELKRIN_BIND(cbGameModeClient);
   VELKRIN_BIND(bRunClient);
-  VELKRIN_BIND(tsSingle);
-  VELKRIN_BIND(lRunSingle);
-  VELKRIN_BIND(lRunOptions);
   VELKRIN_BIND(eSingleRunOptions);
   VELKRIN_BIND(bRunSingle);
-  VELKRIN_BIND(tsExtract);
-  VELKRIN_BIND(lExtractGamedata);
-  VELKRIN_BIND(lSelectFolderForExtract);
   VELKRIN_BIND(ePathExtract);
   VELKRIN_BIND(bSpecify1);
   VELKRIN_BIND(bUnpack);
-  VELKRIN_BIND(tsSettings);
-  VELKRIN_BIND(lAppSettings);
   VELKRIN_BIND(cbSaveRunOptions);
-  VELKRIN_BIND(gbLanguageSetting);
-  VELKRIN_BIND(lSelectLanguage);
   VELKRIN_BIND(cbLanguage);
   VELKRIN_BIND(bCreatLanguageFile);
-  VELKRIN_BIND(gbRunOptions);
   VELKRIN_BIND(cbBuild);
   VELKRIN_BIND(cbNotCatch);
   VELKRIN_BIND(cbPrefetch);
-  VELKRIN_BIND(lDirectory);
   VELKRIN_BIND(ePath);
   VELKRIN_BIND(bSpecify);
-  VELKRIN_BIND(Label1);
 #undef VELKRIN_BIND
 
-  pcMain->setCurrentWidget(tsServer);
+  // The first page (the server's) shows.
+  pcMain->setCurrentIndex(0);
 }
 
 void MainWindowControls::nameRotateFields() {

@@ -5,7 +5,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -16,76 +15,48 @@ namespace velkrin {
 
 class CompletingComboBox;
 
-// Every control of the main window, made and laid out as MainWindowLayout()
-// gives them. Each control's objectName is the name used here.
+// The controls of the main window, made and laid out as MainWindowLayout()
+// gives them. The members are the controls the window's code reads or
+// connects, each bound by its objectName; the labels, headlines, pages and
+// group boxes are reached by objectName (the language lines name them).
 struct MainWindowControls {
   QTabWidget *pcMain = nullptr;
 
-  QWidget *tsServer = nullptr;
-  QLabel *lBuildServer = nullptr;
-  QLabel *lPlayerNameServer = nullptr;
   QLineEdit *ePlayerNameServer = nullptr;
-  QLabel *lServerName = nullptr;
   QLineEdit *eServerName = nullptr;
-  QLabel *lMapNameServer = nullptr;
   CompletingComboBox *cbMapNameServer = nullptr;
-  QLabel *lWeatherServer = nullptr;
   CompletingComboBox *cbWeatherServer = nullptr;
   QLineEdit *eRotateServer = nullptr;
-  QLabel *lPlayerCountServer = nullptr;
   QLineEdit *ePlayerCountServer = nullptr;
-  QLabel *lPasswordServer = nullptr;
   QLineEdit *ePasswordServer = nullptr;
-  QLabel *lGameMode = nullptr;
   CompletingComboBox *cbGameModeServer = nullptr;
   QPushButton *bRunServer = nullptr;
 
-  QWidget *tsClient = nullptr;
-  QLabel *lConnectToServer = nullptr;
-  QLabel *lPlayerNameClient = nullptr;
   QLineEdit *ePlayerNameClient = nullptr;
-  QLabel *lMapNameClient = nullptr;
   CompletingComboBox *cbMapNameClient = nullptr;
-  QLabel *lWeatherClient = nullptr;
   CompletingComboBox *cbWeatherClient = nullptr;
   QLineEdit *eRotateClient = nullptr;
-  QLabel *lIP = nullptr;
   QLineEdit *eIP = nullptr;
-  QLabel *lPasswordClient = nullptr;
   QLineEdit *ePasswordClient = nullptr;
-  QLabel *lGameModeClient = nullptr;
   CompletingComboBox *cbGameModeClient = nullptr;
   QPushButton *bRunClient = nullptr;
 
-  QWidget *tsSingle = nullptr;
-  QLabel *lRunSingle = nullptr;
-  QLabel *lRunOptions = nullptr;
   QLineEdit *eSingleRunOptions = nullptr;
   QPushButton *bRunSingle = nullptr;
 
-  QWidget *tsExtract = nullptr;
-  QLabel *lExtractGamedata = nullptr;
-  QLabel *lSelectFolderForExtract = nullptr;
   QLineEdit *ePathExtract = nullptr;
   QPushButton *bSpecify1 = nullptr;
   QPushButton *bUnpack = nullptr;
 
-  QWidget *tsSettings = nullptr;
-  QLabel *lAppSettings = nullptr;
   QCheckBox *cbSaveRunOptions = nullptr;
-  QGroupBox *gbLanguageSetting = nullptr;
-  QLabel *lSelectLanguage = nullptr;
   QComboBox *cbLanguage = nullptr;
   QPushButton *bCreatLanguageFile = nullptr;
 
-  QGroupBox *gbRunOptions = nullptr;
   QCheckBox *cbBuild = nullptr;
   QCheckBox *cbNotCatch = nullptr;
   QCheckBox *cbPrefetch = nullptr;
-  QLabel *lDirectory = nullptr;
   QLineEdit *ePath = nullptr;
   QPushButton *bSpecify = nullptr;
-  QLabel *Label1 = nullptr;
 
   // Creates the controls inside window (whose client area is 685 x 277), in
   // the keyboard order of the layout, and binds the members above to them.

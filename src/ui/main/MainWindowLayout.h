@@ -45,7 +45,7 @@ struct ControlGeometry {
 
 // One named control of the main window.
 struct ControlLayout {
-  const char *name; // objectName, and the member of MainWindowControls
+  const char *name; // objectName (and the member of MainWindowControls, if the code uses one)
   ControlKind kind;
   const char *parent; // objectName of the parent ("frmMain": the window)
   ControlGeometry geometry;

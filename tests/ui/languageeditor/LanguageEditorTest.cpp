@@ -389,7 +389,7 @@ void LanguageEditorTest::tabKeyWalksTheFieldsAndScrollsThemIntoView() {
 
 void LanguageEditorTest::eachLineGoesIntoItsField() {
   QStringList lines;
-  for (int n = 1; n <= 34; ++n)
+  for (int n = 1; n <= kLanguageLineCount; ++n)
     lines << QStringLiteral("line %1").arg(n);
   const QString file = path("Lines.lng");
   QVERIFY(writeBytes(file, languageFile(lines)));
@@ -406,7 +406,7 @@ void LanguageEditorTest::editedFieldIsSavedByteExactToTheOpenedFile() {
   // Russian texts in Windows-1251, spaces at the ends, and a line longer
   // than an edit takes by default.
   QStringList lines;
-  for (int n = 1; n <= 34; ++n)
+  for (int n = 1; n <= kLanguageLineCount; ++n)
     lines << QStringLiteral("text %1").arg(n);
   lines[0] = u("Русский");
   lines[1] = u("  Сервер ё№ ");
@@ -459,8 +459,7 @@ void LanguageEditorTest::savingEmptyFieldsWritesThirtyFourEmptyLines() {
 
   QVERIFY(m_boxes->boxes.empty());
   const QByteArray bytes = readBytes(file);
-  QCOMPARE(bytes.size(), 68);
-  QCOMPARE(bytes, QByteArray("\r\n").repeated(34));
+  QCOMPARE(bytes, QByteArray("\r\n").repeated(kLanguageLineCount));
 }
 
 void LanguageEditorTest::shortFileEmptiesTheMissingFields() {

@@ -27,41 +27,79 @@ namespace {
 
 QString u(const char *utf8) { return QString::fromUtf8(utf8); }
 
+// The text the window shows in one place.
+QString shownText(MainWindowHarness &h, const CaptionTarget &target) {
+  auto *control = h.find<QWidget>(target.control);
+  switch (target.kind) {
+  case CaptionKind::Text:
+    if (auto *label = qobject_cast<QLabel *>(control))
+      return label->text();
+    return h.find<QAbstractButton>(target.control)->text();
+  case CaptionKind::GroupTitle:
+    return h.find<QGroupBox>(target.control)->title();
+  case CaptionKind::TabCaption: {
+    auto *tabs = h.find<QTabWidget>("pcMain");
+    return tabs->tabText(tabs->indexOf(control));
+  }
+  case CaptionKind::ListEntry: {
+    auto *list = h.find<QComboBox>(target.control);
+    return target.entry < list->count() ? list->itemText(target.entry) : QStringLiteral("<none>");
+  }
+  }
+  return {};
+}
+
 // The texts the window shows for the lines of a language file, target by
 // target, each after its line's number.
 QStringList targetTexts(MainWindowHarness &h) {
-  auto *tabs = h.find<QTabWidget>("pcMain");
   QStringList shown;
   for (const LanguageLine &line : LanguageLines()) {
     for (const CaptionTarget &target : line.targets) {
       if (!target.control)
         break;
-      auto *control = h.find<QWidget>(target.control);
-      QString text;
-      switch (target.kind) {
-      case CaptionKind::Text:
-        if (auto *label = qobject_cast<QLabel *>(control))
-          text = label->text();
-        else
-          text = h.find<QAbstractButton>(target.control)->text();
-        break;
-      case CaptionKind::GroupTitle:
-        text = h.find<QGroupBox>(target.control)->title();
-        break;
-      case CaptionKind::TabCaption:
-        text = tabs->tabText(tabs->indexOf(control));
-        break;
-      case CaptionKind::ListEntry: {
-        auto *list = h.find<QComboBox>(target.control);
-        text = target.entry < list->count() ? list->itemText(target.entry) : QStringLiteral("<none>");
-        break;
-      }
-      }
-      shown << QString::number(line.line) + QLatin1Char(' ') + text;
+      shown << QString::number(line.line) + QLatin1Char(' ') + shownText(h, target);
     }
   }
   return shown;
 }
+
+// Where some lines of a language file show, written out here rather than
+// taken from the line table, so that a wrong or missing target in the
+// table fails: every kind of place, every line with several places, the
+// four weathers in their order, the first and the last line shown.
+struct LineShown {
+  int line;
+  CaptionTarget target;
+};
+
+const LineShown kLinesShown[] = {
+    {2, {"tsServer", CaptionKind::TabCaption}},
+    {4, {"lPlayerNameServer"}},
+    {4, {"lPlayerNameClient"}},
+    {6, {"lMapNameServer"}},
+    {6, {"lMapNameClient"}},
+    {7, {"lWeatherServer"}},
+    {7, {"lWeatherClient"}},
+    {8, {"cbWeatherServer", CaptionKind::ListEntry, 0}},
+    {9, {"cbWeatherServer", CaptionKind::ListEntry, 1}},
+    {10, {"cbWeatherServer", CaptionKind::ListEntry, 2}},
+    {11, {"cbWeatherServer", CaptionKind::ListEntry, 3}},
+    {13, {"lPasswordServer"}},
+    {13, {"lPasswordClient"}},
+    {14, {"lGameMode"}},
+    {14, {"lGameModeClient"}},
+    {15, {"bRunServer"}},
+    {15, {"bRunClient"}},
+    {15, {"bRunSingle"}},
+    {16, {"gbRunOptions", CaptionKind::GroupTitle}},
+    {18, {"bSpecify"}},
+    {18, {"bSpecify1"}},
+    {21, {"lIP"}},
+    {27, {"cbSaveRunOptions"}},
+    {28, {"gbLanguageSetting", CaptionKind::GroupTitle}},
+    {33, {"lSelectFolderForExtract"}},
+    {34, {"bUnpack"}},
+};
 
 // What targetTexts must show for a language file's texts; with
 // listsEmpty, for a window whose lists have no entries yet.
@@ -210,6 +248,31 @@ private slots:
     empty[0] = "Nameless";
     QCOMPARE(targetTexts(h), expectedTexts(empty));
     QCOMPARE(h.find<QComboBox>("cbWeatherServer")->count(), 4);
+  }
+
+  // A file whose every line says its number: each place shows the line the
+  // list above gives it.
+  void eachLineShowsInItsPlaces() {
+    MainWindowHarness h;
+    QByteArray numbered;
+    for (int line = 1; line <= kLanguageLineCount; ++line)
+      numbered += "line " + QByteArray::number(line) + "\r\n";
+    h.writeFile(QStringLiteral("Language/Numbered.lng"), numbered);
+    h.start();
+    QVERIFY(h.boxes.boxes.empty());
+    QStringList wrong;
+    for (const LineShown &shown : kLinesShown) {
+      const QString expected = QStringLiteral("line %1").arg(shown.line);
+      const QString text = shownText(h, shown.target);
+      if (text != expected)
+        wrong << QStringLiteral("%1 (entry %2) shows \"%3\", not \"%4\"")
+                     .arg(QString::fromLatin1(shown.target.control))
+                     .arg(shown.target.entry)
+                     .arg(text, expected);
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
+    // The client's weathers are not among the lines.
+    QCOMPARE(h.find<QComboBox>("cbWeatherClient")->itemText(0), u("Чисто"));
   }
 
   void aLanguageDeletedAfterStartFailsWhenChosen() {

@@ -268,7 +268,9 @@ private slots:
     QFETCH(QString, language);
     MainWindowHarness local;
     TfrmMain &w = startIn(local, language);
-    QVERIFY(local.boxes.boxes.empty() || language.isEmpty()); // no languages: a box says so
+    // Without languages one box says that none could be opened; with the
+    // shipped ones there is none.
+    QCOMPARE(local.boxes.boxes.size(), language.isEmpty() ? size_t(1) : size_t(0));
     QStringList wrong;
     for (const ControlLayout &row : MainWindowLayout()) {
       if (row.kind == ControlKind::Page)
