@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -95,6 +96,7 @@ private slots:
   void tabOrderFollowsTheGroups();
   void everyFieldIsCalledByItsLabel();
   void tabKeyWalksTheFieldsAndScrollsThemIntoView();
+  void toolButtonsAreNamedAndWorkFromTheKeyboard();
 
   void eachLineGoesIntoItsField();
   void editedFieldIsSavedByteExactToTheOpenedFile();
@@ -321,7 +323,8 @@ void LanguageEditorTest::tabOrderFollowsTheGroups() {
       visited << w->objectName();
   } while (w != m_editor.get());
 
-  QStringList expected;
+  // The tool bar's two buttons, then the fields.
+  QStringList expected{u("ToolButton1"), u("ToolButton2")};
   for (const char *name : kTabOrder)
     expected << QString::fromLatin1(name);
   QCOMPARE(visited, expected);
@@ -380,9 +383,71 @@ void LanguageEditorTest::tabKeyWalksTheFieldsAndScrollsThemIntoView() {
     expected << QString::fromLatin1(name);
   QCOMPARE(visited, expected);
 
-  // From the last field, Tab goes round to the first.
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  // From the last field, Tab goes round through the tool bar's buttons to
+  // the first field; Shift+Tab from the first field goes back to the save
+  // button.
+  for (const char *next : {"ToolButton1", "ToolButton2", "ePlayerName"}) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), child(next));
+  }
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+  QCOMPARE(QApplication::focusWidget(), child("ToolButton2"));
+}
+
+void LanguageEditorTest::toolButtonsAreNamedAndWorkFromTheKeyboard() {
+  // What a screen reader says for each button: its hint, and its key.
+  const struct {
+    const char *name;
+    const char *hint;
+    QKeySequence::StandardKey key;
+  } buttons[] = {{"ToolButton1", "Открыть файл для редактирования", QKeySequence::Open},
+                 {"ToolButton2", "Сохранить файл", QKeySequence::Save}};
+  for (const auto &expected : buttons) {
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(child(expected.name));
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::Button);
+    QCOMPARE(accessible->text(QAccessible::Name), u(expected.hint));
+    QVERIFY(accessible->actionInterface());
+    QCOMPARE(accessible->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
+             QStringList{QKeySequence(expected.key).toString()});
+  }
+
+  // The window opens with the first field ready for typing.
+  m_editor->show();
+  QApplication::setActiveWindow(m_editor.get());
+  QVERIFY(QTest::qWaitForWindowActive(m_editor.get()));
   QCOMPARE(QApplication::focusWidget(), field("ePlayerName"));
+
+  // The platform's key for saving saves from inside a field; the key for
+  // opening opens into the fields. Neither moves the focus.
+  const QString file = path("Keys.lng");
+  field("ePlayerName")->setText(u("Игрок"));
+  m_dialogs->saveAnswers.push_back(file);
+  QTest::keySequence(field("ePlayerName"), QKeySequence(QKeySequence::Save));
+  QTRY_COMPARE(m_dialogs->saveRequests.size(), std::size_t{1});
+  QVERIFY(m_dialogs->openRequests.empty());
+  QCOMPARE(readBytes(file).split('\n').value(3), AnsiFromUtf16(u"Игрок\r").c_str());
+  QCOMPARE(QApplication::focusWidget(), field("ePlayerName"));
+
+  field("ePlayerName")->clear();
+  m_dialogs->openAnswers.push_back(file);
+  QTest::keySequence(field("eCloud"), QKeySequence(QKeySequence::Open));
+  QTRY_COMPARE(m_dialogs->openRequests.size(), std::size_t{1});
+  QCOMPARE(field("ePlayerName")->text(), u("Игрок"));
+  QCOMPARE(m_dialogs->saveRequests.size(), std::size_t{1});
+
+  // Reached with Shift+Tab from the first field, each button is pressed with
+  // the space bar.
+  field("ePlayerName")->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+  QCOMPARE(QApplication::focusWidget(), child("ToolButton2"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+  QCOMPARE(m_dialogs->saveRequests.size(), std::size_t{2});
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+  QCOMPARE(QApplication::focusWidget(), child("ToolButton1"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+  QCOMPARE(m_dialogs->openRequests.size(), std::size_t{2});
+  QVERIFY(m_boxes->boxes.empty());
 }
 
 void LanguageEditorTest::eachLineGoesIntoItsField() {
