@@ -2,6 +2,7 @@
 #include "ui/languageeditor/TfrmLanguageEditor.h"
 
 #include "ui/style/Fonts.h"
+#include "ui/widgets/AccessibleWindows.h"
 
 #include "platform/CodePage.h"
 #include "platform/qt/Dialogs.h"
@@ -83,6 +84,8 @@ class LanguageEditorTest : public QObject {
   Q_OBJECT
 
 private slots:
+  // The launcher presents its windows as windows (ApplyLauncherAppearance).
+  void initTestCase() { InstallAccessibleWindows(); }
   void init();
   void cleanup();
 
@@ -160,6 +163,11 @@ void LanguageEditorTest::windowIsCreatedHiddenWithItsFrame() {
   QVERIFY(m_editor->isHidden());
   QCOMPARE(m_editor->objectName(), u("frmLanguageEditor"));
   QCOMPARE(m_editor->windowTitle(), u("frmLanguageEditor"));
+  // A screen reader says "window" and the title when it opens.
+  QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(m_editor.get());
+  QVERIFY(accessible);
+  QCOMPARE(accessible->role(), QAccessible::Window);
+  QCOMPARE(accessible->text(QAccessible::Name), u("frmLanguageEditor"));
   QCOMPARE(m_editor->font(), WindowFont());
   QCOMPARE(m_editor->font().pixelSize(), 11);
   QVERIFY(!m_editor->testAttribute(Qt::WA_DeleteOnClose));
