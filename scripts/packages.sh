@@ -13,6 +13,7 @@ test_packages=(
   googletest libgtest-dev
   clang-format
   xvfb xauth x11-utils xdotool openbox # the installed launcher started once
+  at-spi2-core python3-pyatspi         # the launcher read through AT-SPI, as a screen reader reads it
 )
 # Building and checking the Debian package (scripts/package-deb.sh).
 package_packages=(

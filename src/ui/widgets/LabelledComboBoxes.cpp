@@ -118,17 +118,24 @@ public:
     return s;
   }
 
-  QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+  // Opening the list, and (as for any widget that takes the focus) moving
+  // the focus into the box, which a screen reader asks for as AT-SPI's
+  // GrabFocus.
+  QStringList actionNames() const override {
+    return QStringList{showMenuAction(), pressAction()} + QAccessibleWidget::actionNames();
+  }
 
   QString localizedActionDescription(const QString &actionName) const override {
     if (actionName == showMenuAction() || actionName == pressAction())
       return QComboBox::tr("Open the combo box selection popup");
-    return QString();
+    return QAccessibleWidget::localizedActionDescription(actionName);
   }
 
   void doAction(const QString &actionName) override {
-    if (actionName != showMenuAction() && actionName != pressAction())
+    if (actionName != showMenuAction() && actionName != pressAction()) {
+      QAccessibleWidget::doAction(actionName);
       return;
+    }
     if (comboBox()->view()->isVisible())
       comboBox()->hidePopup();
     else
