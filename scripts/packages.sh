@@ -8,6 +8,7 @@ build_packages=(
   libsecret-1-0 gnome-keyring dbus          # the Secret Service QtKeychain talks to
   fonts-wine                                # MS Sans Serif with the Windows metrics
   fonts-liberation2                         # the stand-in where a face is missing
+  qt6-translations-l10n                     # Qt's own texts in the system's language (also shipped for Windows)
 )
 test_packages=(
   googletest libgtest-dev
