@@ -12,7 +12,8 @@ gives it an X display, the accessibility bus and its registry. Checks:
   item), and follows a change;
 - both windows are windows, called by their titles;
 - the language editor's two tool bar buttons are called by their hints and
-  name their keys, and each of its fields is called by its label.
+  name their keys, and each of its fields is called by its label;
+- on a Russian system a message box is titled "Ошибка", with an "ОК" button.
 
 Usage: screen_reader_test.py LAUNCHER_EXECUTABLE
 """
@@ -154,17 +155,19 @@ class Launcher:
     """A copy of the launcher in a folder of its own (the portable layout)
     with the shipped languages, its remembered language chosen."""
 
-    def __init__(self, executable, language):
+    def __init__(self, executable, language, environment=None):
         self.folder = tempfile.mkdtemp(prefix="velkrin-screen-reader.")
         source = os.path.dirname(executable)
         shutil.copy2(executable, self.folder)
-        for part in ("Language", "fonts"):
-            shutil.copytree(os.path.join(source, part), os.path.join(self.folder, part))
-        with open(os.path.join(self.folder, "Setting.ini"), "wb") as settings:
-            settings.write(b"[main]\r\nLanguage=%d\r\n" % LANGUAGE_POSITION[language])
+        shutil.copytree(os.path.join(source, "fonts"), os.path.join(self.folder, "fonts"))
+        if language:
+            shutil.copytree(os.path.join(source, "Language"), os.path.join(self.folder, "Language"))
+            with open(os.path.join(self.folder, "Setting.ini"), "wb") as settings:
+                settings.write(b"[main]\r\nLanguage=%d\r\n" % LANGUAGE_POSITION[language])
         self.log = open(os.path.join(self.folder, "launcher.log"), "wb")
         self.process = subprocess.Popen([os.path.join(self.folder, os.path.basename(executable))],
-                                        cwd=self.folder, stdout=self.log, stderr=subprocess.STDOUT)
+                                        cwd=self.folder, stdout=self.log, stderr=subprocess.STDOUT,
+                                        env=dict(os.environ, **(environment or {})))
 
     def close(self):
         self.process.terminate()
@@ -241,10 +244,11 @@ def choose_language_by_keyboard(main, box, language):
 
 def check_editor(app, main, language):
     button = next((node for node, _ in walk(main)
-                   if node.getRole() == pyatspi.ROLE_PUSH_BUTTON and node.name == CREATE_LANGUAGE_FILE[language]),
+                   if node.getRole() == pyatspi.ROLE_PUSH_BUTTON and node.name in CREATE_LANGUAGE_FILE.values()),
                   None)
     if not check(button is not None, "no button %r" % CREATE_LANGUAGE_FILE[language]):
         return
+    check(button.name == CREATE_LANGUAGE_FILE[language], "the editor's button is called %r" % button.name)
     button.queryAction().doAction(0)
     editor = wait_for("the editor", lambda: window(app, EDITOR_TITLE))
     if not check(editor is not None, "the language editor did not open"):
@@ -297,10 +301,33 @@ def run(executable, language, other):
         launcher.close()
 
 
+def run_russian_system(executable):
+    """A Russian system, and no language files: the start says so in an error
+    box, which a screen reader announces with the system's words."""
+    print("== a Russian system, no language files", flush=True)
+    launcher = Launcher(executable, None, {"LANG": "ru_RU.UTF-8", "LC_ALL": "ru_RU.UTF-8", "LANGUAGE": "ru"})
+    try:
+        app = wait_for("the launcher", application)
+        box = app and wait_for("the error box", lambda: next(
+            (child for child in children(app) if child is not None and child.getRole() in (
+                pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT)), None))
+        if not check(box is not None, "no message box on the accessibility bus"):
+            return
+        check(box.name == "Ошибка", "the error box is titled %r" % box.name)
+        buttons = [node.name for node, _ in walk(box) if node.getRole() == pyatspi.ROLE_PUSH_BUTTON
+                   and node.getState().contains(pyatspi.STATE_SHOWING)]
+        check(buttons == ["ОК"], "the error box's buttons are %r" % buttons)
+        texts = [node.name for node, _ in walk(box) if node.getRole() == pyatspi.ROLE_LABEL and node.name]
+        check(any(text.startswith("Ошибка открытия файла ") for text in texts), "the error box says %r" % texts)
+    finally:
+        launcher.close()
+
+
 def main():
     executable = os.path.abspath(sys.argv[1])
     run(executable, "Русский", "English")
     run(executable, "English", "Русский")
+    run_russian_system(executable)
     if failures:
         print("%d failed" % len(failures))
         return 1
