@@ -74,7 +74,8 @@ def check(condition, message):
     return condition
 
 
-def wait_for(what, find, seconds=20):
+def wait_for(find, seconds=20):
+    """find() once it gives something (or its last answer after seconds)."""
     deadline = time.monotonic() + seconds
     while True:
         # The events the program sends arrive while waiting.
@@ -217,7 +218,7 @@ def check_language_list(main, language):
     box = language_list(main, language)
     if not check(box is not None, "%s: no language list" % language):
         return None
-    got = wait_for("the chosen language", lambda: chosen_language(box) == (language, [language]) and True, 5)
+    got = wait_for(lambda: chosen_language(box) == (language, [language]), 5)
     check(got, "%s: the language list tells %r" % (language, chosen_language(box)))
     return box
 
@@ -233,10 +234,10 @@ def choose_language_by_keyboard(main, box, language):
     tabs = next(node for node, _ in walk(main) if node.getRole() == pyatspi.ROLE_PAGE_TAB_LIST)
     settings = tabs.getChildAtIndex(4)
     settings.queryAction().doAction(0)
-    check(wait_for("the settings page", lambda: box.getState().contains(pyatspi.STATE_SHOWING), 5),
+    check(wait_for(lambda: box.getState().contains(pyatspi.STATE_SHOWING), 5),
           "the settings page did not show")
     box.queryComponent().grabFocus()
-    check(wait_for("the focus", lambda: box.getState().contains(pyatspi.STATE_FOCUSED), 5),
+    check(wait_for(lambda: box.getState().contains(pyatspi.STATE_FOCUSED), 5),
           "the language list did not take the focus")
     key = "Up" if LANGUAGE_POSITION[language] == 0 else "Down"
     subprocess.run(["xdotool", "key", "--clearmodifiers", key], check=True)
@@ -250,7 +251,7 @@ def check_editor(app, main, language):
         return
     check(button.name == CREATE_LANGUAGE_FILE[language], "the editor's button is called %r" % button.name)
     button.queryAction().doAction(0)
-    editor = wait_for("the editor", lambda: window(app, EDITOR_TITLE))
+    editor = wait_for(lambda: window(app, EDITOR_TITLE))
     if not check(editor is not None, "the language editor did not open"):
         return
     check_window(editor, EDITOR_TITLE)
@@ -277,8 +278,8 @@ def run(executable, language, other):
     print("== the launcher in %s" % language, flush=True)
     launcher = Launcher(executable, language)
     try:
-        app = wait_for("the launcher", application)
-        main = app and wait_for("its window", lambda: window(app, TITLE))
+        app = wait_for(application)
+        main = app and wait_for(lambda: window(app, TITLE))
         if not check(main is not None, "the launcher did not show up on the accessibility bus"):
             return
         check_window(main, TITLE)
@@ -288,9 +289,9 @@ def run(executable, language, other):
             print("== the language changed to %s from the keyboard" % other, flush=True)
             selected = Events("object:state-changed:selected")
             choose_language_by_keyboard(main, box, other)
-            box = wait_for("the new language", lambda: language_list(main, other))
+            box = wait_for(lambda: language_list(main, other))
             # The screen reader is told which entry became selected.
-            check(wait_for("the event", lambda: ("list item", other, 1) in selected.seen, 5),
+            check(wait_for(lambda: ("list item", other, 1) in selected.seen, 5),
                   "no event told that %s was chosen: %r" % (other, selected.seen))
             selected.close()
             if check(box is not None, "the language list is not called by the new language's label"):
@@ -307,8 +308,8 @@ def run_russian_system(executable):
     print("== a Russian system, no language files", flush=True)
     launcher = Launcher(executable, None, {"LANG": "ru_RU.UTF-8", "LC_ALL": "ru_RU.UTF-8", "LANGUAGE": "ru"})
     try:
-        app = wait_for("the launcher", application)
-        box = app and wait_for("the error box", lambda: next(
+        app = wait_for(application)
+        box = app and wait_for(lambda: next(
             (child for child in children(app) if child is not None and child.getRole() in (
                 pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT)), None))
         if not check(box is not None, "no message box on the accessibility bus"):
