@@ -17,7 +17,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Beside the libraries: a Qt platform plugin to show a window at all, and the
 # scalable face used on scaled screens.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2")
-# The game is a Windows program; the passwords go to a Secret Service.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS wine)
+# The game is a Windows program; Qt's own texts in the system's language;
+# the passwords go to a Secret Service.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "wine, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS gnome-keyring)
 include(CPack)

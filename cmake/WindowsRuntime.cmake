@@ -1,6 +1,6 @@
 # What a Windows machine with nothing installed needs beside the launcher:
 # Qt's DLLs, the windows platform plugin, the native style plugin and the
-# MinGW runtime. `cmake --install` lays them out with the executable, so the
+# MinGW runtime, and Qt's own translations. `cmake --install` lays them out with the executable, so the
 # installed folder is the portable package.
 if(NOT WIN32 OR NOT TARGET velkrin-launcher)
   return()
@@ -21,3 +21,15 @@ foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
   endif()
   install(FILES ${velkrin_runtime_${dll}} DESTINATION .)
 endforeach()
+
+# Qt's own texts (its buttons, the file dialogs) in the player's language:
+# the translation files of Debian's qt6-translations-l10n, which are the same
+# on every platform, in translations\ beside the executable, where the
+# launcher looks for them.
+set(VELKRIN_QT_TRANSLATIONS_DIR /usr/share/qt6/translations
+    CACHE PATH "The folder holding Qt's qtbase_*.qm translation files")
+file(GLOB velkrin_qt_translations ${VELKRIN_QT_TRANSLATIONS_DIR}/qtbase_*.qm)
+if(NOT velkrin_qt_translations)
+  message(FATAL_ERROR "no qtbase_*.qm in ${VELKRIN_QT_TRANSLATIONS_DIR} (Debian package qt6-translations-l10n)")
+endif()
+install(FILES ${velkrin_qt_translations} DESTINATION translations)

@@ -23,7 +23,8 @@ jobs=${VELKRIN_JOBS:-$(nproc)}
 started=$SECONDS
 say() { printf '== [windows build %3d s] %s\n' "$((SECONDS - started))" "$*"; }
 
-"$root/scripts/ensure-packages.sh" g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 cmake ninja-build googletest
+"$root/scripts/ensure-packages.sh" g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 cmake ninja-build googletest \
+  qt6-translations-l10n
 qt=$("$root/scripts/build-windows-deps.sh" | tail -n 1)
 say "Qt for Windows: $qt"
 

@@ -8,11 +8,13 @@ build_packages=(
   libsecret-1-0 gnome-keyring dbus          # the Secret Service QtKeychain talks to
   fonts-wine                                # MS Sans Serif with the Windows metrics
   fonts-liberation2                         # the stand-in where a face is missing
+  qt6-translations-l10n                     # Qt's own texts in the system's language (also shipped for Windows)
 )
 test_packages=(
   googletest libgtest-dev
   clang-format
   xvfb xauth x11-utils xdotool openbox # the installed launcher started once
+  at-spi2-core python3-pyatspi         # the launcher read through AT-SPI, as a screen reader reads it
 )
 # Building and checking the Debian package (scripts/package-deb.sh).
 package_packages=(

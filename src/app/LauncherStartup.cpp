@@ -4,6 +4,7 @@
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtFileDialogs.h"
 #include "platform/qt/SecretStore.h"
+#include "platform/qt/SystemLanguage.h"
 #include "ui/ApplicationTitle.h"
 #include "ui/languageeditor/TfrmLanguageEditor.h"
 #include "ui/main/TfrmMain.h"
@@ -16,6 +17,8 @@ namespace velkrin {
 int RunLauncher(int &argc, char **argv, const LauncherFolders &locations) {
   // 1. The window framework.
   QApplication application(argc, argv);
+  // Qt's own texts (the file dialogs, Cancel) in the system's language.
+  InstallQtTranslations(application, QtTranslationFolders());
   ApplyLauncherAppearance(QString::fromStdU16String(locations.fonts.u16string()));
 
   // 2. The application title.

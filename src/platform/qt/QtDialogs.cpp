@@ -1,11 +1,13 @@
 #include "platform/qt/QtDialogs.h"
 
 #include "platform/IoResult.h"
+#include "platform/qt/SystemLanguage.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QToolButton>
 
 #ifdef Q_OS_WIN
@@ -17,19 +19,21 @@ namespace velkrin {
 
 namespace {
 
+// The OK button says the platform's word in the system's language.
 void showBox(QWidget *owner, QMessageBox::Icon icon, const QString &title, const QString &text) {
   QMessageBox box(icon, title, text, QMessageBox::Ok, owner);
+  box.button(QMessageBox::Ok)->setText(SystemMessageBoxWords().ok);
   box.exec();
 }
 
 } // namespace
 
 void QtMessageBoxes::error(QWidget *owner, const QString &text) {
-  showBox(owner, QMessageBox::Critical, QCoreApplication::translate("MessageBoxes", "Error"), text);
+  showBox(owner, QMessageBox::Critical, SystemMessageBoxWords().error, text);
 }
 
 void QtMessageBoxes::information(QWidget *owner, const QString &text) {
-  showBox(owner, QMessageBox::Information, QCoreApplication::translate("MessageBoxes", "Information"), text);
+  showBox(owner, QMessageBox::Information, SystemMessageBoxWords().information, text);
 }
 
 void QtMessageBoxes::unforeseenError(QWidget *owner, const QString &wording) {

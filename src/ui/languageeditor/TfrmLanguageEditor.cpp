@@ -9,6 +9,7 @@
 
 #include <QFont>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -150,17 +151,24 @@ void TfrmLanguageEditor::createToolBar() {
   // The pictures come at the first show (see showEvent): looking them up in
   // the icon theme costs the launcher's start more than the rest of this
   // window.
-  const auto addButton = [this](const char *name, const char *hint) {
+  // The hint is also the button's text, which only a screen reader shows
+  // (the button shows its picture): it names the button. The keyboard
+  // reaches the buttons with the Tab key (they come before the fields, as
+  // the tool bar stands above them; a click leaves the focus where it was)
+  // and with the platform's keys for opening and saving a document.
+  const auto addButton = [this](const char *name, const char *hint, QKeySequence::StandardKey key) {
     auto *button = new QToolButton(m_tbEditor);
     button->setObjectName(QString::fromLatin1(name));
     button->setToolTip(text(hint));
+    button->setText(text(hint));
+    button->setShortcut(QKeySequence(key));
     button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::TabFocus);
     m_tbEditor->addWidget(button);
     return button;
   };
-  m_ToolButton1 = addButton("ToolButton1", "Открыть файл для редактирования");
-  m_ToolButton2 = addButton("ToolButton2", "Сохранить файл");
+  m_ToolButton1 = addButton("ToolButton1", "Открыть файл для редактирования", QKeySequence::Open);
+  m_ToolButton2 = addButton("ToolButton2", "Сохранить файл", QKeySequence::Save);
   connect(m_ToolButton1, &QToolButton::clicked, this, &TfrmLanguageEditor::ToolButton1Click);
   connect(m_ToolButton2, &QToolButton::clicked, this, &TfrmLanguageEditor::ToolButton2Click);
 }
@@ -201,10 +209,13 @@ void TfrmLanguageEditor::createFields() {
   }
   content->setMinimumSize(extent.right() + 1, extent.bottom() + 1);
   m_sbMain->setWidget(content);
-  // The tool bar (created first) comes before the scroll box; inside it the
-  // fields go group by group, each group in its own order.
+  // The tool bar's buttons (created first) come before the scroll box;
+  // inside it the fields go group by group, each group in its own order.
+  tabOrder.insert(tabOrder.begin(), {m_ToolButton1, m_ToolButton2});
   for (std::size_t i = 1; i < tabOrder.size(); ++i)
     QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
+  // The window opens with the first field ready for typing.
+  tabOrder[2]->setFocus();
 }
 
 void TfrmLanguageEditor::showEvent(QShowEvent *event) {

@@ -1,6 +1,7 @@
 #include "ui/style/Appearance.h"
 
 #include "ui/style/Fonts.h"
+#include "ui/widgets/AccessibleWindows.h"
 #include "ui/widgets/LabelledComboBoxes.h"
 
 #include <QApplication>
@@ -32,6 +33,7 @@ void ApplyLauncherAppearance(const QString &fontFolder) {
 #endif
   LoadBundledFonts(fontFolder);
   InstallLabelledComboBoxes();
+  InstallAccessibleWindows();
   QApplication::setFont(WindowFont());
 }
 

@@ -2,6 +2,7 @@
 #include "ui/languageeditor/TfrmLanguageEditor.h"
 
 #include "ui/style/Fonts.h"
+#include "ui/widgets/AccessibleWindows.h"
 
 #include "platform/CodePage.h"
 #include "platform/qt/Dialogs.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -83,6 +85,8 @@ class LanguageEditorTest : public QObject {
   Q_OBJECT
 
 private slots:
+  // The launcher presents its windows as windows (ApplyLauncherAppearance).
+  void initTestCase() { InstallAccessibleWindows(); }
   void init();
   void cleanup();
 
@@ -96,6 +100,7 @@ private slots:
   void tabOrderFollowsTheGroups();
   void everyFieldIsCalledByItsLabel();
   void tabKeyWalksTheFieldsAndScrollsThemIntoView();
+  void toolButtonsAreNamedAndWorkFromTheKeyboard();
 
   void eachLineGoesIntoItsField();
   void editedFieldIsSavedByteExactToTheOpenedFile();
@@ -160,6 +165,11 @@ void LanguageEditorTest::windowIsCreatedHiddenWithItsFrame() {
   QVERIFY(m_editor->isHidden());
   QCOMPARE(m_editor->objectName(), u("frmLanguageEditor"));
   QCOMPARE(m_editor->windowTitle(), u("frmLanguageEditor"));
+  // A screen reader says "window" and the title when it opens.
+  QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(m_editor.get());
+  QVERIFY(accessible);
+  QCOMPARE(accessible->role(), QAccessible::Window);
+  QCOMPARE(accessible->text(QAccessible::Name), u("frmLanguageEditor"));
   QCOMPARE(m_editor->font(), WindowFont());
   QCOMPARE(m_editor->font().pixelSize(), 11);
   QVERIFY(!m_editor->testAttribute(Qt::WA_DeleteOnClose));
@@ -323,7 +333,8 @@ void LanguageEditorTest::tabOrderFollowsTheGroups() {
       visited << w->objectName();
   } while (w != m_editor.get());
 
-  QStringList expected;
+  // The tool bar's two buttons, then the fields.
+  QStringList expected{u("ToolButton1"), u("ToolButton2")};
   for (const char *name : kTabOrder)
     expected << QString::fromLatin1(name);
   QCOMPARE(visited, expected);
@@ -382,9 +393,71 @@ void LanguageEditorTest::tabKeyWalksTheFieldsAndScrollsThemIntoView() {
     expected << QString::fromLatin1(name);
   QCOMPARE(visited, expected);
 
-  // From the last field, Tab goes round to the first.
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  // From the last field, Tab goes round through the tool bar's buttons to
+  // the first field; Shift+Tab from the first field goes back to the save
+  // button.
+  for (const char *next : {"ToolButton1", "ToolButton2", "ePlayerName"}) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), child(next));
+  }
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+  QCOMPARE(QApplication::focusWidget(), child("ToolButton2"));
+}
+
+void LanguageEditorTest::toolButtonsAreNamedAndWorkFromTheKeyboard() {
+  // What a screen reader says for each button: its hint, and its key.
+  const struct {
+    const char *name;
+    const char *hint;
+    QKeySequence::StandardKey key;
+  } buttons[] = {{"ToolButton1", "Открыть файл для редактирования", QKeySequence::Open},
+                 {"ToolButton2", "Сохранить файл", QKeySequence::Save}};
+  for (const auto &expected : buttons) {
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(child(expected.name));
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::Button);
+    QCOMPARE(accessible->text(QAccessible::Name), u(expected.hint));
+    QVERIFY(accessible->actionInterface());
+    QCOMPARE(accessible->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
+             QStringList{QKeySequence(expected.key).toString()});
+  }
+
+  // The window opens with the first field ready for typing.
+  m_editor->show();
+  QApplication::setActiveWindow(m_editor.get());
+  QVERIFY(QTest::qWaitForWindowActive(m_editor.get()));
   QCOMPARE(QApplication::focusWidget(), field("ePlayerName"));
+
+  // The platform's key for saving saves from inside a field; the key for
+  // opening opens into the fields. Neither moves the focus.
+  const QString file = path("Keys.lng");
+  field("ePlayerName")->setText(u("Игрок"));
+  m_dialogs->saveAnswers.push_back(file);
+  QTest::keySequence(field("ePlayerName"), QKeySequence(QKeySequence::Save));
+  QTRY_COMPARE(m_dialogs->saveRequests.size(), std::size_t{1});
+  QVERIFY(m_dialogs->openRequests.empty());
+  QCOMPARE(readBytes(file).split('\n').value(3), AnsiFromUtf16(u"Игрок\r").c_str());
+  QCOMPARE(QApplication::focusWidget(), field("ePlayerName"));
+
+  field("ePlayerName")->clear();
+  m_dialogs->openAnswers.push_back(file);
+  QTest::keySequence(field("eCloud"), QKeySequence(QKeySequence::Open));
+  QTRY_COMPARE(m_dialogs->openRequests.size(), std::size_t{1});
+  QCOMPARE(field("ePlayerName")->text(), u("Игрок"));
+  QCOMPARE(m_dialogs->saveRequests.size(), std::size_t{1});
+
+  // Reached with Shift+Tab from the first field, each button is pressed with
+  // the space bar.
+  field("ePlayerName")->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+  QCOMPARE(QApplication::focusWidget(), child("ToolButton2"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+  QCOMPARE(m_dialogs->saveRequests.size(), std::size_t{2});
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+  QCOMPARE(QApplication::focusWidget(), child("ToolButton1"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+  QCOMPARE(m_dialogs->openRequests.size(), std::size_t{2});
+  QVERIFY(m_boxes->boxes.empty());
 }
 
 void LanguageEditorTest::eachLineGoesIntoItsField() {

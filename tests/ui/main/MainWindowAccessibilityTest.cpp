@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <tuple>
+
 using namespace velkrin;
 using namespace velkrin::testing;
 
@@ -177,6 +179,51 @@ private slots:
     auto *password = h.find<QLineEdit>("ePasswordServer");
     password->setText(QStringLiteral("secret"));
     QCOMPARE(QAccessible::queryAccessibleInterface(password)->text(QAccessible::Value), QStringLiteral("******"));
+  }
+
+  void languageListTellsTheChosenLanguage() {
+    MainWindowHarness h;
+    h.copyShippedLanguages();
+    h.writeFile(QStringLiteral("Setting.ini"), "[main]\r\nLanguage=0\r\n");
+    h.start();
+    auto *list = h.find<QComboBox>("cbLanguage");
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(list);
+    QVERIFY(accessible);
+    // The list takes no typing, so it has no line edit to tell its value:
+    // it gives the chosen language as its own text and as the selected item
+    // of its list, and keeps its label as its name.
+    for (const auto &[position, language, label] :
+         {std::tuple{0, "English", "Select a language"}, std::tuple{1, "Русский", "Выберите язык"},
+          std::tuple{0, "English", "Select a language"}}) {
+      if (list->currentIndex() != position) {
+        list->setCurrentIndex(position);
+        emit list->activated(position); // as a choice by the user
+      }
+      QCOMPARE(accessible->text(QAccessible::Name), u(label));
+      QAccessibleTextInterface *text = accessible->textInterface();
+      QVERIFY(text);
+      QCOMPARE(text->text(0, text->characterCount()), u(language));
+      QAccessibleInterface *items = accessible->child(0);
+      QStringList selected;
+      for (int i = 0; i < items->childCount(); ++i) {
+        if (items->child(i)->state().selected)
+          selected << items->child(i)->text(QAccessible::Name);
+      }
+      QCOMPARE(selected, QStringList{u(language)});
+    }
+    // The boxes that take typing tell their value through their line edit.
+    QVERIFY(!QAccessible::queryAccessibleInterface(h.find<QComboBox>("cbMapNameServer"))->textInterface());
+  }
+
+  void windowIsAWindowCalledByItsTitle() {
+    MainWindowHarness h;
+    h.start();
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(h.window.get());
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::Window);
+    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Launcher Velkrin Build 2215"));
+    // Its parts are not windows.
+    QCOMPARE(QAccessible::queryAccessibleInterface(h.find<QWidget>("tsServer"))->role(), QAccessible::Client);
   }
 };
 

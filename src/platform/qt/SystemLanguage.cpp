@@ -1,0 +1,63 @@
+#include "platform/qt/SystemLanguage.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include <memory>
+
+namespace velkrin {
+
+namespace {
+
+struct LanguageWords {
+  QLocale::Language language;
+  const char *error;
+  const char *information;
+  const char *ok;
+};
+
+// The first row is used for a language without a row of its own.
+const LanguageWords kMessageBoxWords[] = {
+    {QLocale::English, "Error", "Information", "OK"},
+    {QLocale::Russian, "Ошибка", "Информация", "ОК"},
+};
+
+// The language the system shows its own texts in: the first of the user's
+// interface languages.
+QLocale::Language systemLanguage() {
+  const QStringList languages = QLocale::system().uiLanguages();
+  return languages.isEmpty() ? QLocale::system().language() : QLocale(languages.constFirst()).language();
+}
+
+} // namespace
+
+MessageBoxWords SystemMessageBoxWords() {
+  const QLocale::Language language = systemLanguage();
+  const LanguageWords *words = &kMessageBoxWords[0];
+  for (const LanguageWords &row : kMessageBoxWords) {
+    if (row.language == language)
+      words = &row;
+  }
+  return {QString::fromUtf8(words->error), QString::fromUtf8(words->information), QString::fromUtf8(words->ok)};
+}
+
+QStringList QtTranslationFolders() {
+  return {QCoreApplication::applicationDirPath() + QStringLiteral("/translations"),
+          QLibraryInfo::path(QLibraryInfo::TranslationsPath)};
+}
+
+bool InstallQtTranslations(QCoreApplication &application, const QStringList &folders) {
+  auto translator = std::make_unique<QTranslator>(&application);
+  for (const QString &folder : folders) {
+    // qtbase_ru.qm for ru_RU, and so on; English needs none.
+    if (translator->load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
+      QCoreApplication::installTranslator(translator.release());
+      return true;
+    }
+  }
+  return false;
+}
+
+} // namespace velkrin
