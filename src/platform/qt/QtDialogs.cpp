@@ -4,16 +4,8 @@
 #include "platform/qt/SystemLanguage.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QToolButton>
-
-#ifdef Q_OS_WIN
-#include <shlobj.h>
-#include <windows.h>
-#endif
 
 namespace velkrin {
 
@@ -41,46 +33,5 @@ void QtMessageBoxes::unforeseenError(QWidget *owner, const QString &wording) {
   // Titled with the program's name, as the program set it at start.
   showBox(owner, QMessageBox::Critical, QCoreApplication::applicationName(), QString::fromStdString(text));
 }
-
-#ifdef Q_OS_WIN
-
-std::optional<QString> SystemFolderPicker::pickFolder(QWidget *owner, const QString &instruction) {
-  const std::wstring title = instruction.toStdWString();
-  BROWSEINFOW info{};
-  info.hwndOwner = owner ? reinterpret_cast<HWND>(owner->window()->winId()) : nullptr;
-  info.pidlRoot = nullptr; // the whole tree from the desktop down
-  info.lpszTitle = title.c_str();
-  info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NONEWFOLDERBUTTON;
-  PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&info);
-  if (!chosen)
-    return std::nullopt;
-  wchar_t path[MAX_PATH] = {};
-  const bool ok = SHGetPathFromIDListW(chosen, path);
-  CoTaskMemFree(chosen);
-  if (!ok)
-    return std::nullopt;
-  return QString::fromWCharArray(path);
-}
-
-#else
-
-std::optional<QString> SystemFolderPicker::pickFolder(QWidget *owner, const QString &instruction) {
-  // Qt's own dialog, so that the button for new folders can be taken away.
-  // It has no instruction line; the instruction is its caption, the first
-  // thing the user reads.
-  QFileDialog dialog(owner, instruction);
-  dialog.setFileMode(QFileDialog::Directory);
-  dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog | QFileDialog::ReadOnly);
-  // Nothing preselected: the dialog starts at the top of the user's files,
-  // not at the edit's current text.
-  dialog.setDirectory(QDir::homePath());
-  if (auto *newFolder = dialog.findChild<QToolButton *>(QStringLiteral("newFolderButton")))
-    newFolder->hide();
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-    return std::nullopt;
-  return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
-}
-
-#endif
 
 } // namespace velkrin

@@ -11,6 +11,7 @@
 #include "platform/Paths.h"
 #include "platform/ProgramStarter.h"
 #include "platform/qt/Dialogs.h"
+#include "platform/qt/NativeLook.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/SecretStore.h"
 #include "settings/SettingsStore.h"
@@ -88,11 +89,7 @@ void TfrmMain::UpdateSwitches() {
 
 void TfrmMain::LaunchGame(const std::filesystem::path &file, const std::optional<AnsiString> &parameters,
                           const std::filesystem::path &folder) {
-  std::uintptr_t owner = 0;
-#ifdef Q_OS_WIN
-  owner = static_cast<std::uintptr_t>(winId());
-#endif
-  const auto failure = services_.starter.open(file, parameters, folder, owner);
+  const auto failure = services_.starter.open(file, parameters, folder, StartOwnerHandle(this));
   if (failure) {
     // What the Windows shell does when "open" fails: say which file could
     // not be started.

@@ -1,12 +1,13 @@
 #include "ui/style/Appearance.h"
 
+#include "platform/qt/NativeLook.h"
+
 #include "ui/style/Fonts.h"
 #include "ui/widgets/AccessibleWindows.h"
 #include "ui/widgets/LabelledComboBoxes.h"
 
 #include <QApplication>
 #include <QProxyStyle>
-#include <QStyleFactory>
 
 namespace velkrin {
 
@@ -26,11 +27,7 @@ public:
 } // namespace
 
 void ApplyLauncherAppearance(const QString &fontFolder) {
-#ifdef Q_OS_WIN
-  QApplication::setStyle(new LauncherStyle);
-#else
-  QApplication::setStyle(new LauncherStyle(QStyleFactory::create(QStringLiteral("Windows"))));
-#endif
+  QApplication::setStyle(new LauncherStyle(LauncherBaseStyle()));
   LoadBundledFonts(fontFolder);
   InstallLabelledComboBoxes();
   InstallAccessibleWindows();
