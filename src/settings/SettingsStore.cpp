@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "settings/ProfileDocument.h"
+#include "settings/ProfileFile.h"
 #include "settings/ProfileInteger.h"
 
 #include <cstdint>
@@ -25,6 +26,9 @@ constexpr std::uint64_t kLargestFile = std::uint64_t{128} << 20;
 struct SettingsStore::Impl {
   ProfileDocument written; // the file as Open() read it, with the commits since
   ProfileDocument staged;  // that, with the changes staged since
+  // A UTF-16 file is worked on as UTF-8 and written back as it came.
+  ProfileFileForm form = ProfileFileForm::Bytes;
+  std::string oddByte;
   // Why the file was not read, when it exists but could not be read.
   std::optional<IoResult> notRead;
   IoResult lastWrite;
@@ -40,9 +44,14 @@ void SettingsStore::Open() {
     WholeFile read = ReadWholeFile(file_, kLargestFile);
     if (!read.result.ok() && !read.missing)
       impl_->notRead = read.result;
-    impl_->written = ProfileDocument(read.result.ok() ? std::move(read.bytes) : std::string());
+    ProfileFileText text = DecodeProfileFile(read.result.ok() ? std::move(read.bytes) : std::string());
+    impl_->form = text.form;
+    impl_->oddByte = std::move(text.oddByte);
+    impl_->written = ProfileDocument(std::move(text.text));
   } catch (const std::bad_alloc &) {
     impl_->notRead = IoResult::openFailed("Not enough memory");
+    impl_->form = ProfileFileForm::Bytes;
+    impl_->oddByte.clear();
     impl_->written = ProfileDocument();
   }
   impl_->staged = impl_->written;
@@ -134,7 +143,17 @@ bool SettingsStore::Commit() {
     d.lastWrite = IoResult::success();
     return true;
   }
-  d.lastWrite = d.notRead ? *d.notRead : ReplaceFileAtomically(file_, d.staged.bytes());
+  if (d.notRead) {
+    d.lastWrite = *d.notRead;
+  } else if (d.form == ProfileFileForm::Bytes) {
+    d.lastWrite = ReplaceFileAtomically(file_, d.staged.bytes());
+  } else {
+    try {
+      d.lastWrite = ReplaceFileAtomically(file_, EncodeProfileFile(d.form, d.staged.bytes(), d.oddByte));
+    } catch (const std::bad_alloc &) {
+      d.lastWrite = IoResult::failed("Not enough memory");
+    }
+  }
   if (!d.lastWrite.ok()) {
     d.staged = d.written;
     return false;

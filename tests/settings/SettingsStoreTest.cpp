@@ -334,6 +334,60 @@ TEST_F(SettingsStoreTest, StagedValuesGoOutInOneCommitInTheEncodingTheyNeed) {
   EXPECT_EQ(ReadBytes(settingsFile()), russian + "ServerName=\xD1\xE5\xF0\xE2\xE5\xF0\r\n");
 }
 
+// The bytes of a UTF-16 text in either byte order, without a mark.
+std::string Utf16Bytes(std::u16string_view text, bool bigEndian) {
+  std::string out;
+  for (const char16_t unit : text) {
+    const auto high = static_cast<char>(unit >> 8);
+    const auto low = static_cast<char>(unit & 0xFF);
+    out += bigEndian ? high : low;
+    out += bigEndian ? low : high;
+  }
+  return out;
+}
+
+// A UTF-16 file (Notepad's "Unicode": FF FE, or big-endian FE FF) is read as
+// the system's profile functions read it and written back whole in UTF-16
+// of the same byte order, its mark first, never with 8-bit lines added.
+TEST_F(SettingsStoreTest, Utf16FilesAreReadAndStayUtf16) {
+  for (const bool bigEndian : {false, true}) {
+    SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
+    const std::string mark = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    const auto file = [&](std::u16string_view text) { return mark + Utf16Bytes(text, bigEndian); };
+    WriteBytes(settingsFile(), file(u"[main]\r\nFolderPath=D:\\Игры\\Velkrin\r\nLanguage=1\r\n"
+                                    u"[ServerOptions]\r\nPlayerName=André 😀\r\n"));
+    {
+      SettingsStore store(settingsFile());
+      store.Open();
+      EXPECT_EQ(store.ReadString("main", "FolderPath", "C:\\games\\Velkrin"), "D:\\Игры\\Velkrin");
+      EXPECT_EQ(store.ReadInteger("main", "Language", 0), 1);
+      EXPECT_EQ(store.ReadString("ServerOptions", "PlayerName", "You name"), "André 😀");
+      ASSERT_TRUE(store.StageString("main", "FolderPath", "C:\\Jeux\\Noël"));
+      ASSERT_TRUE(store.StageInteger("main", "Language", 0));
+      ASSERT_TRUE(store.StageString("ClientOptions", "IP", "127.0.0.1"));
+      ASSERT_TRUE(store.Commit());
+    }
+    EXPECT_EQ(ReadBytes(settingsFile()),
+              file(u"[main]\r\nFolderPath=C:\\Jeux\\Noël\r\nLanguage=0\r\n[ServerOptions]\r\nPlayerName=André 😀\r\n"
+                   u"[ClientOptions]\r\nIP=127.0.0.1\r\n"));
+  }
+}
+
+// What the file holds besides well-formed text (a lone surrogate, a last
+// odd byte) is written back as it was.
+TEST_F(SettingsStoreTest, Utf16FileKeepsWhatItDoesNotUnderstand) {
+  const std::string start = "\xFF\xFE" + Utf16Bytes(u"; \xD800 lone\r\n[main]\r\nLanguage=1\r\n", false) + "\x41";
+  WriteBytes(settingsFile(), start);
+  {
+    SettingsStore store(settingsFile());
+    store.Open();
+    EXPECT_EQ(store.ReadInteger("main", "Language", 0), 1);
+    ASSERT_TRUE(store.WriteInteger("main", "Language", 2));
+  }
+  EXPECT_EQ(ReadBytes(settingsFile()),
+            "\xFF\xFE" + Utf16Bytes(u"; \xD800 lone\r\n[main]\r\nLanguage=2\r\n", false) + "\x41");
+}
+
 #ifndef _WIN32
 TEST_F(SettingsStoreTest, ReplacementKeepsThePermissions) {
   WriteBytes(settingsFile(), "[main]\r\nLanguage=1\r\n");
