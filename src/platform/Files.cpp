@@ -167,14 +167,18 @@ WholeFile ReadWholeFile(const fs::path &file, std::uint64_t maxBytes) {
   return out;
 }
 
-IoResult ReplaceFileAtomically(const fs::path &file, std::string_view bytes) {
+IoResult ReplaceFileAtomically(const fs::path &file, std::string_view bytes, LinkRule links) {
   if (HoldsNul(file))
     return IoResult::openFailed(SystemErrorWording(ERROR_INVALID_NAME));
-  const std::wstring target = ResolvedTarget(file).wstring();
+  const std::wstring target = (links == LinkRule::Follow ? ResolvedTarget(file) : file).wstring();
 
   // The file's own permission decides: a read-only file, or one this user may
-  // not write, is refused before anything is written.
-  const DWORD attributes = GetFileAttributesW(target.c_str());
+  // not write, is refused before anything is written. A link that is to be
+  // replaced is no file to keep: the move puts the new file in its place.
+  DWORD attributes = GetFileAttributesW(target.c_str());
+  if (links == LinkRule::Replace && attributes != INVALID_FILE_ATTRIBUTES &&
+      (attributes & FILE_ATTRIBUTE_REPARSE_POINT) && !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+    attributes = INVALID_FILE_ATTRIBUTES;
   const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
   if (exists) {
     if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))
@@ -365,10 +369,11 @@ WholeFile ReadWholeFile(const fs::path &file, std::uint64_t maxBytes) {
   return out;
 }
 
-IoResult ReplaceFileAtomically(const fs::path &file, std::string_view bytes) {
+IoResult ReplaceFileAtomically(const fs::path &file, std::string_view bytes, LinkRule links) {
   if (HoldsNul(file))
     return IoResult::openFailed(SystemErrorWording(EINVAL));
-  const fs::path target = ResolvedTarget(file);
+  // Replace: the rename puts the new file in the link's place.
+  const fs::path target = links == LinkRule::Follow ? ResolvedTarget(file) : file;
 
   struct stat old {};
   const bool replacesAFile = ::lstat(target.c_str(), &old) == 0 && !S_ISLNK(old.st_mode);

@@ -32,20 +32,22 @@ struct WholeFile {
 // file that grows past maxBytes while it is read is refused.
 WholeFile ReadWholeFile(const std::filesystem::path &file, std::uint64_t maxBytes);
 
-// Replaces the file with `bytes` so that it is either the old file or the
-// complete new one (a temporary file beside it, flushed to the disk, takes
-// its place). The file's own permission decides: a file that the user may
-// not write (read-only, another user's) is refused and stays as it was, as
-// on Windows. A symbolic link is written through: the file it points to is
-// replaced, keeping its mode, and the link stays. OpenFailed when nothing was
-// written; Failed when writing failed afterwards (the file is then as it
-// was, and no temporary file is left).
-IoResult ReplaceFileAtomically(const std::filesystem::path &file, std::string_view bytes);
-
 enum class LinkRule {
   Follow,  // write into the file a link points to
   Replace, // put a new file in the link's place; its target is not touched
 };
+
+// Replaces the file with `bytes` so that it is either the old file or the
+// complete new one (a temporary file beside it, flushed to the disk, takes
+// its place). The file's own permission decides: a file that the user may
+// not write (read-only, another user's) is refused and stays as it was, as
+// on Windows. A symbolic link is written through (Follow: the file it points
+// to is replaced, keeping its mode, and the link stays) or replaced by the
+// new file (Replace). OpenFailed when nothing was written; Failed when
+// writing failed afterwards (the file is then as it was, and no temporary
+// file is left).
+IoResult ReplaceFileAtomically(const std::filesystem::path &file, std::string_view bytes,
+                               LinkRule links = LinkRule::Follow);
 
 // Creates the file, or empties an existing one, and writes `bytes` into it.
 // Not atomic: a failure part way leaves the file incomplete. The file is
