@@ -154,8 +154,8 @@ std::string ValidUtf8(std::string_view text) {
   for (std::size_t at = 0; at < text.size();) {
     const Decoded d = DecodeAt(text, at);
     if (d.length == 0 || IsSurrogate(d.c)) {
-      out += "\xEF\xBF\xBD";
-      at += d.length == 0 ? 1 : d.length;
+      out += "\xEF\xBF\xBD"; // for each byte
+      ++at;
       continue;
     }
     out += text.substr(at, d.length);

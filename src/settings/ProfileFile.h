@@ -33,7 +33,7 @@ ProfileFileText DecodeProfileFile(std::string bytes);
 std::string EncodeProfileFile(ProfileFileForm form, std::string_view text, std::string_view oddByte);
 
 // Valid UTF-8: every byte that is not part of a well-formed character
-// (invalid bytes, a lone surrogate, a sequence cut short) becomes U+FFFD.
+// (invalid bytes, a surrogate, a sequence cut short) becomes U+FFFD.
 std::string ValidUtf8(std::string_view text);
 
 } // namespace velkrin

@@ -75,11 +75,15 @@ struct SettingsStore::Impl {
     return nullptr;
   }
 
-  // The file's value as a reader gets it, in UTF-8.
+  // The file's value as a reader gets it, in UTF-8. Bytes that are no
+  // UTF-8 in a UTF-8 file come out as U+FFFD, as any reader of UTF-8 gets
+  // them.
   std::optional<std::string> WrittenText(std::string_view section, std::string_view key) const {
     std::optional<std::string> raw = written.Get(section, key);
-    if (!raw || written.encoding() == ProfileEncoding::Utf8)
+    if (!raw)
       return raw;
+    if (written.encoding() == ProfileEncoding::Utf8)
+      return ValidUtf8(*raw);
     return Utf8FromAnsi(*raw);
   }
 
@@ -189,8 +193,8 @@ bool SettingsStore::StageString(std::string_view section, std::string_view key, 
   try {
     d.Forget(section, key);
     // A value that reads as the file's own stays as its bytes are: a value
-    // the player did not change is not rewritten (not cut to the reader's
-    // length).
+    // the player did not change is not rewritten (not with U+FFFD for bytes
+    // that are no UTF-8, nor cut to the reader's length).
     if (d.WrittenText(section, key) != value)
       d.pending.push_back({std::string(section), std::string(key), std::string(value)});
     d.lastWrite = IoResult::success();

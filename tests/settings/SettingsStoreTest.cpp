@@ -334,6 +334,52 @@ TEST_F(SettingsStoreTest, StagedValuesGoOutInOneCommitInTheEncodingTheyNeed) {
   EXPECT_EQ(ReadBytes(settingsFile()), russian + "ServerName=\xD1\xE5\xF0\xE2\xE5\xF0\r\n");
 }
 
+// A value the player did not change is left as its bytes were, although
+// the window gets it (and gives it back) as valid text of at most 2047
+// characters: the close writes back what the window shows.
+TEST_F(SettingsStoreTest, ValuesShownUnchangedKeepTheirBytes) {
+  const std::string bom = "\xEF\xBB\xBF";
+  struct Case {
+    const char *name;
+    std::string line; // in [main]
+    const char *key;
+    std::string shown; // what the window shows and gives back
+  };
+  const std::vector<Case> cases = {
+      {"bytes that are no UTF-8 in a UTF-8 file", "FolderPath=D:\\\xFF\xFEgames\xC3\r\n", "FolderPath",
+       "D:\\\uFFFD\uFFFDgames\uFFFD"},
+      {"a lone surrogate in a UTF-8 file",
+       "PlayerName=a\xED\xA0\x80"
+       "b\r\n",
+       "PlayerName", "a\uFFFD\uFFFD\uFFFDb"},
+      {"a UTF-8 value longer than a reader reads", "RunOptions=" + Repeated("é", 3000) + "\r\n", "RunOptions",
+       Repeated("é", 2047)},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string start = bom + "[main]\r\n" + c.line;
+    WriteBytes(settingsFile(), start);
+    SettingsStore store(settingsFile());
+    store.Open();
+    EXPECT_EQ(store.ReadString("main", c.key, "<missing>"), c.shown);
+    ASSERT_TRUE(store.StageString("main", c.key, c.shown));
+    ASSERT_TRUE(store.StageString("main", "Language", "1"));
+    ASSERT_TRUE(store.Commit());
+    EXPECT_EQ(ReadBytes(settingsFile()), start + "Language=1\r\n");
+  }
+
+  // The same in the code page: a value longer than a reader reads.
+  const std::string start = "[main]\r\nFolderPath=" + std::string(3000, '\xB8') + "\r\n";
+  WriteBytes(settingsFile(), start);
+  SettingsStore store(settingsFile());
+  store.Open();
+  ASSERT_TRUE(store.WriteString("main", "FolderPath", Repeated("ё", 2047)));
+  EXPECT_EQ(ReadBytes(settingsFile()), start);
+  // A change is a change.
+  ASSERT_TRUE(store.WriteString("main", "FolderPath", Repeated("ё", 2046)));
+  EXPECT_EQ(ReadBytes(settingsFile()), "[main]\r\nFolderPath=" + std::string(2046, '\xB8') + "\r\n");
+}
+
 // The bytes of a UTF-16 text in either byte order, without a mark.
 std::string Utf16Bytes(std::u16string_view text, bool bigEndian) {
   std::string out;
