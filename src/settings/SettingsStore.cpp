@@ -75,15 +75,22 @@ struct SettingsStore::Impl {
     return nullptr;
   }
 
-  // The file's value as a reader gets it, in UTF-8. Bytes that are no
-  // UTF-8 in a UTF-8 file come out as U+FFFD, as any reader of UTF-8 gets
-  // them.
+  // The file's value as a reader gets it, in UTF-8. Names are looked for in
+  // the file's own encoding; a name the code page cannot carry stands in no
+  // file of that code page. Bytes that are no UTF-8 in a UTF-8 file come out
+  // as U+FFFD, as any reader of UTF-8 gets them.
   std::optional<std::string> WrittenText(std::string_view section, std::string_view key) const {
-    std::optional<std::string> raw = written.Get(section, key);
-    if (!raw)
+    if (written.encoding() == ProfileEncoding::Utf8) {
+      std::optional<std::string> raw = written.Get(section, key);
+      if (raw)
+        *raw = ValidUtf8(*raw);
       return raw;
-    if (written.encoding() == ProfileEncoding::Utf8)
-      return ValidUtf8(*raw);
+    }
+    if (!FitsCodePage(section) || !FitsCodePage(key))
+      return std::nullopt;
+    const std::optional<std::string> raw = written.Get(AnsiFromUtf8(section), AnsiFromUtf8(key));
+    if (!raw)
+      return std::nullopt;
     return Utf8FromAnsi(*raw);
   }
 
@@ -105,18 +112,22 @@ struct SettingsStore::Impl {
 
   // The written document with every pending change, in the encoding it
   // needs: a file in the code page becomes UTF-8 (with its mark) when a
-  // value comes that the code page cannot carry.
+  // name or value comes that the code page cannot carry.
   ProfileDocument::Edit Changed() const {
     bool needsUtf8 = false;
     if (written.encoding() == ProfileEncoding::CodePage)
       for (const PendingChange &change : pending)
-        needsUtf8 = needsUtf8 || (change.value && !FitsCodePage(*change.value));
+        needsUtf8 = needsUtf8 || !FitsCodePage(change.section) || !FitsCodePage(change.key) ||
+                    (change.value && !FitsCodePage(*change.value));
     const bool utf8 = needsUtf8 || written.encoding() == ProfileEncoding::Utf8;
-    std::vector<std::string> converted; // the values in the code page, kept alive for the changes
+    std::vector<std::string> converted; // the texts in the code page, kept alive for the changes
     if (!utf8) {
-      converted.reserve(pending.size());
-      for (const PendingChange &change : pending)
+      converted.reserve(pending.size() * 3);
+      for (const PendingChange &change : pending) {
+        converted.push_back(AnsiFromUtf8(change.section));
+        converted.push_back(AnsiFromUtf8(change.key));
         converted.push_back(change.value ? AnsiFromUtf8(*change.value) : std::string());
+      }
     }
     std::vector<ProfileDocument::Change> changes;
     changes.reserve(pending.size());
@@ -125,8 +136,12 @@ struct SettingsStore::Impl {
       ProfileDocument::Change out{change.section, change.key, std::nullopt};
       if (change.value)
         out.value = *change.value;
-      if (!utf8 && change.value)
-        out.value = converted[i];
+      if (!utf8) {
+        out.section = converted[3 * i];
+        out.key = converted[3 * i + 1];
+        if (change.value)
+          out.value = converted[3 * i + 2];
+      }
       changes.push_back(out);
     }
     if (!needsUtf8)

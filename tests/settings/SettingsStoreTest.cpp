@@ -1,5 +1,7 @@
 #include "settings/SettingsStore.h"
 
+#include "platform/CodePage.h"
+
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -378,6 +380,34 @@ TEST_F(SettingsStoreTest, ValuesShownUnchangedKeepTheirBytes) {
   // A change is a change.
   ASSERT_TRUE(store.WriteString("main", "FolderPath", Repeated("ё", 2046)));
   EXPECT_EQ(ReadBytes(settingsFile()), "[main]\r\nFolderPath=" + std::string(2046, '\xB8') + "\r\n");
+}
+
+// Section and key names are in the file's encoding like the values: a
+// Cyrillic name in a Windows-1251 file is found there and written in
+// Windows-1251, and a name the code page cannot carry turns the file into
+// UTF-8 as a value does.
+TEST_F(SettingsStoreTest, NamesAreInTheFilesEncoding) {
+  const auto cp = [](const std::string &utf8) { return AnsiFromUtf8(utf8); };
+  WriteBytes(settingsFile(), cp("[Профиль]\r\nИмя=Игрок\r\n"));
+  {
+    SettingsStore store(settingsFile());
+    store.Open();
+    EXPECT_EQ(store.ReadString("Профиль", "Имя", "<missing>"), "Игрок");
+    EXPECT_TRUE(store.HasKey("Профиль", "Имя"));
+    ASSERT_TRUE(store.StageString("Профиль", "Имя", "Другой"));
+    ASSERT_TRUE(store.StageString("Профиль", "Цвет", "синий"));
+    ASSERT_TRUE(store.StageString("Новый", "Ключ", "1"));
+    ASSERT_TRUE(store.Commit());
+  }
+  EXPECT_EQ(ReadBytes(settingsFile()), cp("[Профиль]\r\nИмя=Другой\r\nЦвет=синий\r\n[Новый]\r\nКлюч=1\r\n"));
+
+  SettingsStore store(settingsFile());
+  store.Open();
+  EXPECT_EQ(store.ReadString("Новый", "Ключ", "<missing>"), "1");
+  ASSERT_TRUE(store.WriteString("Ελληνικά", "κλειδί", "1"));
+  EXPECT_EQ(ReadBytes(settingsFile()), "\xEF\xBB\xBF[Профиль]\r\nИмя=Другой\r\nЦвет=синий\r\n[Новый]\r\nКлюч=1\r\n"
+                                       "[Ελληνικά]\r\nκλειδί=1\r\n");
+  EXPECT_EQ(store.ReadString("профиль", "Имя", "<missing>"), "<missing>"); // letter case counts only in ASCII
 }
 
 // The bytes of a UTF-16 text in either byte order, without a mark.
