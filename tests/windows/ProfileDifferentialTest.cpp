@@ -415,10 +415,15 @@ std::vector<Scenario> Scenarios(const std::string &olderLauncherFile) {
                         Write("ServerOptions", "Rotate", "1.0")},
                        {{"main", "Language"}, {"ServerOptions", "PlayerName"}},
                        false});
+  scenarios.push_back({"Cyrillic section and key names",
+                       AnsiFromUtf8("[Профиль]\r\nИмя=Игрок\r\n[main]\r\nLanguage=1\r\n"),
+                       {Write("Профиль", "Имя", "Другой"), Write("Профиль", "Цвет", "синий"),
+                        Write("Новый раздел", "Ключ", "1"), Write("main", "Папка", russianFolder)},
+                       {{"main", "Language"}}});
   const std::string launcherFile =
       "[main]\r\nFolderPath=" + russianFolder +
       "\r\nSaveRunOptions=1\r\nLanguage=1\r\n[ServerOptions]\r\nPlayerName=" + russianName + "\r\nPassword=secret1\r\n";
-  scenarios.push_back({"UTF-16LE file (Notepad's Unicode), close sequence",
+  scenarios.push_back({"UTF-16LE file (Notepad), close sequence",
                        Utf16File(launcherFile, false),
                        CloseSequence("Żółw ёж", frenchFolder),
                        {{"ServerOptions", "Password"}}});
@@ -426,7 +431,7 @@ std::vector<Scenario> Scenarios(const std::string &olderLauncherFile) {
                        Utf16File(launcherFile, false),
                        {Write("ClientOptions", "IP", "127.0.0.1")},
                        {{"main", "FolderPath"}, {"main", "Language"}, {"ServerOptions", "PlayerName"}}});
-  scenarios.push_back({"UTF-16LE file, hand-edited (LF, blanks, no end)",
+  scenarios.push_back({"UTF-16LE file, hand-edited",
                        Utf16File("[main]\nFolderPath = " + frenchFolder + "\n\n[ServerOptions]\nRotate=2.0", false),
                        {Write("main", "Language", "2"), Write("ServerOptions", "Weather", "3")},
                        {{"main", "FolderPath"}, {"ServerOptions", "Rotate"}},
