@@ -10,6 +10,7 @@
 #else
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -369,6 +370,41 @@ WholeFile ReadWholeFile(const fs::path &file, std::uint64_t maxBytes) {
   return out;
 }
 
+namespace {
+
+// Writes `bytes` over the open file in place, for a file that a replacement
+// would change or that cannot be replaced (see ReplaceFileAtomically).
+//
+// What that costs: the write is not atomic. Where the system can, the
+// space is reserved first, so that a full disk fails before a byte of the
+// file has changed, and a shorter text cuts the file only once all of it is
+// written; but a crash or a power cut part way leaves a mix of the old and
+// the new text.
+IoResult WriteInPlace(int fd, std::uint64_t oldSize, std::string_view bytes) {
+#ifdef __linux__
+  if (bytes.size() > oldSize && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 &&
+      errno != EOPNOTSUPP && errno != ENOSYS)
+    return IoResult::failed(SystemErrorWording(errno));
+#else
+  (void)oldSize;
+#endif
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t done = ::pwrite(fd, bytes.data() + written, bytes.size() - written, static_cast<off_t>(written));
+    if (done < 0) {
+      if (errno == EINTR)
+        continue;
+      return IoResult::failed(SystemErrorWording(errno));
+    }
+    written += static_cast<std::size_t>(done);
+  }
+  if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 || ::fsync(fd) != 0)
+    return IoResult::failed(SystemErrorWording(errno));
+  return IoResult::success();
+}
+
+} // namespace
+
 IoResult ReplaceFileAtomically(const fs::path &file, std::string_view bytes, LinkRule links) {
   if (HoldsNul(file))
     return IoResult::openFailed(SystemErrorWording(EINVAL));
@@ -377,17 +413,32 @@ IoResult ReplaceFileAtomically(const fs::path &file, std::string_view bytes, Lin
 
   struct stat old {};
   const bool replacesAFile = ::lstat(target.c_str(), &old) == 0 && !S_ISLNK(old.st_mode);
+  // The file's own permission decides, as on Windows, although the folder
+  // would let a rename replace it: a file this user may not write
+  // (read-only, another user's) is refused before anything is written. It
+  // is opened without waiting and must be a regular file.
+  std::optional<Descriptor> existing;
   if (replacesAFile) {
     if (!S_ISREG(old.st_mode))
       return NoFileThere(old);
-    // The file's own permission decides, as on Windows, although the folder
-    // would let a rename replace it: a file this user may not write
-    // (read-only, another user's) is refused before anything is written.
-    const int probe = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (probe < 0)
+    existing.emplace(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (existing->get() < 0)
       return IoResult::openFailed(SystemErrorWording(errno));
-    ::close(probe);
+    if (::fstat(existing->get(), &old) != 0)
+      return IoResult::openFailed(SystemErrorWording(errno));
+    if (!S_ISREG(old.st_mode))
+      return NoFileThere(old);
   }
+  const auto inPlace = [&] {
+    IoResult result = WriteInPlace(existing->get(), static_cast<std::uint64_t>(old.st_size), bytes);
+    if (!existing->close() && result.ok())
+      result = IoResult::failed(SystemErrorWording(errno));
+    return result;
+  };
+  // A file with other names (hard links) would lose them to a rename: it is
+  // written in place, as the Windows profile functions always write.
+  if (replacesAFile && old.st_nlink > 1)
+    return inPlace();
 
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
   const std::string base = target.filename().string();
@@ -399,8 +450,13 @@ IoResult ReplaceFileAtomically(const fs::path &file, std::string_view bytes, Lin
     fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacesAFile ? 0600 : 0666);
     if (fd >= 0)
       break;
-    if (errno != EEXIST)
-      return IoResult::openFailed(SystemErrorWording(errno));
+    if (errno == EEXIST)
+      continue;
+    // A folder that takes no new file (the user may write the file but not
+    // the folder): the file is written in place, as on Windows.
+    if (replacesAFile && (errno == EACCES || errno == EPERM))
+      return inPlace();
+    return IoResult::openFailed(SystemErrorWording(errno));
   }
   if (fd < 0)
     return IoResult::openFailed(SystemErrorWording(EEXIST));
@@ -412,8 +468,20 @@ IoResult ReplaceFileAtomically(const fs::path &file, std::string_view bytes, Lin
     return IoResult::failed(SystemErrorWording(error));
   };
 
-  if (replacesAFile && ::fchmod(fd, old.st_mode & 0777) != 0)
-    return fail(errno);
+  if (replacesAFile) {
+    // The replacement keeps the file's owner and group (a Setting.ini of
+    // user:games stays so). Where the system does not let this user give
+    // them (another user's file, a group the user is not in), the file is
+    // written in place instead, which keeps them.
+    if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+      ::close(fd);
+      fd = -1;
+      ::unlink(temporary.c_str());
+      return inPlace();
+    }
+    if (::fchmod(fd, old.st_mode & 0777) != 0)
+      return fail(errno);
+  }
   if (!WriteAll(fd, bytes))
     return fail(errno);
   if (::fsync(fd) != 0)
@@ -427,7 +495,7 @@ IoResult ReplaceFileAtomically(const fs::path &file, std::string_view bytes, Lin
 
   // Make the rename itself durable; a failure here no longer matters to the
   // content, which is complete either way.
-  const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
   if (folderFd >= 0) {
     ::fsync(folderFd);
     ::close(folderFd);

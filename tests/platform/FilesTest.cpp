@@ -13,10 +13,12 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <set>
 #include <string>
 
 #ifndef _WIN32
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace velkrin {
@@ -191,6 +193,34 @@ TEST_F(FilesTest, ReplaceWritesThroughALinkKeepingTheMode) {
   EXPECT_EQ(fs::status(at("private") / "real.ini").permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(entries(), 2u);
+}
+
+// A file with a second name (a hard link) keeps it: it is written in
+// place, and both names show the new text.
+TEST_F(FilesTest, ReplaceKeepsHardLinks) {
+  put(at("Setting.ini"), "old text");
+  fs::create_hard_link(at("Setting.ini"), at("backup.ini"));
+  ASSERT_TRUE(ReplaceFileAtomically(at("Setting.ini"), "new").ok());
+  EXPECT_EQ(get(at("Setting.ini")), "new");
+  EXPECT_EQ(get(at("backup.ini")), "new");
+  EXPECT_EQ(fs::hard_link_count(at("Setting.ini")), 2u);
+  EXPECT_TRUE(fs::equivalent(at("Setting.ini"), at("backup.ini")));
+  EXPECT_EQ(entries(), 2u);
+}
+
+// The replacement keeps the file's owner and group (user:games stays
+// user:games). Giving a file away takes root, so this runs as root.
+TEST_F(FilesTest, ReplaceKeepsOwnerAndGroup) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "giving a file to another owner and group needs root";
+  put(at("Setting.ini"), "old");
+  ASSERT_EQ(::chown(at("Setting.ini").c_str(), 65534, 60), 0);
+  ASSERT_TRUE(ReplaceFileAtomically(at("Setting.ini"), "new").ok());
+  struct stat info {};
+  ASSERT_EQ(::stat(at("Setting.ini").c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, 65534u);
+  EXPECT_EQ(info.st_gid, 60u);
+  EXPECT_EQ(get(at("Setting.ini")), "new");
 }
 
 TEST_F(FilesTest, ReplaceRefusesAPipeAndADevice) {
