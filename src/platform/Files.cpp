@@ -9,6 +9,8 @@
 #include <windows.h>
 #else
 #include <cerrno>
+#include <csignal>
+#include <ctime>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
@@ -372,6 +374,45 @@ WholeFile ReadWholeFile(const fs::path &file, std::uint64_t maxBytes) {
 
 namespace {
 
+// The process of a temporary file name "<base>.<pid>.<n>.tmp", or 0 when
+// the name is not of that form.
+pid_t TemporaryOwner(const std::string &name, const std::string &base) {
+  const std::string prefix = base + ".";
+  if (name.size() <= prefix.size() + 4 || !name.starts_with(prefix) || !name.ends_with(".tmp"))
+    return 0;
+  const std::string middle = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+  const std::size_t dot = middle.find('.');
+  const auto digits = [](std::string_view text) {
+    return !text.empty() && text.size() <= 9 && text.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  if (dot == std::string::npos || !digits(std::string_view(middle).substr(0, dot)) ||
+      !digits(std::string_view(middle).substr(dot + 1)))
+    return 0;
+  return static_cast<pid_t>(std::stol(middle.substr(0, dot)));
+}
+
+// A close that was killed while it wrote leaves its temporary file (up to
+// the size of the file) behind. Such files of this user whose process is
+// gone and that nobody has written to for a minute are removed; a
+// temporary file of a running launcher is left alone.
+void RemoveStaleTemporaries(const fs::path &folder, const std::string &base) {
+  std::error_code error;
+  fs::directory_iterator entries(folder, error);
+  for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
+    const fs::path &path = entries->path();
+    const pid_t owner = TemporaryOwner(path.filename().string(), base);
+    if (owner <= 0 || owner == ::getpid())
+      continue;
+    if (::kill(owner, 0) == 0 || errno != ESRCH)
+      continue; // running, or another user's
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid() ||
+        ::time(nullptr) - info.st_mtime < 60)
+      continue;
+    ::unlink(path.c_str());
+  }
+}
+
 // Writes `bytes` over the open file in place, for a file that a replacement
 // would change or that cannot be replaced (see ReplaceFileAtomically).
 //
@@ -442,6 +483,7 @@ IoResult ReplaceFileAtomically(const fs::path &file, std::string_view bytes, Lin
 
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
   const std::string base = target.filename().string();
+  RemoveStaleTemporaries(folder, base);
   fs::path temporary;
   int fd = -1;
   for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {

@@ -18,6 +18,7 @@
 
 #ifndef _WIN32
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -221,6 +222,33 @@ TEST_F(FilesTest, ReplaceKeepsOwnerAndGroup) {
   EXPECT_EQ(info.st_uid, 65534u);
   EXPECT_EQ(info.st_gid, 60u);
   EXPECT_EQ(get(at("Setting.ini")), "new");
+}
+
+// A close that was killed left its temporary file behind: the next replace
+// removes it. A temporary file of a running process, or one written to a
+// moment ago, stays.
+TEST_F(FilesTest, ReplaceRemovesStaleTemporaryFiles) {
+  const pid_t gone = fork();
+  if (gone == 0)
+    _exit(0);
+  ASSERT_GT(gone, 0);
+  ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+  const std::string dead = std::to_string(gone);
+  const std::string running = std::to_string(getppid());
+  const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+  for (const std::string &name :
+       {"Setting.ini." + dead + ".0.tmp", "Setting.ini." + dead + ".17.tmp", "Setting.ini." + running + ".0.tmp",
+        "Other.ini." + dead + ".0.tmp", "Setting.ini." + dead + ".x.tmp"}) {
+    put(at(name), std::string(1000, 't'));
+    fs::last_write_time(at(name), old);
+  }
+  put(at("Setting.ini." + dead + ".1.tmp"), "just written");
+  put(at("Setting.ini"), "old");
+
+  ASSERT_TRUE(ReplaceFileAtomically(at("Setting.ini"), "new").ok());
+  EXPECT_EQ(Entries(folder()),
+            (std::set<std::string>{"Setting.ini", "Setting.ini." + running + ".0.tmp", "Other.ini." + dead + ".0.tmp",
+                                   "Setting.ini." + dead + ".x.tmp", "Setting.ini." + dead + ".1.tmp"}));
 }
 
 TEST_F(FilesTest, ReplaceRefusesAPipeAndADevice) {
