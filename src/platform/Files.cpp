@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <new>
 #include <string>
 
@@ -44,6 +45,23 @@ fs::path ResolvedTarget(const fs::path &file) {
     return file;
   fs::path target = fs::canonical(file, error);
   return error ? file : target;
+}
+
+// The process of a temporary file name "<base>.<pid>.<n>.tmp", or 0 when
+// the name is not of that form.
+unsigned long TemporaryOwner(const std::string &name, const std::string &base) {
+  const std::string prefix = base + ".";
+  if (name.size() <= prefix.size() + 4 || !name.starts_with(prefix) || !name.ends_with(".tmp"))
+    return 0;
+  const std::string middle = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+  const std::size_t dot = middle.find('.');
+  const auto digits = [](std::string_view text) {
+    return !text.empty() && text.size() <= 9 && text.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  if (dot == std::string::npos || !digits(std::string_view(middle).substr(0, dot)) ||
+      !digits(std::string_view(middle).substr(dot + 1)))
+    return 0;
+  return std::stoul(middle.substr(0, dot));
 }
 
 enum class ReadEnd { Complete, TooLarge, Failed };
@@ -170,6 +188,68 @@ WholeFile ReadWholeFile(const fs::path &file, std::uint64_t maxBytes) {
   return out;
 }
 
+namespace {
+
+// See the Linux side: a killed close's temporary files, of a process that
+// is gone and a minute old or more, are removed.
+void RemoveStaleTemporaries(const fs::path &folder, const std::wstring &base) {
+  std::error_code error;
+  fs::directory_iterator entries(folder, error);
+  const std::string narrowBase = fs::path(base).string();
+  for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
+    const fs::path &path = entries->path();
+    std::error_code nameError;
+    const unsigned long owner = TemporaryOwner(path.filename().string(), narrowBase);
+    if (owner == 0 || owner == GetCurrentProcessId())
+      continue;
+    const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(owner));
+    if (process) {
+      DWORD code = 0;
+      const bool running = !GetExitCodeProcess(process, &code) || code == STILL_ACTIVE;
+      CloseHandle(process);
+      if (running)
+        continue;
+    } else if (GetLastError() != ERROR_INVALID_PARAMETER) {
+      continue; // there, but not ours to ask
+    }
+    const auto written = fs::last_write_time(path, nameError);
+    if (nameError || !fs::is_regular_file(fs::symlink_status(path, nameError)) ||
+        fs::file_time_type::clock::now() - written < std::chrono::minutes(1))
+      continue;
+    DeleteFileW(path.c_str());
+  }
+}
+
+// Writes over the open file in place; what that costs is said on the
+// Linux side. The space is reserved first by growing the file (and given
+// back when that fails), so that a full disk fails before a byte changes.
+IoResult WriteInPlace(HANDLE handle, std::string_view bytes) {
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(handle, &size))
+    return IoResult::failed(SystemErrorWording(GetLastError()));
+  LARGE_INTEGER position{};
+  if (static_cast<std::uint64_t>(size.QuadPart) < bytes.size()) {
+    position.QuadPart = static_cast<LONGLONG>(bytes.size());
+    if (!SetFilePointerEx(handle, position, nullptr, FILE_BEGIN) || !SetEndOfFile(handle)) {
+      const DWORD error = GetLastError();
+      SetFilePointerEx(handle, size, nullptr, FILE_BEGIN);
+      SetEndOfFile(handle);
+      return IoResult::failed(SystemErrorWording(error));
+    }
+  }
+  position.QuadPart = 0;
+  if (!SetFilePointerEx(handle, position, nullptr, FILE_BEGIN))
+    return IoResult::failed(SystemErrorWording(GetLastError()));
+  DWORD error = 0;
+  if (IoResult written = WriteAll(handle, bytes, error); !written.ok())
+    return written;
+  if (!SetEndOfFile(handle) || !FlushFileBuffers(handle))
+    return IoResult::failed(SystemErrorWording(GetLastError()));
+  return IoResult::success();
+}
+
+} // namespace
+
 IoResult ReplaceFileAtomically(const fs::path &file, std::string_view bytes, LinkRule links) {
   if (HoldsNul(file))
     return IoResult::openFailed(SystemErrorWording(ERROR_INVALID_NAME));
@@ -183,20 +263,42 @@ IoResult ReplaceFileAtomically(const fs::path &file, std::string_view bytes, Lin
       (attributes & FILE_ATTRIBUTE_REPARSE_POINT) && !(attributes & FILE_ATTRIBUTE_DIRECTORY))
     attributes = INVALID_FILE_ATTRIBUTES;
   const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+  HANDLE existing = INVALID_HANDLE_VALUE;
+  struct Closer {
+    HANDLE &handle;
+    ~Closer() {
+      if (handle != INVALID_HANDLE_VALUE)
+        CloseHandle(handle);
+    }
+  } closeExisting{existing};
+  BY_HANDLE_FILE_INFORMATION info{};
   if (exists) {
     if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))
       return IoResult::openFailed(SystemErrorWording(ERROR_ACCESS_DENIED));
-    const HANDLE probe =
-        CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (probe == INVALID_HANDLE_VALUE)
+    existing = CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (existing == INVALID_HANDLE_VALUE)
       return IoResult::openFailed(SystemErrorWording(GetLastError()));
-    const bool isFile = GetFileType(probe) == FILE_TYPE_DISK;
-    CloseHandle(probe);
-    if (!isFile)
+    if (GetFileType(existing) != FILE_TYPE_DISK)
       return IoResult::openFailed(kNotAFile);
+    if (!GetFileInformationByHandle(existing, &info))
+      info.nNumberOfLinks = 1;
   }
+  const auto inPlace = [&] {
+    IoResult result = WriteInPlace(existing, bytes);
+    const HANDLE closing = existing;
+    existing = INVALID_HANDLE_VALUE;
+    if (!CloseHandle(closing) && result.ok())
+      result = IoResult::failed(SystemErrorWording(GetLastError()));
+    return result;
+  };
+  // A file with other names (hard links) keeps them: written in place.
+  if (exists && info.nNumberOfLinks > 1)
+    return inPlace();
 
+  const fs::path targetPath(target);
+  RemoveStaleTemporaries(targetPath.has_parent_path() ? targetPath.parent_path() : fs::path(L"."),
+                         targetPath.filename().wstring());
   std::wstring temporary;
   HANDLE handle = INVALID_HANDLE_VALUE;
   for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
@@ -206,11 +308,19 @@ IoResult ReplaceFileAtomically(const fs::path &file, std::string_view bytes, Lin
     if (handle != INVALID_HANDLE_VALUE)
       break;
     const DWORD error = GetLastError();
-    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
-      return IoResult::openFailed(SystemErrorWording(error));
+    if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
+      continue;
+    // A folder that takes no new file, the file itself writable: in place.
+    if (exists && error == ERROR_ACCESS_DENIED)
+      return inPlace();
+    return IoResult::openFailed(SystemErrorWording(error));
   }
   if (handle == INVALID_HANDLE_VALUE)
     return IoResult::openFailed(SystemErrorWording(ERROR_FILE_EXISTS));
+  if (existing != INVALID_HANDLE_VALUE) {
+    CloseHandle(existing); // ReplaceFileW needs the file to itself
+    existing = INVALID_HANDLE_VALUE;
+  }
 
   const auto fail = [&](DWORD error) {
     if (handle != INVALID_HANDLE_VALUE)
@@ -228,7 +338,8 @@ IoResult ReplaceFileAtomically(const fs::path &file, std::string_view bytes, Lin
   handle = INVALID_HANDLE_VALUE;
   if (!CloseHandle(closing))
     return fail(GetLastError());
-  // ReplaceFileW keeps the replaced file's attributes and security.
+  // ReplaceFileW keeps the replaced file's attributes and security (its
+  // owner among them).
   const bool replaced =
       exists ? ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
                             nullptr) != 0
@@ -236,36 +347,6 @@ IoResult ReplaceFileAtomically(const fs::path &file, std::string_view bytes, Lin
   if (!replaced)
     return fail(GetLastError());
   return IoResult::success();
-}
-
-IoResult WriteWholeFile(const fs::path &file, std::string_view bytes, LinkRule links) {
-  if (HoldsNul(file))
-    return IoResult::openFailed(SystemErrorWording(ERROR_INVALID_NAME));
-  const DWORD attributes = GetFileAttributesW(file.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES) {
-    if (links == LinkRule::Replace && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
-        !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-      if (!DeleteFileW(file.c_str()))
-        return IoResult::openFailed(SystemErrorWording(GetLastError()));
-    } else if (attributes & FILE_ATTRIBUTE_READONLY) {
-      // Refused by the system too, but said here as well, for a system that
-      // lets an administrator open it.
-      return IoResult::openFailed(SystemErrorWording(ERROR_ACCESS_DENIED));
-    }
-  }
-  const HANDLE handle =
-      CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE)
-    return IoResult::openFailed(SystemErrorWording(GetLastError()));
-  DWORD error = 0;
-  IoResult result = IoResult::success();
-  if (GetFileType(handle) == FILE_TYPE_DISK && !SetEndOfFile(handle))
-    result = IoResult::failed(SystemErrorWording(GetLastError()));
-  if (result.ok())
-    result = WriteAll(handle, bytes, error);
-  if (!CloseHandle(handle) && result.ok())
-    result = IoResult::failed(SystemErrorWording(GetLastError()));
-  return result;
 }
 
 #else
@@ -374,23 +455,6 @@ WholeFile ReadWholeFile(const fs::path &file, std::uint64_t maxBytes) {
 
 namespace {
 
-// The process of a temporary file name "<base>.<pid>.<n>.tmp", or 0 when
-// the name is not of that form.
-pid_t TemporaryOwner(const std::string &name, const std::string &base) {
-  const std::string prefix = base + ".";
-  if (name.size() <= prefix.size() + 4 || !name.starts_with(prefix) || !name.ends_with(".tmp"))
-    return 0;
-  const std::string middle = name.substr(prefix.size(), name.size() - prefix.size() - 4);
-  const std::size_t dot = middle.find('.');
-  const auto digits = [](std::string_view text) {
-    return !text.empty() && text.size() <= 9 && text.find_first_not_of("0123456789") == std::string_view::npos;
-  };
-  if (dot == std::string::npos || !digits(std::string_view(middle).substr(0, dot)) ||
-      !digits(std::string_view(middle).substr(dot + 1)))
-    return 0;
-  return static_cast<pid_t>(std::stol(middle.substr(0, dot)));
-}
-
 // A close that was killed while it wrote leaves its temporary file (up to
 // the size of the file) behind. Such files of this user whose process is
 // gone and that nobody has written to for a minute are removed; a
@@ -400,7 +464,7 @@ void RemoveStaleTemporaries(const fs::path &folder, const std::string &base) {
   fs::directory_iterator entries(folder, error);
   for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
     const fs::path &path = entries->path();
-    const pid_t owner = TemporaryOwner(path.filename().string(), base);
+    const auto owner = static_cast<pid_t>(TemporaryOwner(path.filename().string(), base));
     if (owner <= 0 || owner == ::getpid())
       continue;
     if (::kill(owner, 0) == 0 || errno != ESRCH)
@@ -542,28 +606,6 @@ IoResult ReplaceFileAtomically(const fs::path &file, std::string_view bytes, Lin
     ::fsync(folderFd);
     ::close(folderFd);
   }
-  return IoResult::success();
-}
-
-IoResult WriteWholeFile(const fs::path &file, std::string_view bytes, LinkRule links) {
-  if (HoldsNul(file))
-    return IoResult::openFailed(SystemErrorWording(EINVAL));
-  // Without waiting: a pipe without a reader is refused instead of waiting
-  // for one, and a full one fails the write.
-  int flags = O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-  if (links == LinkRule::Replace) {
-    struct stat entry {};
-    if (::lstat(file.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode) && ::unlink(file.c_str()) != 0)
-      return IoResult::openFailed(SystemErrorWording(errno));
-    flags |= O_NOFOLLOW; // nor a link put there since
-  }
-  Descriptor fd(::open(file.c_str(), flags, 0666));
-  if (fd.get() < 0)
-    return IoResult::openFailed(SystemErrorWording(errno));
-  if (!WriteAll(fd.get(), bytes))
-    return IoResult::failed(SystemErrorWording(errno));
-  if (!fd.close())
-    return IoResult::failed(SystemErrorWording(errno));
   return IoResult::success();
 }
 

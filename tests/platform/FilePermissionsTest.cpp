@@ -58,8 +58,7 @@ TEST_F(FilePermissionsTest, AReadOnlyFileIsNeitherReplacedNorWritten) {
   const IoResult replaced = ReplaceFileAtomically(at("Setting.ini"), "new");
   EXPECT_EQ(replaced.status, IoStatus::OpenFailed);
   EXPECT_FALSE(replaced.wording.empty());
-  for (const LinkRule links : {LinkRule::Follow, LinkRule::Replace})
-    EXPECT_EQ(WriteWholeFile(at("Setting.ini"), "new", links).status, IoStatus::OpenFailed);
+  EXPECT_EQ(ReplaceFileAtomically(at("Setting.ini"), "new", LinkRule::Replace).status, IoStatus::OpenFailed);
   EXPECT_EQ(get(at("Setting.ini")), "kept");
   EXPECT_EQ(fs::status(at("Setting.ini")).permissions() & fs::perms::all, kReadOnly);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder()), fs::directory_iterator()), 1);

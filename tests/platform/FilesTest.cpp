@@ -159,24 +159,27 @@ TEST_F(FilesTest, ReplaceRefusesWhatIsNoFile) {
   EXPECT_EQ(entries(), 2u);
 }
 
-TEST_F(FilesTest, WriteCreatesAndEmptiesAnExistingFile) {
-  ASSERT_TRUE(WriteWholeFile(at("Unpack.bat"), "a long first line\r\n", LinkRule::Replace).ok());
-  ASSERT_TRUE(WriteWholeFile(at("Unpack.bat"), "short\r\n", LinkRule::Replace).ok());
-  EXPECT_EQ(get(at("Unpack.bat")), "short\r\n");
-  ASSERT_TRUE(WriteWholeFile(at("x.lng"), "", LinkRule::Follow).ok());
+TEST_F(FilesTest, ReplaceCreatesAnEmptyFileAndEmptiesOne) {
+  ASSERT_TRUE(ReplaceFileAtomically(at("x.lng"), "").ok());
   EXPECT_EQ(get(at("x.lng")), "");
+  ASSERT_TRUE(ReplaceFileAtomically(at("Unpack.bat"), "a long first line\r\n", LinkRule::Replace).ok());
+  ASSERT_TRUE(ReplaceFileAtomically(at("Unpack.bat"), "short\r\n", LinkRule::Replace).ok());
+  EXPECT_EQ(get(at("Unpack.bat")), "short\r\n");
 }
 
-TEST_F(FilesTest, WriteRefusesWhatIsNoFile) {
-  fs::create_directory(at("folder"));
-  put(at("victim.txt"), "precious");
-  for (const LinkRule links : {LinkRule::Follow, LinkRule::Replace})
-    for (const fs::path &file : {at("folder"), at("missing") / "Unpack.bat", WithNul(at("victim.txt"))}) {
-      const IoResult result = WriteWholeFile(file, "new", links);
-      EXPECT_EQ(result.status, IoStatus::OpenFailed) << file;
-      EXPECT_FALSE(result.wording.empty());
-    }
-  EXPECT_EQ(get(at("victim.txt")), "precious");
+// A file with a second name (a hard link) keeps it: it is written in
+// place, and both names show the new text.
+TEST_F(FilesTest, ReplaceKeepsHardLinks) {
+  put(at("Setting.ini"), "old text");
+  fs::create_hard_link(at("Setting.ini"), at("backup.ini"));
+  ASSERT_TRUE(ReplaceFileAtomically(at("Setting.ini"), "new").ok());
+  EXPECT_EQ(get(at("Setting.ini")), "new");
+  EXPECT_EQ(get(at("backup.ini")), "new");
+#ifndef _WIN32
+  // Wine counts every file's names as one.
+  EXPECT_EQ(fs::hard_link_count(at("Setting.ini")), 2u);
+  EXPECT_TRUE(fs::equivalent(at("Setting.ini"), at("backup.ini")));
+#endif
   EXPECT_EQ(entries(), 2u);
 }
 
@@ -193,19 +196,6 @@ TEST_F(FilesTest, ReplaceWritesThroughALinkKeepingTheMode) {
   EXPECT_EQ(get(at("private") / "real.ini"), "new");
   EXPECT_EQ(fs::status(at("private") / "real.ini").permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);
-  EXPECT_EQ(entries(), 2u);
-}
-
-// A file with a second name (a hard link) keeps it: it is written in
-// place, and both names show the new text.
-TEST_F(FilesTest, ReplaceKeepsHardLinks) {
-  put(at("Setting.ini"), "old text");
-  fs::create_hard_link(at("Setting.ini"), at("backup.ini"));
-  ASSERT_TRUE(ReplaceFileAtomically(at("Setting.ini"), "new").ok());
-  EXPECT_EQ(get(at("Setting.ini")), "new");
-  EXPECT_EQ(get(at("backup.ini")), "new");
-  EXPECT_EQ(fs::hard_link_count(at("Setting.ini")), 2u);
-  EXPECT_TRUE(fs::equivalent(at("Setting.ini"), at("backup.ini")));
   EXPECT_EQ(entries(), 2u);
 }
 
@@ -251,39 +241,36 @@ TEST_F(FilesTest, ReplaceRemovesStaleTemporaryFiles) {
                                    "Setting.ini." + dead + ".x.tmp", "Setting.ini." + dead + ".1.tmp"}));
 }
 
-TEST_F(FilesTest, ReplaceRefusesAPipeAndADevice) {
-  mkfifo(at("pipe").c_str(), 0600);
-  fs::create_symlink("/dev/null", at("null"));
-  for (const char *name : {"pipe", "null"})
-    EXPECT_EQ(ReplaceFileAtomically(at(name), "x").status, IoStatus::OpenFailed) << name;
-  EXPECT_TRUE(fs::is_fifo(at("pipe")));
-  EXPECT_TRUE(fs::is_symlink(at("null")));
-}
-
-TEST_F(FilesTest, WriteFollowsOrReplacesALinkAsAsked) {
+TEST_F(FilesTest, ReplaceFollowsOrReplacesALinkAsAsked) {
   put(at("other.txt"), "precious");
   fs::create_symlink(at("other.txt"), at("chosen.lng"));
-  ASSERT_TRUE(WriteWholeFile(at("chosen.lng"), "followed", LinkRule::Follow).ok());
+  ASSERT_TRUE(ReplaceFileAtomically(at("chosen.lng"), "followed", LinkRule::Follow).ok());
   EXPECT_TRUE(fs::is_symlink(at("chosen.lng")));
   EXPECT_EQ(get(at("other.txt")), "followed");
 
-  ASSERT_TRUE(WriteWholeFile(at("chosen.lng"), "replaced", LinkRule::Replace).ok());
+  ASSERT_TRUE(ReplaceFileAtomically(at("chosen.lng"), "replaced", LinkRule::Replace).ok());
   EXPECT_FALSE(fs::is_symlink(at("chosen.lng")));
   EXPECT_EQ(get(at("chosen.lng")), "replaced");
   EXPECT_EQ(get(at("other.txt")), "followed");
 }
 
-// A pipe without a reader is refused at once instead of waiting for one; a
-// device that takes no bytes fails the write.
-TEST_F(FilesTest, WriteNeverWaitsOnAPipe) {
+// A pipe without a reader and a device are refused at once, through a link
+// too, instead of waiting for a reader or taking the bytes.
+TEST_F(FilesTest, ReplaceNeverWaitsOnAPipeNorWritesADevice) {
   mkfifo(at("pipe").c_str(), 0600);
+  fs::create_symlink(at("pipe"), at("to-pipe"));
+  fs::create_symlink("/dev/null", at("null"));
   fs::create_symlink("/dev/full", at("full"));
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(WriteWholeFile(at("pipe"), "x", LinkRule::Follow).status, IoStatus::OpenFailed);
+  for (const char *name : {"pipe", "to-pipe", "null", "full"}) {
+    const IoResult result = ReplaceFileAtomically(at(name), "x", LinkRule::Follow);
+    EXPECT_EQ(result.status, IoStatus::OpenFailed) << name;
+    EXPECT_EQ(result.wording, "Not a regular file") << name;
+  }
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-  const IoResult full = WriteWholeFile(at("full"), "x", LinkRule::Follow);
-  EXPECT_EQ(full.status, IoStatus::Failed);
-  EXPECT_EQ(full.wording, SystemErrorWording(ENOSPC));
+  EXPECT_TRUE(fs::is_fifo(at("pipe")));
+  EXPECT_TRUE(fs::is_symlink(at("null")));
+  EXPECT_EQ(entries(), 4u);
 }
 #endif
 
