@@ -1,5 +1,7 @@
 #include "platform/Files.h"
 
+#include "platform/Memory.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -72,7 +74,10 @@ enum class ReadEnd { Complete, TooLarge, Failed };
 // growing it; a file that grows is followed up to maxBytes.
 template <typename ReadSome>
 ReadEnd ReadToEnd(std::uint64_t sizeWhenOpened, std::uint64_t maxBytes, std::string &bytes, ReadSome readSome) {
-  bytes.assign(static_cast<std::size_t>(sizeWhenOpened) + 1, '\0');
+  bytes.clear();
+  bytes.reserve(static_cast<std::size_t>(sizeWhenOpened) + 1);
+  PreferLargePages(bytes);
+  bytes.resize(static_cast<std::size_t>(sizeWhenOpened) + 1);
   std::size_t used = 0;
   for (;;) {
     if (used == bytes.size()) {

@@ -1,5 +1,7 @@
 #include "settings/ProfileDocument.h"
 
+#include "platform/Memory.h"
+
 #include <algorithm>
 #include <cstring>
 #include <unordered_set>
@@ -178,9 +180,11 @@ std::string_view CutProfileValue(std::string_view value, ProfileEncoding encodin
   return value.substr(0, ProfileDocument::kProfileStringLimit);
 }
 
-ProfileDocument::ProfileDocument(std::string bytes) : bytes_(std::move(bytes)) { Index(); }
+ProfileDocument::ProfileDocument(std::string bytes) : bytes_(std::move(bytes)) {}
 
-void ProfileDocument::Index() {
+void ProfileDocument::IndexSections() const {
+  if (indexed_)
+    return;
   sections_.clear();
   sectionIndex_.clear();
   keys_.clear();
@@ -205,31 +209,40 @@ void ProfileDocument::Index() {
         section.bodyBegin = line.end;
         section.bodyEnd = file.size();
         section.insertAt = line.end;
-        section.keysBegin = keys_.size();
-        section.keysEnd = keys_.size();
         sections_.push_back(section);
       }
       continue;
     }
-    if (current == kNone)
-      continue;
-    Section &section = sections_[current];
-    section.insertAt = line.end;
-    if (const std::optional<KeyText> key = SplitKeyLine(content); key && !key->name.empty()) {
-      keys_.push_back({HashName(key->name), line.begin});
-      section.keysEnd = keys_.size();
-    }
+    if (current != kNone)
+      sections_[current].insertAt = line.end;
   }
-  // Within a section, keys sorted by the hash of their names; keys with the
-  // same hash stay in file order, so the first one found is the first one
-  // in the file.
-  for (const Section &section : sections_)
-    std::stable_sort(keys_.begin() + static_cast<std::ptrdiff_t>(section.keysBegin),
-                     keys_.begin() + static_cast<std::ptrdiff_t>(section.keysEnd),
-                     [](const KeyEntry &a, const KeyEntry &b) { return a.nameHash < b.nameHash; });
+  indexed_ = true;
+}
+
+void ProfileDocument::IndexKeys(const Section &section) const {
+  if (section.keysIndexed)
+    return;
+  const std::string_view file = bytes_;
+  section.keysBegin = keys_.size();
+  LineScanner lines(file, section.bodyBegin, section.bodyEnd);
+  LineSpan line;
+  while (lines.Next(line)) {
+    const std::string_view content = Trim(file.substr(line.begin, line.contentEnd - line.begin));
+    if (content.empty())
+      continue;
+    if (const std::optional<KeyText> key = SplitKeyLine(content); key && !key->name.empty())
+      keys_.push_back({HashName(key->name), line.begin});
+  }
+  section.keysEnd = keys_.size();
+  section.keysIndexed = true;
+  // Sorted by the hash of their names; keys with the same hash stay in file
+  // order, so the first one found is the first one in the file.
+  std::stable_sort(keys_.begin() + static_cast<std::ptrdiff_t>(section.keysBegin), keys_.end(),
+                   [](const KeyEntry &a, const KeyEntry &b) { return a.nameHash < b.nameHash; });
 }
 
 const ProfileDocument::Section *ProfileDocument::FindSection(std::string_view name) const {
+  IndexSections();
   const auto found = sectionIndex_.find(LowerAscii(Trim(name)));
   return found == sectionIndex_.end() ? nullptr : &sections_[found->second];
 }
@@ -238,6 +251,7 @@ std::optional<ProfileDocument::KeyLine> ProfileDocument::FindKey(const Section &
   key = Trim(key);
   if (key.empty())
     return std::nullopt;
+  IndexKeys(section);
   const std::string_view file = bytes_;
   const auto begin = keys_.begin() + static_cast<std::ptrdiff_t>(section.keysBegin);
   const auto end = keys_.begin() + static_cast<std::ptrdiff_t>(section.keysEnd);
@@ -371,6 +385,7 @@ ProfileDocument::Edit ProfileDocument::WithChanges(const std::vector<Change> &ch
       out += kLineEnd;
   };
   out.reserve(file.size() + added + 2 * (splices.size() + newSections.size()) + 16);
+  PreferLargePages(out);
   std::size_t copied = 0;
   for (Splice &splice : splices) {
     out += file.substr(copied, splice.begin - copied);
