@@ -1,7 +1,7 @@
 #include "language/LanguageFile.h"
 #include "language/LanguageLineSplitter.h"
 
-#include "support/SmallDisk.h"
+#include "support/SmallDiskTest.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,7 @@
 
 // A real full disk for the tests of what a failed write leaves behind: a
 // tmpfs of a few pages mounted on a fresh folder. Mounting needs root (the
-// CI runs as root); elsewhere the test is skipped.
-
-#include <gtest/gtest.h>
+// CI runs as root); elsewhere the tests are skipped.
 
 #ifndef _WIN32
 #include <cerrno>
@@ -18,24 +16,28 @@
 
 namespace velkrin::test {
 
-class SmallDiskTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    if (geteuid() != 0)
-      GTEST_SKIP() << "mounting a small disk needs root";
-    std::string pattern = (std::filesystem::temp_directory_path() / "velkrin-small-disk.XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-      GTEST_SKIP() << "no folder to mount on: " << std::strerror(errno);
-    folder_ = pattern;
-    if (mount("tmpfs", folder_.c_str(), "tmpfs", 0, "size=256k,mode=0755") != 0) {
-      const int error = errno;
-      std::filesystem::remove(folder_);
-      folder_.clear();
-      GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(error);
+class SmallDisk {
+public:
+  SmallDisk() {
+    if (geteuid() != 0) {
+      why_ = "mounting a small disk needs root";
+      return;
     }
+    std::string pattern = (std::filesystem::temp_directory_path() / "velkrin-small-disk.XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+      why_ = std::string("no folder to mount on: ") + std::strerror(errno);
+      return;
+    }
+    if (mount("tmpfs", pattern.c_str(), "tmpfs", 0, "size=256k,mode=0755") != 0) {
+      why_ = std::string("cannot mount a tmpfs here: ") + std::strerror(errno);
+      std::filesystem::remove(pattern);
+      return;
+    }
+    folder_ = pattern;
   }
-
-  void TearDown() override {
+  SmallDisk(const SmallDisk &) = delete;
+  SmallDisk &operator=(const SmallDisk &) = delete;
+  ~SmallDisk() {
     if (folder_.empty())
       return;
     umount2(folder_.c_str(), MNT_DETACH);
@@ -43,23 +45,29 @@ protected:
     std::filesystem::remove(folder_, ignored);
   }
 
-  const std::filesystem::path &disk() const { return folder_; }
+  bool mounted() const { return !folder_.empty(); }
+  const std::string &whyNot() const { return why_; }
+  const std::filesystem::path &folder() const { return folder_; }
 
-  // Takes every free byte of the disk with a filler file.
-  void Fill() const {
+  // Takes every free byte of the disk with a file named "filler"; false
+  // when the filler could not be made.
+  bool Fill() const {
     const std::string filler = (folder_ / "filler").string();
     const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    ASSERT_GE(fd, 0) << std::strerror(errno);
+    if (fd < 0)
+      return false;
     const std::string block(4096, 'f');
     while (::write(fd, block.data(), block.size()) > 0) {
     }
     while (::write(fd, block.data(), 1) > 0) {
     }
     ::close(fd);
+    return true;
   }
 
 private:
   std::filesystem::path folder_;
+  std::string why_;
 };
 
 } // namespace velkrin::test

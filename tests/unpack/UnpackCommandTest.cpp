@@ -1,6 +1,6 @@
 #include "unpack/UnpackCommand.h"
 
-#include "support/SmallDisk.h"
+#include "support/SmallDiskTest.h"
 
 #include <gtest/gtest.h>
 
