@@ -52,8 +52,9 @@ IoResult WriteLanguageFile(const std::filesystem::path &path, const LanguageText
     content += text;
     content += "\r\n";
   }
-  // The file the translator chose, also where it is a link to another.
-  return WriteWholeFile(path, content, LinkRule::Follow);
+  // The file the translator chose, also where it is a link to another; the
+  // old file stays whole until the new one is complete.
+  return ReplaceFileAtomically(path, content, LinkRule::Follow);
 }
 
 } // namespace velkrin

@@ -28,9 +28,10 @@ IoResult ReadLanguageFile(const std::filesystem::path &file, LanguageTexts &text
 // Only line 1, the language's name.
 IoResult ReadLanguageName(const std::filesystem::path &file, AnsiString &name);
 
-// Writes the 34 texts, each followed by CR LF, replacing the file's content
-// (through a link, into the file it points to). OpenFailed when it cannot be
-// created or opened; Failed when writing fails afterwards.
+// Writes the 34 texts, each followed by CR LF, replacing the file (through
+// a link, the file it points to) so that it is the old file or the whole new
+// one. OpenFailed when it cannot be created or opened; Failed when writing
+// fails afterwards (a full disk): the old file is then as it was.
 IoResult WriteLanguageFile(const std::filesystem::path &file, const LanguageTexts &texts);
 
 } // namespace velkrin

@@ -1,5 +1,7 @@
 #include "language/LanguageLineSplitter.h"
 
+#include "platform/Memory.h"
+
 #include <cstring>
 #include <utility>
 
@@ -43,6 +45,13 @@ void LanguageLineSplitter::finish() {
 }
 
 void LanguageLineSplitter::appendWithoutCr(const char *begin, const char *end) {
+  // A long line gets its room at once (large pages where the system has
+  // them) rather than growing into it.
+  const auto size = static_cast<std::size_t>(end - begin);
+  if (text_.capacity() - text_.size() < size) {
+    text_.reserve(text_.size() + size);
+    PreferLargePages(text_);
+  }
   while (begin < end) {
     const char *const cr = find(begin, end, '\r');
     const char *const pieceEnd = cr ? cr : end;

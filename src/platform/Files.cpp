@@ -1,7 +1,10 @@
 #include "platform/Files.h"
 
+#include "platform/Memory.h"
+
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <new>
 #include <string>
 
@@ -9,7 +12,10 @@
 #include <windows.h>
 #else
 #include <cerrno>
+#include <csignal>
+#include <ctime>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -43,6 +49,23 @@ fs::path ResolvedTarget(const fs::path &file) {
   return error ? file : target;
 }
 
+// The process of a temporary file name "<base>.<pid>.<n>.tmp", or 0 when
+// the name is not of that form.
+unsigned long TemporaryOwner(const std::string &name, const std::string &base) {
+  const std::string prefix = base + ".";
+  if (name.size() <= prefix.size() + 4 || !name.starts_with(prefix) || !name.ends_with(".tmp"))
+    return 0;
+  const std::string middle = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+  const std::size_t dot = middle.find('.');
+  const auto digits = [](std::string_view text) {
+    return !text.empty() && text.size() <= 9 && text.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  if (dot == std::string::npos || !digits(std::string_view(middle).substr(0, dot)) ||
+      !digits(std::string_view(middle).substr(dot + 1)))
+    return 0;
+  return std::stoul(middle.substr(0, dot));
+}
+
 enum class ReadEnd { Complete, TooLarge, Failed };
 
 // Reads to the end with readSome(buffer, room), which gives the count read,
@@ -51,7 +74,10 @@ enum class ReadEnd { Complete, TooLarge, Failed };
 // growing it; a file that grows is followed up to maxBytes.
 template <typename ReadSome>
 ReadEnd ReadToEnd(std::uint64_t sizeWhenOpened, std::uint64_t maxBytes, std::string &bytes, ReadSome readSome) {
-  bytes.assign(static_cast<std::size_t>(sizeWhenOpened) + 1, '\0');
+  bytes.clear();
+  bytes.reserve(static_cast<std::size_t>(sizeWhenOpened) + 1);
+  PreferLargePages(bytes);
+  bytes.resize(static_cast<std::size_t>(sizeWhenOpened) + 1);
   std::size_t used = 0;
   for (;;) {
     if (used == bytes.size()) {
@@ -167,29 +193,117 @@ WholeFile ReadWholeFile(const fs::path &file, std::uint64_t maxBytes) {
   return out;
 }
 
-IoResult ReplaceFileAtomically(const fs::path &file, std::string_view bytes) {
+namespace {
+
+// See the Linux side: a killed close's temporary files, of a process that
+// is gone and a minute old or more, are removed.
+void RemoveStaleTemporaries(const fs::path &folder, const std::wstring &base) {
+  std::error_code error;
+  fs::directory_iterator entries(folder, error);
+  const std::string narrowBase = fs::path(base).string();
+  for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
+    const fs::path &path = entries->path();
+    std::error_code nameError;
+    const unsigned long owner = TemporaryOwner(path.filename().string(), narrowBase);
+    if (owner == 0 || owner == GetCurrentProcessId())
+      continue;
+    const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(owner));
+    if (process) {
+      DWORD code = 0;
+      const bool running = !GetExitCodeProcess(process, &code) || code == STILL_ACTIVE;
+      CloseHandle(process);
+      if (running)
+        continue;
+    } else if (GetLastError() != ERROR_INVALID_PARAMETER) {
+      continue; // there, but not ours to ask
+    }
+    const auto written = fs::last_write_time(path, nameError);
+    if (nameError || !fs::is_regular_file(fs::symlink_status(path, nameError)) ||
+        fs::file_time_type::clock::now() - written < std::chrono::minutes(1))
+      continue;
+    DeleteFileW(path.c_str());
+  }
+}
+
+// Writes over the open file in place; what that costs is said on the
+// Linux side. The space is reserved first by growing the file (and given
+// back when that fails), so that a full disk fails before a byte changes.
+IoResult WriteInPlace(HANDLE handle, std::string_view bytes) {
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(handle, &size))
+    return IoResult::failed(SystemErrorWording(GetLastError()));
+  LARGE_INTEGER position{};
+  if (static_cast<std::uint64_t>(size.QuadPart) < bytes.size()) {
+    position.QuadPart = static_cast<LONGLONG>(bytes.size());
+    if (!SetFilePointerEx(handle, position, nullptr, FILE_BEGIN) || !SetEndOfFile(handle)) {
+      const DWORD error = GetLastError();
+      SetFilePointerEx(handle, size, nullptr, FILE_BEGIN);
+      SetEndOfFile(handle);
+      return IoResult::failed(SystemErrorWording(error));
+    }
+  }
+  position.QuadPart = 0;
+  if (!SetFilePointerEx(handle, position, nullptr, FILE_BEGIN))
+    return IoResult::failed(SystemErrorWording(GetLastError()));
+  DWORD error = 0;
+  if (IoResult written = WriteAll(handle, bytes, error); !written.ok())
+    return written;
+  if (!SetEndOfFile(handle) || !FlushFileBuffers(handle))
+    return IoResult::failed(SystemErrorWording(GetLastError()));
+  return IoResult::success();
+}
+
+} // namespace
+
+IoResult ReplaceFileAtomically(const fs::path &file, std::string_view bytes, LinkRule links) {
   if (HoldsNul(file))
     return IoResult::openFailed(SystemErrorWording(ERROR_INVALID_NAME));
-  const std::wstring target = ResolvedTarget(file).wstring();
+  const std::wstring target = (links == LinkRule::Follow ? ResolvedTarget(file) : file).wstring();
 
   // The file's own permission decides: a read-only file, or one this user may
-  // not write, is refused before anything is written.
-  const DWORD attributes = GetFileAttributesW(target.c_str());
+  // not write, is refused before anything is written. A link that is to be
+  // replaced is no file to keep: the move puts the new file in its place.
+  DWORD attributes = GetFileAttributesW(target.c_str());
+  if (links == LinkRule::Replace && attributes != INVALID_FILE_ATTRIBUTES &&
+      (attributes & FILE_ATTRIBUTE_REPARSE_POINT) && !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+    attributes = INVALID_FILE_ATTRIBUTES;
   const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+  HANDLE existing = INVALID_HANDLE_VALUE;
+  struct Closer {
+    HANDLE &handle;
+    ~Closer() {
+      if (handle != INVALID_HANDLE_VALUE)
+        CloseHandle(handle);
+    }
+  } closeExisting{existing};
+  BY_HANDLE_FILE_INFORMATION info{};
   if (exists) {
     if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))
       return IoResult::openFailed(SystemErrorWording(ERROR_ACCESS_DENIED));
-    const HANDLE probe =
-        CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (probe == INVALID_HANDLE_VALUE)
+    existing = CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (existing == INVALID_HANDLE_VALUE)
       return IoResult::openFailed(SystemErrorWording(GetLastError()));
-    const bool isFile = GetFileType(probe) == FILE_TYPE_DISK;
-    CloseHandle(probe);
-    if (!isFile)
+    if (GetFileType(existing) != FILE_TYPE_DISK)
       return IoResult::openFailed(kNotAFile);
+    if (!GetFileInformationByHandle(existing, &info))
+      info.nNumberOfLinks = 1;
   }
+  const auto inPlace = [&] {
+    IoResult result = WriteInPlace(existing, bytes);
+    const HANDLE closing = existing;
+    existing = INVALID_HANDLE_VALUE;
+    if (!CloseHandle(closing) && result.ok())
+      result = IoResult::failed(SystemErrorWording(GetLastError()));
+    return result;
+  };
+  // A file with other names (hard links) keeps them: written in place.
+  if (exists && info.nNumberOfLinks > 1)
+    return inPlace();
 
+  const fs::path targetPath(target);
+  RemoveStaleTemporaries(targetPath.has_parent_path() ? targetPath.parent_path() : fs::path(L"."),
+                         targetPath.filename().wstring());
   std::wstring temporary;
   HANDLE handle = INVALID_HANDLE_VALUE;
   for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
@@ -199,11 +313,19 @@ IoResult ReplaceFileAtomically(const fs::path &file, std::string_view bytes) {
     if (handle != INVALID_HANDLE_VALUE)
       break;
     const DWORD error = GetLastError();
-    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
-      return IoResult::openFailed(SystemErrorWording(error));
+    if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
+      continue;
+    // A folder that takes no new file, the file itself writable: in place.
+    if (exists && error == ERROR_ACCESS_DENIED)
+      return inPlace();
+    return IoResult::openFailed(SystemErrorWording(error));
   }
   if (handle == INVALID_HANDLE_VALUE)
     return IoResult::openFailed(SystemErrorWording(ERROR_FILE_EXISTS));
+  if (existing != INVALID_HANDLE_VALUE) {
+    CloseHandle(existing); // ReplaceFileW needs the file to itself
+    existing = INVALID_HANDLE_VALUE;
+  }
 
   const auto fail = [&](DWORD error) {
     if (handle != INVALID_HANDLE_VALUE)
@@ -221,7 +343,8 @@ IoResult ReplaceFileAtomically(const fs::path &file, std::string_view bytes) {
   handle = INVALID_HANDLE_VALUE;
   if (!CloseHandle(closing))
     return fail(GetLastError());
-  // ReplaceFileW keeps the replaced file's attributes and security.
+  // ReplaceFileW keeps the replaced file's attributes and security (its
+  // owner among them).
   const bool replaced =
       exists ? ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
                             nullptr) != 0
@@ -229,36 +352,6 @@ IoResult ReplaceFileAtomically(const fs::path &file, std::string_view bytes) {
   if (!replaced)
     return fail(GetLastError());
   return IoResult::success();
-}
-
-IoResult WriteWholeFile(const fs::path &file, std::string_view bytes, LinkRule links) {
-  if (HoldsNul(file))
-    return IoResult::openFailed(SystemErrorWording(ERROR_INVALID_NAME));
-  const DWORD attributes = GetFileAttributesW(file.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES) {
-    if (links == LinkRule::Replace && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
-        !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-      if (!DeleteFileW(file.c_str()))
-        return IoResult::openFailed(SystemErrorWording(GetLastError()));
-    } else if (attributes & FILE_ATTRIBUTE_READONLY) {
-      // Refused by the system too, but said here as well, for a system that
-      // lets an administrator open it.
-      return IoResult::openFailed(SystemErrorWording(ERROR_ACCESS_DENIED));
-    }
-  }
-  const HANDLE handle =
-      CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE)
-    return IoResult::openFailed(SystemErrorWording(GetLastError()));
-  DWORD error = 0;
-  IoResult result = IoResult::success();
-  if (GetFileType(handle) == FILE_TYPE_DISK && !SetEndOfFile(handle))
-    result = IoResult::failed(SystemErrorWording(GetLastError()));
-  if (result.ok())
-    result = WriteAll(handle, bytes, error);
-  if (!CloseHandle(handle) && result.ok())
-    result = IoResult::failed(SystemErrorWording(GetLastError()));
-  return result;
 }
 
 #else
@@ -365,27 +458,101 @@ WholeFile ReadWholeFile(const fs::path &file, std::uint64_t maxBytes) {
   return out;
 }
 
-IoResult ReplaceFileAtomically(const fs::path &file, std::string_view bytes) {
+namespace {
+
+// A close that was killed while it wrote leaves its temporary file (up to
+// the size of the file) behind. Such files of this user whose process is
+// gone and that nobody has written to for a minute are removed; a
+// temporary file of a running launcher is left alone.
+void RemoveStaleTemporaries(const fs::path &folder, const std::string &base) {
+  std::error_code error;
+  fs::directory_iterator entries(folder, error);
+  for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
+    const fs::path &path = entries->path();
+    const auto owner = static_cast<pid_t>(TemporaryOwner(path.filename().string(), base));
+    if (owner <= 0 || owner == ::getpid())
+      continue;
+    if (::kill(owner, 0) == 0 || errno != ESRCH)
+      continue; // running, or another user's
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid() ||
+        ::time(nullptr) - info.st_mtime < 60)
+      continue;
+    ::unlink(path.c_str());
+  }
+}
+
+// Writes `bytes` over the open file in place, for a file that a replacement
+// would change or that cannot be replaced (see ReplaceFileAtomically).
+//
+// What that costs: the write is not atomic. Where the system can, the
+// space is reserved first, so that a full disk fails before a byte of the
+// file has changed, and a shorter text cuts the file only once all of it is
+// written; but a crash or a power cut part way leaves a mix of the old and
+// the new text.
+IoResult WriteInPlace(int fd, std::uint64_t oldSize, std::string_view bytes) {
+#ifdef __linux__
+  if (bytes.size() > oldSize && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 &&
+      errno != EOPNOTSUPP && errno != ENOSYS)
+    return IoResult::failed(SystemErrorWording(errno));
+#else
+  (void)oldSize;
+#endif
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t done = ::pwrite(fd, bytes.data() + written, bytes.size() - written, static_cast<off_t>(written));
+    if (done < 0) {
+      if (errno == EINTR)
+        continue;
+      return IoResult::failed(SystemErrorWording(errno));
+    }
+    written += static_cast<std::size_t>(done);
+  }
+  if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 || ::fsync(fd) != 0)
+    return IoResult::failed(SystemErrorWording(errno));
+  return IoResult::success();
+}
+
+} // namespace
+
+IoResult ReplaceFileAtomically(const fs::path &file, std::string_view bytes, LinkRule links) {
   if (HoldsNul(file))
     return IoResult::openFailed(SystemErrorWording(EINVAL));
-  const fs::path target = ResolvedTarget(file);
+  // Replace: the rename puts the new file in the link's place.
+  const fs::path target = links == LinkRule::Follow ? ResolvedTarget(file) : file;
 
   struct stat old {};
   const bool replacesAFile = ::lstat(target.c_str(), &old) == 0 && !S_ISLNK(old.st_mode);
+  // The file's own permission decides, as on Windows, although the folder
+  // would let a rename replace it: a file this user may not write
+  // (read-only, another user's) is refused before anything is written. It
+  // is opened without waiting and must be a regular file.
+  std::optional<Descriptor> existing;
   if (replacesAFile) {
     if (!S_ISREG(old.st_mode))
       return NoFileThere(old);
-    // The file's own permission decides, as on Windows, although the folder
-    // would let a rename replace it: a file this user may not write
-    // (read-only, another user's) is refused before anything is written.
-    const int probe = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (probe < 0)
+    existing.emplace(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (existing->get() < 0)
       return IoResult::openFailed(SystemErrorWording(errno));
-    ::close(probe);
+    if (::fstat(existing->get(), &old) != 0)
+      return IoResult::openFailed(SystemErrorWording(errno));
+    if (!S_ISREG(old.st_mode))
+      return NoFileThere(old);
   }
+  const auto inPlace = [&] {
+    IoResult result = WriteInPlace(existing->get(), static_cast<std::uint64_t>(old.st_size), bytes);
+    if (!existing->close() && result.ok())
+      result = IoResult::failed(SystemErrorWording(errno));
+    return result;
+  };
+  // A file with other names (hard links) would lose them to a rename: it is
+  // written in place, as the Windows profile functions always write.
+  if (replacesAFile && old.st_nlink > 1)
+    return inPlace();
 
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
   const std::string base = target.filename().string();
+  RemoveStaleTemporaries(folder, base);
   fs::path temporary;
   int fd = -1;
   for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
@@ -394,8 +561,13 @@ IoResult ReplaceFileAtomically(const fs::path &file, std::string_view bytes) {
     fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacesAFile ? 0600 : 0666);
     if (fd >= 0)
       break;
-    if (errno != EEXIST)
-      return IoResult::openFailed(SystemErrorWording(errno));
+    if (errno == EEXIST)
+      continue;
+    // A folder that takes no new file (the user may write the file but not
+    // the folder): the file is written in place, as on Windows.
+    if (replacesAFile && (errno == EACCES || errno == EPERM))
+      return inPlace();
+    return IoResult::openFailed(SystemErrorWording(errno));
   }
   if (fd < 0)
     return IoResult::openFailed(SystemErrorWording(EEXIST));
@@ -407,8 +579,20 @@ IoResult ReplaceFileAtomically(const fs::path &file, std::string_view bytes) {
     return IoResult::failed(SystemErrorWording(error));
   };
 
-  if (replacesAFile && ::fchmod(fd, old.st_mode & 0777) != 0)
-    return fail(errno);
+  if (replacesAFile) {
+    // The replacement keeps the file's owner and group (a Setting.ini of
+    // user:games stays so). Where the system does not let this user give
+    // them (another user's file, a group the user is not in), the file is
+    // written in place instead, which keeps them.
+    if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+      ::close(fd);
+      fd = -1;
+      ::unlink(temporary.c_str());
+      return inPlace();
+    }
+    if (::fchmod(fd, old.st_mode & 0777) != 0)
+      return fail(errno);
+  }
   if (!WriteAll(fd, bytes))
     return fail(errno);
   if (::fsync(fd) != 0)
@@ -422,33 +606,11 @@ IoResult ReplaceFileAtomically(const fs::path &file, std::string_view bytes) {
 
   // Make the rename itself durable; a failure here no longer matters to the
   // content, which is complete either way.
-  const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
   if (folderFd >= 0) {
     ::fsync(folderFd);
     ::close(folderFd);
   }
-  return IoResult::success();
-}
-
-IoResult WriteWholeFile(const fs::path &file, std::string_view bytes, LinkRule links) {
-  if (HoldsNul(file))
-    return IoResult::openFailed(SystemErrorWording(EINVAL));
-  // Without waiting: a pipe without a reader is refused instead of waiting
-  // for one, and a full one fails the write.
-  int flags = O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-  if (links == LinkRule::Replace) {
-    struct stat entry {};
-    if (::lstat(file.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode) && ::unlink(file.c_str()) != 0)
-      return IoResult::openFailed(SystemErrorWording(errno));
-    flags |= O_NOFOLLOW; // nor a link put there since
-  }
-  Descriptor fd(::open(file.c_str(), flags, 0666));
-  if (fd.get() < 0)
-    return IoResult::openFailed(SystemErrorWording(errno));
-  if (!WriteAll(fd.get(), bytes))
-    return IoResult::failed(SystemErrorWording(errno));
-  if (!fd.close())
-    return IoResult::failed(SystemErrorWording(errno));
   return IoResult::success();
 }
 

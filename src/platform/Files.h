@@ -10,7 +10,10 @@
 namespace velkrin {
 
 // Every file the launcher reads or writes (Setting.ini, the language files,
-// Unpack.bat) goes through these few operations. A path holding a NUL names
+// Unpack.bat) goes through these few operations. A file that is there is
+// opened without waiting and used only when it is a regular file, so a
+// pipe or a device in its place can neither hold the program up nor take
+// the bytes. A path holding a NUL names
 // no file: every operation refuses it rather than let the system cut the
 // path short at the NUL.
 
@@ -32,25 +35,28 @@ struct WholeFile {
 // file that grows past maxBytes while it is read is refused.
 WholeFile ReadWholeFile(const std::filesystem::path &file, std::uint64_t maxBytes);
 
-// Replaces the file with `bytes` so that it is either the old file or the
-// complete new one (a temporary file beside it, flushed to the disk, takes
-// its place). The file's own permission decides: a file that the user may
-// not write (read-only, another user's) is refused and stays as it was, as
-// on Windows. A symbolic link is written through: the file it points to is
-// replaced, keeping its mode, and the link stays. OpenFailed when nothing was
-// written; Failed when writing failed afterwards (the file is then as it
-// was, and no temporary file is left).
-IoResult ReplaceFileAtomically(const std::filesystem::path &file, std::string_view bytes);
-
 enum class LinkRule {
   Follow,  // write into the file a link points to
   Replace, // put a new file in the link's place; its target is not touched
 };
 
-// Creates the file, or empties an existing one, and writes `bytes` into it.
-// Not atomic: a failure part way leaves the file incomplete. The file is
-// opened without waiting (a pipe without a reader is refused). OpenFailed
-// when it cannot be created or opened; Failed when writing fails afterwards.
-IoResult WriteWholeFile(const std::filesystem::path &file, std::string_view bytes, LinkRule links);
+// Replaces the file with `bytes` so that it is either the old file or the
+// complete new one (a temporary file beside it, flushed to the disk, takes
+// its place, with the old file's mode, owner and group). The file's own
+// permission decides: a file that the user may not write (read-only,
+// another user's) is refused and stays as it was, as on Windows. A symbolic
+// link is written through (Follow: the file it points to is replaced and
+// the link stays) or replaced by the new file (Replace). OpenFailed when
+// nothing was written; Failed when writing failed afterwards (the file is
+// then as it was, and no temporary file is left).
+//
+// Where a replacement would lose something of the file (its other names,
+// an owner or group the user may not give) or the folder takes no
+// temporary file while the file itself is writable, the file is written in
+// place instead, as the Windows profile functions write: not atomic (see
+// WriteInPlace in Files.cpp for what that costs). Temporary files that a
+// killed write left beside the file are removed.
+IoResult ReplaceFileAtomically(const std::filesystem::path &file, std::string_view bytes,
+                               LinkRule links = LinkRule::Follow);
 
 } // namespace velkrin

@@ -1,7 +1,10 @@
 #include "settings/ProfileDocument.h"
 
+#include "platform/Memory.h"
+
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 #include <utility>
 
 namespace velkrin {
@@ -16,8 +19,6 @@ struct LineSpan {
   std::size_t begin = 0;
   std::size_t contentEnd = 0;
   std::size_t end = 0;
-
-  bool hasLineEnd() const { return end != contentEnd; }
 };
 
 // Walks the lines of [begin, limit), where limit is the start of a line or
@@ -173,9 +174,17 @@ std::string_view DecodeProfileValue(std::string_view raw) {
   return raw;
 }
 
-ProfileDocument::ProfileDocument(std::string bytes) : bytes_(std::move(bytes)) { Index(); }
+std::string_view CutProfileValue(std::string_view value, ProfileEncoding encoding) {
+  if (encoding == ProfileEncoding::Utf8)
+    return CutUtf8(value, ProfileDocument::kProfileStringLimit);
+  return value.substr(0, ProfileDocument::kProfileStringLimit);
+}
 
-void ProfileDocument::Index() {
+ProfileDocument::ProfileDocument(std::string bytes) : bytes_(std::move(bytes)) {}
+
+void ProfileDocument::IndexSections() const {
+  if (indexed_)
+    return;
   sections_.clear();
   sectionIndex_.clear();
   keys_.clear();
@@ -200,33 +209,40 @@ void ProfileDocument::Index() {
         section.bodyBegin = line.end;
         section.bodyEnd = file.size();
         section.insertAt = line.end;
-        section.insertNeedsLineEnd = !line.hasLineEnd();
-        section.keysBegin = keys_.size();
-        section.keysEnd = keys_.size();
         sections_.push_back(section);
       }
       continue;
     }
-    if (current == kNone)
-      continue;
-    Section &section = sections_[current];
-    section.insertAt = line.end;
-    section.insertNeedsLineEnd = !line.hasLineEnd();
-    if (const std::optional<KeyText> key = SplitKeyLine(content); key && !key->name.empty()) {
-      keys_.push_back({HashName(key->name), line.begin});
-      section.keysEnd = keys_.size();
-    }
+    if (current != kNone)
+      sections_[current].insertAt = line.end;
   }
-  // Within a section, keys sorted by the hash of their names; keys with the
-  // same hash stay in file order, so the first one found is the first one
-  // in the file.
-  for (const Section &section : sections_)
-    std::stable_sort(keys_.begin() + static_cast<std::ptrdiff_t>(section.keysBegin),
-                     keys_.begin() + static_cast<std::ptrdiff_t>(section.keysEnd),
-                     [](const KeyEntry &a, const KeyEntry &b) { return a.nameHash < b.nameHash; });
+  indexed_ = true;
+}
+
+void ProfileDocument::IndexKeys(const Section &section) const {
+  if (section.keysIndexed)
+    return;
+  const std::string_view file = bytes_;
+  section.keysBegin = keys_.size();
+  LineScanner lines(file, section.bodyBegin, section.bodyEnd);
+  LineSpan line;
+  while (lines.Next(line)) {
+    const std::string_view content = Trim(file.substr(line.begin, line.contentEnd - line.begin));
+    if (content.empty())
+      continue;
+    if (const std::optional<KeyText> key = SplitKeyLine(content); key && !key->name.empty())
+      keys_.push_back({HashName(key->name), line.begin});
+  }
+  section.keysEnd = keys_.size();
+  section.keysIndexed = true;
+  // Sorted by the hash of their names; keys with the same hash stay in file
+  // order, so the first one found is the first one in the file.
+  std::stable_sort(keys_.begin() + static_cast<std::ptrdiff_t>(section.keysBegin), keys_.end(),
+                   [](const KeyEntry &a, const KeyEntry &b) { return a.nameHash < b.nameHash; });
 }
 
 const ProfileDocument::Section *ProfileDocument::FindSection(std::string_view name) const {
+  IndexSections();
   const auto found = sectionIndex_.find(LowerAscii(Trim(name)));
   return found == sectionIndex_.end() ? nullptr : &sections_[found->second];
 }
@@ -235,6 +251,7 @@ std::optional<ProfileDocument::KeyLine> ProfileDocument::FindKey(const Section &
   key = Trim(key);
   if (key.empty())
     return std::nullopt;
+  IndexKeys(section);
   const std::string_view file = bytes_;
   const auto begin = keys_.begin() + static_cast<std::ptrdiff_t>(section.keysBegin);
   const auto end = keys_.begin() + static_cast<std::ptrdiff_t>(section.keysEnd);
@@ -260,10 +277,7 @@ std::optional<std::string> ProfileDocument::Get(std::string_view section, std::s
   const std::optional<KeyLine> line = FindKey(*found, key);
   if (!line)
     return std::nullopt;
-  const std::string_view value = DecodeProfileValue(line->value);
-  if (encoding() == ProfileEncoding::Utf8)
-    return std::string(CutUtf8(value, kProfileStringLimit));
-  return std::string(value.substr(0, kProfileStringLimit));
+  return std::string(CutProfileValue(DecodeProfileValue(line->value), encoding()));
 }
 
 bool ProfileDocument::Has(std::string_view section, std::string_view key) const {
@@ -271,59 +285,120 @@ bool ProfileDocument::Has(std::string_view section, std::string_view key) const 
   return found && FindKey(*found, key).has_value();
 }
 
-ProfileDocument::Edit ProfileDocument::WithString(std::string_view section, std::string_view key,
-                                                  std::string_view value) const {
+bool ProfileDocument::CanStand(std::string_view section, std::string_view key, std::string_view value) {
   section = Trim(section);
   key = Trim(key);
-  if (key.empty() || key.front() == '[' || key.find('=') != std::string_view::npos || HasLineBreak(key) ||
-      HasLineBreak(section) || HasLineBreak(value))
-    return {Outcome::Refused, {}};
+  return !key.empty() && key.front() != '[' && key.find('=') == std::string_view::npos && !HasLineBreak(key) &&
+         !HasLineBreak(section) && !HasLineBreak(value);
+}
 
-  const std::string_view file = bytes_;
-  Edit edit{Outcome::Changed, {}};
-  std::string &out = edit.bytes;
-  out.reserve(file.size() + section.size() + key.size() + value.size() + 16);
-
-  if (const Section *found = FindSection(section)) {
-    if (const std::optional<KeyLine> line = FindKey(*found, key)) {
-      if (DecodeProfileValue(line->value) == value)
-        return {Outcome::Unchanged, {}};
-      out += file.substr(0, line->lineBegin);
-      AppendKeyLine(out, line->name, value);
-      out += file.substr(line->lineEnd);
-      return edit;
-    }
-    out += file.substr(0, found->insertAt);
-    if (found->insertNeedsLineEnd)
-      out += kLineEnd;
-    AppendKeyLine(out, key, value);
-    out += file.substr(found->insertAt);
-    return edit;
-  }
-
-  out += file;
-  if (file.size() > ByteOrderMarkLength(file) && file.back() != '\n' && file.back() != '\r')
-    out += kLineEnd;
-  out += '[';
-  out += section;
-  out += ']';
-  out += kLineEnd;
-  AppendKeyLine(out, key, value);
-  return edit;
+ProfileDocument::Edit ProfileDocument::WithString(std::string_view section, std::string_view key,
+                                                  std::string_view value) const {
+  return WithChanges({{section, key, value}});
 }
 
 ProfileDocument::Edit ProfileDocument::WithoutKey(std::string_view section, std::string_view key) const {
-  const Section *found = FindSection(section);
-  if (!found)
+  return WithChanges({{section, key, std::nullopt}});
+}
+
+ProfileDocument::Edit ProfileDocument::WithChanges(const std::vector<Change> &changes) const {
+  for (const Change &change : changes)
+    if (change.value && !CanStand(change.section, change.key, *change.value))
+      return {Outcome::Refused, {}};
+
+  // The last change of each key, in the order given.
+  std::vector<const Change *> last;
+  {
+    std::unordered_set<std::string> seen;
+    for (auto change = changes.rbegin(); change != changes.rend(); ++change) {
+      std::string name = LowerAscii(Trim(change->section));
+      name += '\n'; // no name holds a line break
+      name += LowerAscii(Trim(change->key));
+      if (seen.insert(std::move(name)).second)
+        last.push_back(&*change);
+    }
+    std::reverse(last.begin(), last.end());
+  }
+
+  // [begin, end) of the file becomes text: a key line replaced or removed,
+  // or new key lines inserted at the end of their section (begin == end).
+  struct Splice {
+    std::size_t begin;
+    std::size_t end;
+    std::string text;
+  };
+  std::vector<Splice> splices;
+  std::unordered_map<const Section *, std::size_t> insertion; // section -> its splice
+  std::vector<std::string> newSections;                       // header and key lines
+  std::unordered_map<std::string, std::size_t> newSectionIndex;
+  std::size_t added = 0;
+
+  for (const Change *change : last) {
+    const std::string_view section = Trim(change->section);
+    const std::string_view key = Trim(change->key);
+    const Section *found = FindSection(section);
+    if (found) {
+      if (const std::optional<KeyLine> line = FindKey(*found, key)) {
+        if (!change->value) {
+          splices.push_back({line->lineBegin, line->lineEnd, {}});
+        } else if (DecodeProfileValue(line->value) != *change->value) {
+          std::string text;
+          AppendKeyLine(text, line->name, *change->value);
+          added += text.size();
+          splices.push_back({line->lineBegin, line->lineEnd, std::move(text)});
+        }
+        continue;
+      }
+    }
+    if (!change->value)
+      continue; // no such key: nothing to delete
+    std::string *lines = nullptr;
+    if (found) {
+      const auto [at, fresh] = insertion.try_emplace(found, splices.size());
+      if (fresh)
+        splices.push_back({found->insertAt, found->insertAt, {}});
+      lines = &splices[at->second].text;
+    } else {
+      const auto [at, fresh] = newSectionIndex.try_emplace(LowerAscii(section), newSections.size());
+      if (fresh)
+        newSections.push_back("[" + std::string(section) + "]" + std::string(kLineEnd));
+      lines = &newSections[at->second];
+    }
+    const std::size_t before = lines->size();
+    AppendKeyLine(*lines, key, *change->value);
+    added += lines->size() - before;
+  }
+  if (splices.empty() && newSections.empty())
     return {Outcome::Unchanged, {}};
-  const std::optional<KeyLine> line = FindKey(*found, key);
-  if (!line)
-    return {Outcome::Unchanged, {}};
+
+  // Splices never overlap: each key line is changed once, and a section's
+  // insertion point is the start of a blank or header line or the end.
+  std::sort(splices.begin(), splices.end(), [](const Splice &a, const Splice &b) { return a.begin < b.begin; });
   const std::string_view file = bytes_;
+  const std::size_t mark = ByteOrderMarkLength(file);
   Edit edit{Outcome::Changed, {}};
-  edit.bytes.reserve(file.size() - (line->lineEnd - line->lineBegin));
-  edit.bytes += file.substr(0, line->lineBegin);
-  edit.bytes += file.substr(line->lineEnd);
+  std::string &out = edit.bytes;
+  const auto endLine = [&] {
+    // New lines start on a line of their own, also after a last line
+    // without a line end.
+    if (out.size() > mark && out.back() != '\n' && out.back() != '\r')
+      out += kLineEnd;
+  };
+  out.reserve(file.size() + added + 2 * (splices.size() + newSections.size()) + 16);
+  PreferLargePages(out);
+  std::size_t copied = 0;
+  for (Splice &splice : splices) {
+    out += file.substr(copied, splice.begin - copied);
+    if (splice.begin == splice.end)
+      endLine();
+    out += splice.text;
+    copied = splice.end;
+  }
+  out += file.substr(copied);
+  for (const std::string &lines : newSections) {
+    endLine();
+    out += lines;
+  }
   return edit;
 }
 

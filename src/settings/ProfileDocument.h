@@ -84,18 +84,37 @@ public:
   std::optional<std::string> Get(std::string_view section, std::string_view key) const;
   bool Has(std::string_view section, std::string_view key) const;
 
+  struct Change {
+    std::string_view section;
+    std::string_view key;
+    std::optional<std::string_view> value; // nothing: delete the key
+  };
+
   // The file bytes after the edit; the document itself does not change.
   Edit WithString(std::string_view section, std::string_view key, std::string_view value) const;
   Edit WithoutKey(std::string_view section, std::string_view key) const;
 
+  // Every change in one pass over the file, as if they were made one after
+  // another: where a key is changed twice, the later change counts, and new
+  // keys of a section follow in the order given. Refused (and nothing
+  // changed) when any of them is.
+  Edit WithChanges(const std::vector<Change> &changes) const;
+
+  // Whether a key of that name with that value can stand in the file.
+  static bool CanStand(std::string_view section, std::string_view key, std::string_view value);
+
 private:
+  // The index is made when it is first needed: the sections at the first
+  // look-up, a section's keys at the first look-up in that section. A
+  // close over a big file that holds none of the launcher's sections so
+  // costs one pass over it, not a look at every key line.
   struct Section {
-    std::size_t bodyBegin = 0;       // just after the header line
-    std::size_t bodyEnd = 0;         // the next header line, or the end of the file
-    std::size_t insertAt = 0;        // just after the last non-blank line (or the header)
-    bool insertNeedsLineEnd = false; // that line is the file's last and has no line end
-    std::size_t keysBegin = 0;       // the section's key lines in keys_
-    std::size_t keysEnd = 0;
+    std::size_t bodyBegin = 0; // just after the header line
+    std::size_t bodyEnd = 0;   // the next header line, or the end of the file
+    std::size_t insertAt = 0;  // just after the last non-blank line (or the header)
+    mutable bool keysIndexed = false;
+    mutable std::size_t keysBegin = 0; // the section's key lines in keys_
+    mutable std::size_t keysEnd = 0;
   };
 
   // A key line of a section, found by the hash of its lower-case name.
@@ -111,14 +130,16 @@ private:
     std::string_view value;  // raw, blanks removed, quotes still on
   };
 
-  void Index();
+  void IndexSections() const;
+  void IndexKeys(const Section &section) const;
   const Section *FindSection(std::string_view name) const;
   std::optional<KeyLine> FindKey(const Section &section, std::string_view key) const;
 
   std::string bytes_;
-  std::vector<Section> sections_;                             // first occurrences only
-  std::vector<KeyEntry> keys_;                                // key lines of those, by section
-  std::unordered_map<std::string, std::size_t> sectionIndex_; // lower-case name -> sections_
+  mutable bool indexed_ = false;
+  mutable std::vector<Section> sections_;                             // first occurrences only
+  mutable std::vector<KeyEntry> keys_;                                // key lines of those, by section
+  mutable std::unordered_map<std::string, std::size_t> sectionIndex_; // lower-case name -> sections_
 };
 
 // Whether the profile reader counts `c` as a blank around names and values.
@@ -131,5 +152,10 @@ std::string EncodeProfileValue(std::string_view value);
 // A raw value (blanks already removed) without one outer pair of matching
 // quotes; not cut to length.
 std::string_view DecodeProfileValue(std::string_view raw);
+
+// The start of a value that a reader gets: kProfileStringLimit bytes in the
+// code page, as many UTF-16 units in UTF-8 (never ending inside a
+// character).
+std::string_view CutProfileValue(std::string_view value, ProfileEncoding encoding);
 
 } // namespace velkrin

@@ -3,12 +3,15 @@
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "settings/ProfileDocument.h"
+#include "settings/ProfileFile.h"
 #include "settings/ProfileInteger.h"
 
 #include <cstdint>
 #include <new>
 #include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace velkrin {
 
@@ -20,14 +23,136 @@ namespace {
 // and changing it holds about three copies of it at once.
 constexpr std::uint64_t kLargestFile = std::uint64_t{128} << 20;
 
+// A value staged since the last commit, in UTF-8 as the caller gave it.
+struct PendingChange {
+  std::string section;
+  std::string key;
+  std::optional<std::string> value; // nothing: delete the key
+};
+
+bool IsBlank(char c) { return IsProfileBlank(c); }
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front()))
+    text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back()))
+    text.remove_suffix(1);
+  return text;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+  a = Trimmed(a);
+  b = Trimmed(b);
+  if (a.size() != b.size())
+    return false;
+  const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (lower(a[i]) != lower(b[i]))
+      return false;
+  return true;
+}
+
+bool FitsCodePage(std::string_view text) { return Utf8FromAnsi(AnsiFromUtf8(text)) == text; }
+
 } // namespace
 
 struct SettingsStore::Impl {
   ProfileDocument written; // the file as Open() read it, with the commits since
-  ProfileDocument staged;  // that, with the changes staged since
+  // The changes staged since, made in one pass over the file at the commit
+  // (so that a close of many values costs one pass, however big the file).
+  std::vector<PendingChange> pending;
+  // A UTF-16 file is worked on as UTF-8 and written back as it came.
+  ProfileFileForm form = ProfileFileForm::Bytes;
+  std::string oddByte;
   // Why the file was not read, when it exists but could not be read.
   std::optional<IoResult> notRead;
   IoResult lastWrite;
+
+  const PendingChange *FindPending(std::string_view section, std::string_view key) const {
+    for (auto change = pending.rbegin(); change != pending.rend(); ++change)
+      if (SameName(change->section, section) && SameName(change->key, key))
+        return &*change;
+    return nullptr;
+  }
+
+  // The file's value as a reader gets it, in UTF-8. Names are looked for in
+  // the file's own encoding; a name the code page cannot carry stands in no
+  // file of that code page. Bytes that are no UTF-8 in a UTF-8 file come out
+  // as U+FFFD, as any reader of UTF-8 gets them.
+  std::optional<std::string> WrittenText(std::string_view section, std::string_view key) const {
+    if (written.encoding() == ProfileEncoding::Utf8) {
+      std::optional<std::string> raw = written.Get(section, key);
+      if (raw)
+        *raw = ValidUtf8(*raw);
+      return raw;
+    }
+    if (!FitsCodePage(section) || !FitsCodePage(key))
+      return std::nullopt;
+    const std::optional<std::string> raw = written.Get(AnsiFromUtf8(section), AnsiFromUtf8(key));
+    if (!raw)
+      return std::nullopt;
+    return Utf8FromAnsi(*raw);
+  }
+
+  // The value as a reader would get it from the file after the commit.
+  std::optional<std::string> Text(std::string_view section, std::string_view key) const {
+    if (const PendingChange *change = FindPending(section, key)) {
+      if (!change->value)
+        return std::nullopt;
+      return std::string(CutProfileValue(*change->value, ProfileEncoding::Utf8));
+    }
+    return WrittenText(section, key);
+  }
+
+  void Forget(std::string_view section, std::string_view key) {
+    std::erase_if(pending, [&](const PendingChange &change) {
+      return SameName(change.section, section) && SameName(change.key, key);
+    });
+  }
+
+  // The written document with every pending change, in the encoding it
+  // needs: a file in the code page becomes UTF-8 (with its mark) when a
+  // name or value comes that the code page cannot carry.
+  ProfileDocument::Edit Changed() const {
+    bool needsUtf8 = false;
+    if (written.encoding() == ProfileEncoding::CodePage)
+      for (const PendingChange &change : pending)
+        needsUtf8 = needsUtf8 || !FitsCodePage(change.section) || !FitsCodePage(change.key) ||
+                    (change.value && !FitsCodePage(*change.value));
+    const bool utf8 = needsUtf8 || written.encoding() == ProfileEncoding::Utf8;
+    std::vector<std::string> converted; // the texts in the code page, kept alive for the changes
+    if (!utf8) {
+      converted.reserve(pending.size() * 3);
+      for (const PendingChange &change : pending) {
+        converted.push_back(AnsiFromUtf8(change.section));
+        converted.push_back(AnsiFromUtf8(change.key));
+        converted.push_back(change.value ? AnsiFromUtf8(*change.value) : std::string());
+      }
+    }
+    std::vector<ProfileDocument::Change> changes;
+    changes.reserve(pending.size());
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+      const PendingChange &change = pending[i];
+      ProfileDocument::Change out{change.section, change.key, std::nullopt};
+      if (change.value)
+        out.value = *change.value;
+      if (!utf8) {
+        out.section = converted[3 * i];
+        out.key = converted[3 * i + 1];
+        if (change.value)
+          out.value = converted[3 * i + 2];
+      }
+      changes.push_back(out);
+    }
+    if (!needsUtf8)
+      return written.WithChanges(changes);
+    // The whole file turns UTF-8; nothing else in it changes.
+    const ProfileDocument asUtf8(std::string(kUtf8ByteOrderMark) + Utf8FromAnsi(written.bytes()));
+    ProfileDocument::Edit edit = asUtf8.WithChanges(changes);
+    if (edit.outcome == ProfileDocument::Outcome::Unchanged)
+      edit = {ProfileDocument::Outcome::Changed, asUtf8.bytes()};
+    return edit;
+  }
 };
 
 SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)), impl_(std::make_unique<Impl>()) {}
@@ -36,36 +161,37 @@ SettingsStore::~SettingsStore() = default;
 
 void SettingsStore::Open() {
   impl_->notRead.reset();
+  impl_->pending.clear();
   try {
     WholeFile read = ReadWholeFile(file_, kLargestFile);
     if (!read.result.ok() && !read.missing)
       impl_->notRead = read.result;
-    impl_->written = ProfileDocument(read.result.ok() ? std::move(read.bytes) : std::string());
+    ProfileFileText text = DecodeProfileFile(read.result.ok() ? std::move(read.bytes) : std::string());
+    impl_->form = text.form;
+    impl_->oddByte = std::move(text.oddByte);
+    impl_->written = ProfileDocument(std::move(text.text));
   } catch (const std::bad_alloc &) {
     impl_->notRead = IoResult::openFailed("Not enough memory");
+    impl_->form = ProfileFileForm::Bytes;
+    impl_->oddByte.clear();
     impl_->written = ProfileDocument();
   }
-  impl_->staged = impl_->written;
 }
 
 const std::filesystem::path &SettingsStore::path() const { return file_; }
 
 std::string SettingsStore::ReadString(std::string_view section, std::string_view key,
                                       const std::string &defaultValue) const {
-  std::optional<std::string> value = impl_->staged.Get(section, key);
-  if (!value)
-    return defaultValue;
-  if (impl_->staged.encoding() == ProfileEncoding::Utf8)
-    return std::move(*value);
-  return Utf8FromAnsi(*value);
+  std::optional<std::string> value = impl_->Text(section, key);
+  return value ? std::move(*value) : defaultValue;
 }
 
 bool SettingsStore::HasKey(std::string_view section, std::string_view key) const {
-  return impl_->staged.Has(section, key);
+  return impl_->Text(section, key).has_value();
 }
 
 int SettingsStore::ReadInteger(std::string_view section, std::string_view key, int defaultValue) const {
-  const std::optional<std::string> value = impl_->staged.Get(section, key);
+  const std::optional<std::string> value = impl_->Text(section, key);
   return value ? ProfileIntegerOr(*value, defaultValue) : defaultValue;
 }
 
@@ -73,40 +199,23 @@ bool SettingsStore::ReadBool(std::string_view section, std::string_view key, boo
   return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
 }
 
-namespace {
-
-// Takes an edit into the staged document.
-bool Stage(ProfileDocument::Edit edit, ProfileDocument &staged, IoResult &result) {
-  switch (edit.outcome) {
-  case ProfileDocument::Outcome::Unchanged:
-    result = IoResult::success();
-    return true;
-  case ProfileDocument::Outcome::Refused:
-    result = IoResult::failed("The value cannot be stored in a settings file");
-    return false;
-  case ProfileDocument::Outcome::Changed:
-    break;
-  }
-  staged = ProfileDocument(std::move(edit.bytes));
-  result = IoResult::success();
-  return true;
-}
-
-} // namespace
-
 bool SettingsStore::StageString(std::string_view section, std::string_view key, std::string_view value) {
+  Impl &d = *impl_;
+  if (!ProfileDocument::CanStand(section, key, value)) {
+    d.lastWrite = IoResult::failed("The value cannot be stored in a settings file");
+    return false;
+  }
   try {
-    ProfileDocument &staged = impl_->staged;
-    if (staged.encoding() == ProfileEncoding::Utf8)
-      return Stage(staged.WithString(section, key, value), staged, impl_->lastWrite);
-    const AnsiString inCodePage = AnsiFromUtf8(value);
-    if (Utf8FromAnsi(inCodePage) == value)
-      return Stage(staged.WithString(section, key, inCodePage), staged, impl_->lastWrite);
-    // The code page cannot carry the value: the file becomes UTF-8.
-    const ProfileDocument utf8(std::string(kUtf8ByteOrderMark) + Utf8FromAnsi(staged.bytes()));
-    return Stage(utf8.WithString(section, key, value), staged, impl_->lastWrite);
+    d.Forget(section, key);
+    // A value that reads as the file's own stays as its bytes are: a value
+    // the player did not change is not rewritten (not with U+FFFD for bytes
+    // that are no UTF-8, nor cut to the reader's length).
+    if (d.WrittenText(section, key) != value)
+      d.pending.push_back({std::string(section), std::string(key), std::string(value)});
+    d.lastWrite = IoResult::success();
+    return true;
   } catch (const std::bad_alloc &) {
-    impl_->lastWrite = IoResult::failed("Not enough memory");
+    d.lastWrite = IoResult::failed("Not enough memory");
     return false;
   }
 }
@@ -120,27 +229,55 @@ bool SettingsStore::StageBool(std::string_view section, std::string_view key, bo
 }
 
 bool SettingsStore::StageDeleteKey(std::string_view section, std::string_view key) {
+  Impl &d = *impl_;
   try {
-    return Stage(impl_->staged.WithoutKey(section, key), impl_->staged, impl_->lastWrite);
+    d.Forget(section, key);
+    if (d.WrittenText(section, key))
+      d.pending.push_back({std::string(section), std::string(key), std::nullopt});
+    d.lastWrite = IoResult::success();
+    return true;
   } catch (const std::bad_alloc &) {
-    impl_->lastWrite = IoResult::failed("Not enough memory");
+    d.lastWrite = IoResult::failed("Not enough memory");
     return false;
   }
 }
 
 bool SettingsStore::Commit() {
   Impl &d = *impl_;
-  if (d.staged.bytes() == d.written.bytes()) {
+  if (d.pending.empty()) {
     d.lastWrite = IoResult::success();
     return true;
   }
-  d.lastWrite = d.notRead ? *d.notRead : ReplaceFileAtomically(file_, d.staged.bytes());
-  if (!d.lastWrite.ok()) {
-    d.staged = d.written;
+  if (d.notRead) {
+    d.lastWrite = *d.notRead;
+    d.pending.clear();
     return false;
   }
-  d.written = d.staged;
-  return true;
+  try {
+    ProfileDocument::Edit edit = d.Changed();
+    if (edit.outcome == ProfileDocument::Outcome::Refused) { // not staged so: never
+      d.pending.clear();
+      d.lastWrite = IoResult::failed("The value cannot be stored in a settings file");
+      return false;
+    }
+    if (edit.outcome == ProfileDocument::Outcome::Unchanged) {
+      d.pending.clear();
+      d.lastWrite = IoResult::success();
+      return true;
+    }
+    d.lastWrite = d.form == ProfileFileForm::Bytes
+                      ? ReplaceFileAtomically(file_, edit.bytes)
+                      : ReplaceFileAtomically(file_, EncodeProfileFile(d.form, edit.bytes, d.oddByte));
+    d.pending.clear();
+    if (!d.lastWrite.ok())
+      return false;
+    d.written = ProfileDocument(std::move(edit.bytes));
+    return true;
+  } catch (const std::bad_alloc &) {
+    d.pending.clear();
+    d.lastWrite = IoResult::failed("Not enough memory");
+    return false;
+  }
 }
 
 bool SettingsStore::WriteString(std::string_view section, std::string_view key, std::string_view value) {

@@ -25,12 +25,13 @@ namespace velkrin {
 // already says leaves it untouched. The file format is described in
 // settings/ProfileDocument.h.
 //
-// Texts go in and come out as UTF-8. A file is kept in the program's code
-// page (Windows-1251 on Linux, the system's ANSI code page on Windows), byte
-// for byte as the system's profile functions write it, until a value comes
-// that the code page cannot carry: then the whole file is rewritten as UTF-8
-// after a byte order mark, which the system's functions read as UTF-8 and
-// keep writing as UTF-8, and it stays so.
+// Texts (section and key names as well as values) go in and come out as
+// UTF-8. A file is kept in the program's code page (Windows-1251 on Linux, the system's ANSI code page on Windows),
+// byte for byte as the system's profile functions write it, until a value comes that the code page cannot carry: then
+// the whole file is rewritten as UTF-8 after a byte order mark, which the system's functions read as UTF-8 and keep
+// writing as UTF-8, and it stays so. A UTF-16 file (little- or big-endian, after its byte order mark, as Notepad's
+// "Unicode" saves it) is read as the system reads it and written back whole in UTF-16 of the same byte order, its mark
+// first: one file never holds two encodings.
 class SettingsStore {
 public:
   explicit SettingsStore(std::filesystem::path file);

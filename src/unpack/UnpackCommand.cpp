@@ -56,8 +56,9 @@ std::u16string UnpackCommand(std::u16string_view gameFolder, std::u16string_view
 
 IoResult WriteUnpackBatch(const std::filesystem::path &path, const std::string &line) {
   // A link named Unpack.bat is replaced by the batch file, never written
-  // through onto whatever it points to.
-  return WriteWholeFile(path, line + "\r\n", LinkRule::Replace);
+  // through onto whatever it points to; the old batch file stays whole until
+  // the new one is complete.
+  return ReplaceFileAtomically(path, line + "\r\n", LinkRule::Replace);
 }
 
 } // namespace velkrin

@@ -23,8 +23,9 @@ bool FitsOnOneBatchLine(std::u16string_view gameFolder, std::u16string_view extr
 std::u16string UnpackCommand(std::u16string_view gameFolder, std::u16string_view extractFolder);
 
 // Writes line (already in the batch file's code page) + CR LF as the whole
-// file; a link at its place is replaced by the file. OpenFailed when it
-// cannot be created; Failed when writing or closing fails afterwards.
+// file, the old file or the whole new one; a link at its place is replaced
+// by the file. OpenFailed when it cannot be created; Failed when writing or
+// closing fails afterwards (the old file is then as it was).
 IoResult WriteUnpackBatch(const std::filesystem::path &file, const std::string &line);
 
 } // namespace velkrin

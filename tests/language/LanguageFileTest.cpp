@@ -1,6 +1,8 @@
 #include "language/LanguageFile.h"
 #include "language/LanguageLineSplitter.h"
 
+#include "support/SmallDiskTest.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -8,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <set>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -325,14 +328,26 @@ TEST_F(LanguageFileIoTest, FileInAMissingFolderOrAFolderCannotBeCreated) {
 }
 
 #ifndef _WIN32
-TEST_F(LanguageFileIoTest, FullDiskAfterCreatingIsAFailure) {
-  const fs::path file = folder_.path() / "full.lng";
-  fs::create_symlink("/dev/full", file);
+// A full disk after the file was made: the old file stays whole (not the
+// first page of the new text in its place), no temporary file is left, and
+// the failure carries the system's reason.
+class LanguageFileOnAFullDisk : public test::SmallDiskTest {};
+
+TEST_F(LanguageFileOnAFullDisk, KeepsTheOldFileWhole) {
+  const fs::path file = disk() / "English.lng";
+  const std::string old = numberedLines(kLanguageLineCount, "\r\n");
+  { std::ofstream(file, std::ios::binary) << old; }
+  Fill();
   LanguageTexts texts;
-  texts.fill("text");
+  texts.fill(std::string(300, 't')); // about 10 KB, more than the page the old file frees
   const IoResult result = WriteLanguageFile(file, texts);
   EXPECT_EQ(result.status, IoStatus::Failed);
   EXPECT_EQ(result.wording, std::generic_category().message(ENOSPC));
+  EXPECT_EQ(contents(file), old);
+  std::set<std::string> names;
+  for (const auto &entry : fs::directory_iterator(disk()))
+    names.insert(entry.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"English.lng", "filler"}));
 }
 
 std::size_t openFileCount() {
@@ -356,7 +371,7 @@ TEST_F(LanguageFileIoTest, NoFileStaysOpen) {
   EXPECT_TRUE(WriteLanguageFile(folder_.path() / "new.lng", texts).ok());
   EXPECT_EQ(ReadLanguageFile(folder_.path() / "folder.lng", texts).status, IoStatus::OpenFailed);
   EXPECT_EQ(ReadLanguageFile(memory, texts).status, IoStatus::Failed);
-  EXPECT_EQ(WriteLanguageFile(full, texts).status, IoStatus::Failed);
+  EXPECT_EQ(WriteLanguageFile(full, texts).status, IoStatus::OpenFailed); // a device is no file to replace
   EXPECT_EQ(openFileCount(), before);
 }
 

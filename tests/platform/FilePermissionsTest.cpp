@@ -58,8 +58,7 @@ TEST_F(FilePermissionsTest, AReadOnlyFileIsNeitherReplacedNorWritten) {
   const IoResult replaced = ReplaceFileAtomically(at("Setting.ini"), "new");
   EXPECT_EQ(replaced.status, IoStatus::OpenFailed);
   EXPECT_FALSE(replaced.wording.empty());
-  for (const LinkRule links : {LinkRule::Follow, LinkRule::Replace})
-    EXPECT_EQ(WriteWholeFile(at("Setting.ini"), "new", links).status, IoStatus::OpenFailed);
+  EXPECT_EQ(ReplaceFileAtomically(at("Setting.ini"), "new", LinkRule::Replace).status, IoStatus::OpenFailed);
   EXPECT_EQ(get(at("Setting.ini")), "kept");
   EXPECT_EQ(fs::status(at("Setting.ini")).permissions() & fs::perms::all, kReadOnly);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder()), fs::directory_iterator()), 1);
@@ -75,16 +74,21 @@ TEST_F(FilePermissionsTest, AnUnreadableFileIsNotMissing) {
   EXPECT_EQ(read.result.wording, SystemErrorWording(EACCES));
 }
 
-// A writable file in a folder the user may not write: no temporary file can
-// be made beside it, so it is not replaced (it is written in place only by
-// the non-atomic write).
+// A writable file (mode 666) in a folder the user may not write: no
+// temporary file can be made beside it, so it is written in place, as the
+// Windows profile functions write it. A file that is not there yet cannot
+// be made.
 TEST_F(FilePermissionsTest, AFolderThatTakesNoNewFile) {
-  put(at("Setting.ini"), "kept");
+  put(at("Setting.ini"), "a longer old text");
+  fs::permissions(at("Setting.ini"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                         fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
   fs::permissions(folder(), fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_EQ(ReplaceFileAtomically(at("Setting.ini"), "new").status, IoStatus::OpenFailed);
-  EXPECT_EQ(get(at("Setting.ini")), "kept");
-  EXPECT_EQ(WriteWholeFile(at("Unpack.bat"), "x", LinkRule::Replace).status, IoStatus::OpenFailed);
+  const IoResult replaced = ReplaceFileAtomically(at("Setting.ini"), "new");
+  EXPECT_TRUE(replaced.ok()) << replaced.wording;
+  EXPECT_EQ(get(at("Setting.ini")), "new");
+  EXPECT_EQ(ReplaceFileAtomically(at("Unpack.bat"), "x", LinkRule::Replace).status, IoStatus::OpenFailed);
   EXPECT_FALSE(fs::exists(at("Unpack.bat")));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder()), fs::directory_iterator()), 1);
 }
 #endif
 

@@ -13,10 +13,13 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <set>
 #include <string>
 
 #ifndef _WIN32
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 namespace velkrin {
@@ -156,24 +159,27 @@ TEST_F(FilesTest, ReplaceRefusesWhatIsNoFile) {
   EXPECT_EQ(entries(), 2u);
 }
 
-TEST_F(FilesTest, WriteCreatesAndEmptiesAnExistingFile) {
-  ASSERT_TRUE(WriteWholeFile(at("Unpack.bat"), "a long first line\r\n", LinkRule::Replace).ok());
-  ASSERT_TRUE(WriteWholeFile(at("Unpack.bat"), "short\r\n", LinkRule::Replace).ok());
-  EXPECT_EQ(get(at("Unpack.bat")), "short\r\n");
-  ASSERT_TRUE(WriteWholeFile(at("x.lng"), "", LinkRule::Follow).ok());
+TEST_F(FilesTest, ReplaceCreatesAnEmptyFileAndEmptiesOne) {
+  ASSERT_TRUE(ReplaceFileAtomically(at("x.lng"), "").ok());
   EXPECT_EQ(get(at("x.lng")), "");
+  ASSERT_TRUE(ReplaceFileAtomically(at("Unpack.bat"), "a long first line\r\n", LinkRule::Replace).ok());
+  ASSERT_TRUE(ReplaceFileAtomically(at("Unpack.bat"), "short\r\n", LinkRule::Replace).ok());
+  EXPECT_EQ(get(at("Unpack.bat")), "short\r\n");
 }
 
-TEST_F(FilesTest, WriteRefusesWhatIsNoFile) {
-  fs::create_directory(at("folder"));
-  put(at("victim.txt"), "precious");
-  for (const LinkRule links : {LinkRule::Follow, LinkRule::Replace})
-    for (const fs::path &file : {at("folder"), at("missing") / "Unpack.bat", WithNul(at("victim.txt"))}) {
-      const IoResult result = WriteWholeFile(file, "new", links);
-      EXPECT_EQ(result.status, IoStatus::OpenFailed) << file;
-      EXPECT_FALSE(result.wording.empty());
-    }
-  EXPECT_EQ(get(at("victim.txt")), "precious");
+// A file with a second name (a hard link) keeps it: it is written in
+// place, and both names show the new text.
+TEST_F(FilesTest, ReplaceKeepsHardLinks) {
+  put(at("Setting.ini"), "old text");
+  fs::create_hard_link(at("Setting.ini"), at("backup.ini"));
+  ASSERT_TRUE(ReplaceFileAtomically(at("Setting.ini"), "new").ok());
+  EXPECT_EQ(get(at("Setting.ini")), "new");
+  EXPECT_EQ(get(at("backup.ini")), "new");
+#ifndef _WIN32
+  // Wine counts every file's names as one.
+  EXPECT_EQ(fs::hard_link_count(at("Setting.ini")), 2u);
+  EXPECT_TRUE(fs::equivalent(at("Setting.ini"), at("backup.ini")));
+#endif
   EXPECT_EQ(entries(), 2u);
 }
 
@@ -193,39 +199,78 @@ TEST_F(FilesTest, ReplaceWritesThroughALinkKeepingTheMode) {
   EXPECT_EQ(entries(), 2u);
 }
 
-TEST_F(FilesTest, ReplaceRefusesAPipeAndADevice) {
-  mkfifo(at("pipe").c_str(), 0600);
-  fs::create_symlink("/dev/null", at("null"));
-  for (const char *name : {"pipe", "null"})
-    EXPECT_EQ(ReplaceFileAtomically(at(name), "x").status, IoStatus::OpenFailed) << name;
-  EXPECT_TRUE(fs::is_fifo(at("pipe")));
-  EXPECT_TRUE(fs::is_symlink(at("null")));
+// The replacement keeps the file's owner and group (user:games stays
+// user:games). Giving a file away takes root, so this runs as root.
+TEST_F(FilesTest, ReplaceKeepsOwnerAndGroup) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "giving a file to another owner and group needs root";
+  put(at("Setting.ini"), "old");
+  ASSERT_EQ(::chown(at("Setting.ini").c_str(), 65534, 60), 0);
+  ASSERT_TRUE(ReplaceFileAtomically(at("Setting.ini"), "new").ok());
+  struct stat info {};
+  ASSERT_EQ(::stat(at("Setting.ini").c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, 65534u);
+  EXPECT_EQ(info.st_gid, 60u);
+  EXPECT_EQ(get(at("Setting.ini")), "new");
 }
 
-TEST_F(FilesTest, WriteFollowsOrReplacesALinkAsAsked) {
+// A close that was killed left its temporary file behind: the next replace
+// removes it. A temporary file of a running process, or one written to a
+// moment ago, stays.
+TEST_F(FilesTest, ReplaceRemovesStaleTemporaryFiles) {
+  const pid_t gone = fork();
+  if (gone == 0)
+    _exit(0);
+  ASSERT_GT(gone, 0);
+  ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+  const std::string dead = std::to_string(gone);
+  const std::string running = std::to_string(getppid());
+  const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+  for (const std::string &name :
+       {"Setting.ini." + dead + ".0.tmp", "Setting.ini." + dead + ".17.tmp", "Setting.ini." + running + ".0.tmp",
+        "Other.ini." + dead + ".0.tmp", "Setting.ini." + dead + ".x.tmp"}) {
+    put(at(name), std::string(1000, 't'));
+    fs::last_write_time(at(name), old);
+  }
+  put(at("Setting.ini." + dead + ".1.tmp"), "just written");
+  put(at("Setting.ini"), "old");
+
+  ASSERT_TRUE(ReplaceFileAtomically(at("Setting.ini"), "new").ok());
+  EXPECT_EQ(Entries(folder()),
+            (std::set<std::string>{"Setting.ini", "Setting.ini." + running + ".0.tmp", "Other.ini." + dead + ".0.tmp",
+                                   "Setting.ini." + dead + ".x.tmp", "Setting.ini." + dead + ".1.tmp"}));
+}
+
+TEST_F(FilesTest, ReplaceFollowsOrReplacesALinkAsAsked) {
   put(at("other.txt"), "precious");
   fs::create_symlink(at("other.txt"), at("chosen.lng"));
-  ASSERT_TRUE(WriteWholeFile(at("chosen.lng"), "followed", LinkRule::Follow).ok());
+  ASSERT_TRUE(ReplaceFileAtomically(at("chosen.lng"), "followed", LinkRule::Follow).ok());
   EXPECT_TRUE(fs::is_symlink(at("chosen.lng")));
   EXPECT_EQ(get(at("other.txt")), "followed");
 
-  ASSERT_TRUE(WriteWholeFile(at("chosen.lng"), "replaced", LinkRule::Replace).ok());
+  ASSERT_TRUE(ReplaceFileAtomically(at("chosen.lng"), "replaced", LinkRule::Replace).ok());
   EXPECT_FALSE(fs::is_symlink(at("chosen.lng")));
   EXPECT_EQ(get(at("chosen.lng")), "replaced");
   EXPECT_EQ(get(at("other.txt")), "followed");
 }
 
-// A pipe without a reader is refused at once instead of waiting for one; a
-// device that takes no bytes fails the write.
-TEST_F(FilesTest, WriteNeverWaitsOnAPipe) {
+// A pipe without a reader and a device are refused at once, through a link
+// too, instead of waiting for a reader or taking the bytes.
+TEST_F(FilesTest, ReplaceNeverWaitsOnAPipeNorWritesADevice) {
   mkfifo(at("pipe").c_str(), 0600);
+  fs::create_symlink(at("pipe"), at("to-pipe"));
+  fs::create_symlink("/dev/null", at("null"));
   fs::create_symlink("/dev/full", at("full"));
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(WriteWholeFile(at("pipe"), "x", LinkRule::Follow).status, IoStatus::OpenFailed);
+  for (const char *name : {"pipe", "to-pipe", "null", "full"}) {
+    const IoResult result = ReplaceFileAtomically(at(name), "x", LinkRule::Follow);
+    EXPECT_EQ(result.status, IoStatus::OpenFailed) << name;
+    EXPECT_EQ(result.wording, "Not a regular file") << name;
+  }
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-  const IoResult full = WriteWholeFile(at("full"), "x", LinkRule::Follow);
-  EXPECT_EQ(full.status, IoStatus::Failed);
-  EXPECT_EQ(full.wording, SystemErrorWording(ENOSPC));
+  EXPECT_TRUE(fs::is_fifo(at("pipe")));
+  EXPECT_TRUE(fs::is_symlink(at("null")));
+  EXPECT_EQ(entries(), 4u);
 }
 #endif
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -104,8 +105,8 @@ TEST_F(HostileProfileTest, FiftyMegabyteLines) {
   const long long readMs = MillisecondsSince(start);
 
   const Clock::time_point writeStart = Clock::now();
-  ASSERT_TRUE(store.WriteInteger("main", "Language", 5));
-  ASSERT_TRUE(store.WriteInteger("ServerOptions", "Weather", 1));
+  ASSERT_TRUE(store.WriteInteger("main", "Language", 5)) << store.lastWriteResult().wording;
+  ASSERT_TRUE(store.WriteInteger("ServerOptions", "Weather", 1)) << store.lastWriteResult().wording;
   const long long writeMs = MillisecondsSince(writeStart);
 
   std::cout << "[ info ] opening and reading every key of a 100 MB file with two 50 MB lines: " << readMs
@@ -161,6 +162,37 @@ TEST_F(HostileProfileTest, HugeFileReadsAsEmptyAndIsNeverReplaced) {
   in.read(start.data(), 20);
   EXPECT_EQ(start, "[main]\r\nLanguage=3\r\n");
   EXPECT_EQ(Entries(folder()), std::set<std::string>{"Setting.ini"});
+}
+
+// The close stages every value and writes the file once: on a big file, a
+// close that finds none of its keys costs about what a close of one key
+// costs (one pass over the file), not a pass for each missing key.
+TEST_F(HostileProfileTest, ACloseOfManyMissingKeysIsOnePass) {
+  std::string bytes = "[Other]\r\n";
+  for (int i = 0; bytes.size() < (std::size_t{24} << 20); ++i)
+    bytes += "Key" + std::to_string(i) + "=a value of a few dozen bytes, as hand-made files have\r\n";
+  const auto closeOf = [&](int keys) {
+    WriteBytes(settingsFile(), bytes);
+    const Clock::time_point start = Clock::now();
+    SettingsStore store(settingsFile());
+    store.Open();
+    for (int i = 0; i < keys; ++i)
+      EXPECT_TRUE(store.StageInteger(i % 2 ? "ServerOptions" : "ClientOptions", "Key" + std::to_string(i), i));
+    EXPECT_TRUE(store.Commit());
+    return MillisecondsSince(start);
+  };
+  // The quickest of three of each, so that a slow flush to the disk or a
+  // busy machine does not decide; a pass for each key costs ten times more.
+  const auto quickest = [&](int keys) { return std::min({closeOf(keys), closeOf(keys), closeOf(keys)}); };
+  const long long one = quickest(1);
+  const long long many = quickest(22);
+  std::cout << "[ info ] close of a 24 MB file: 1 missing key " << one << " ms, 22 missing keys " << many << " ms\n";
+  EXPECT_LT(many, 3 * one + 1000);
+  SettingsStore reopened(settingsFile());
+  reopened.Open();
+  EXPECT_EQ(reopened.ReadInteger("ServerOptions", "Key21", 0), 21);
+  EXPECT_EQ(reopened.ReadInteger("ClientOptions", "Key20", 0), 20);
+  EXPECT_TRUE(reopened.HasKey("Other", "Key0"));
 }
 
 TEST_F(HostileProfileTest, HundredThousandSections) {

@@ -1,5 +1,7 @@
 #include "settings/SettingsStore.h"
 
+#include "platform/CodePage.h"
+
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -332,6 +334,134 @@ TEST_F(SettingsStoreTest, StagedValuesGoOutInOneCommitInTheEncodingTheyNeed) {
   fs::remove(settingsFile());
   ASSERT_TRUE(store.WriteString("main", "ServerName", "Сервер"));
   EXPECT_EQ(ReadBytes(settingsFile()), russian + "ServerName=\xD1\xE5\xF0\xE2\xE5\xF0\r\n");
+}
+
+// A value the player did not change is left as its bytes were, although
+// the window gets it (and gives it back) as valid text of at most 2047
+// characters: the close writes back what the window shows.
+TEST_F(SettingsStoreTest, ValuesShownUnchangedKeepTheirBytes) {
+  const std::string bom = "\xEF\xBB\xBF";
+  struct Case {
+    const char *name;
+    std::string line; // in [main]
+    const char *key;
+    std::string shown; // what the window shows and gives back
+  };
+  const std::vector<Case> cases = {
+      {"bytes that are no UTF-8 in a UTF-8 file", "FolderPath=D:\\\xFF\xFEgames\xC3\r\n", "FolderPath",
+       "D:\\\uFFFD\uFFFDgames\uFFFD"},
+      {"a lone surrogate in a UTF-8 file",
+       "PlayerName=a\xED\xA0\x80"
+       "b\r\n",
+       "PlayerName", "a\uFFFD\uFFFD\uFFFDb"},
+      {"a UTF-8 value longer than a reader reads", "RunOptions=" + Repeated("é", 3000) + "\r\n", "RunOptions",
+       Repeated("é", 2047)},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string start = bom + "[main]\r\n" + c.line;
+    WriteBytes(settingsFile(), start);
+    SettingsStore store(settingsFile());
+    store.Open();
+    EXPECT_EQ(store.ReadString("main", c.key, "<missing>"), c.shown);
+    ASSERT_TRUE(store.StageString("main", c.key, c.shown));
+    ASSERT_TRUE(store.StageString("main", "Language", "1"));
+    ASSERT_TRUE(store.Commit());
+    EXPECT_EQ(ReadBytes(settingsFile()), start + "Language=1\r\n");
+  }
+
+  // The same in the code page: a value longer than a reader reads.
+  const std::string start = "[main]\r\nFolderPath=" + std::string(3000, '\xB8') + "\r\n";
+  WriteBytes(settingsFile(), start);
+  SettingsStore store(settingsFile());
+  store.Open();
+  ASSERT_TRUE(store.WriteString("main", "FolderPath", Repeated("ё", 2047)));
+  EXPECT_EQ(ReadBytes(settingsFile()), start);
+  // A change is a change.
+  ASSERT_TRUE(store.WriteString("main", "FolderPath", Repeated("ё", 2046)));
+  EXPECT_EQ(ReadBytes(settingsFile()), "[main]\r\nFolderPath=" + std::string(2046, '\xB8') + "\r\n");
+}
+
+// Section and key names are in the file's encoding like the values: a
+// Cyrillic name in a Windows-1251 file is found there and written in
+// Windows-1251, and a name the code page cannot carry turns the file into
+// UTF-8 as a value does.
+TEST_F(SettingsStoreTest, NamesAreInTheFilesEncoding) {
+  const auto cp = [](const std::string &utf8) { return AnsiFromUtf8(utf8); };
+  WriteBytes(settingsFile(), cp("[Профиль]\r\nИмя=Игрок\r\n"));
+  {
+    SettingsStore store(settingsFile());
+    store.Open();
+    EXPECT_EQ(store.ReadString("Профиль", "Имя", "<missing>"), "Игрок");
+    EXPECT_TRUE(store.HasKey("Профиль", "Имя"));
+    ASSERT_TRUE(store.StageString("Профиль", "Имя", "Другой"));
+    ASSERT_TRUE(store.StageString("Профиль", "Цвет", "синий"));
+    ASSERT_TRUE(store.StageString("Новый", "Ключ", "1"));
+    ASSERT_TRUE(store.Commit());
+  }
+  EXPECT_EQ(ReadBytes(settingsFile()), cp("[Профиль]\r\nИмя=Другой\r\nЦвет=синий\r\n[Новый]\r\nКлюч=1\r\n"));
+
+  SettingsStore store(settingsFile());
+  store.Open();
+  EXPECT_EQ(store.ReadString("Новый", "Ключ", "<missing>"), "1");
+  ASSERT_TRUE(store.WriteString("Ελληνικά", "κλειδί", "1"));
+  EXPECT_EQ(ReadBytes(settingsFile()), "\xEF\xBB\xBF[Профиль]\r\nИмя=Другой\r\nЦвет=синий\r\n[Новый]\r\nКлюч=1\r\n"
+                                       "[Ελληνικά]\r\nκλειδί=1\r\n");
+  EXPECT_EQ(store.ReadString("профиль", "Имя", "<missing>"), "<missing>"); // letter case counts only in ASCII
+}
+
+// The bytes of a UTF-16 text in either byte order, without a mark.
+std::string Utf16Bytes(std::u16string_view text, bool bigEndian) {
+  std::string out;
+  for (const char16_t unit : text) {
+    const auto high = static_cast<char>(unit >> 8);
+    const auto low = static_cast<char>(unit & 0xFF);
+    out += bigEndian ? high : low;
+    out += bigEndian ? low : high;
+  }
+  return out;
+}
+
+// A UTF-16 file (Notepad's "Unicode": FF FE, or big-endian FE FF) is read as
+// the system's profile functions read it and written back whole in UTF-16
+// of the same byte order, its mark first, never with 8-bit lines added.
+TEST_F(SettingsStoreTest, Utf16FilesAreReadAndStayUtf16) {
+  for (const bool bigEndian : {false, true}) {
+    SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
+    const std::string mark = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    const auto file = [&](std::u16string_view text) { return mark + Utf16Bytes(text, bigEndian); };
+    WriteBytes(settingsFile(), file(u"[main]\r\nFolderPath=D:\\Игры\\Velkrin\r\nLanguage=1\r\n"
+                                    u"[ServerOptions]\r\nPlayerName=André 😀\r\n"));
+    {
+      SettingsStore store(settingsFile());
+      store.Open();
+      EXPECT_EQ(store.ReadString("main", "FolderPath", "C:\\games\\Velkrin"), "D:\\Игры\\Velkrin");
+      EXPECT_EQ(store.ReadInteger("main", "Language", 0), 1);
+      EXPECT_EQ(store.ReadString("ServerOptions", "PlayerName", "You name"), "André 😀");
+      ASSERT_TRUE(store.StageString("main", "FolderPath", "C:\\Jeux\\Noël"));
+      ASSERT_TRUE(store.StageInteger("main", "Language", 0));
+      ASSERT_TRUE(store.StageString("ClientOptions", "IP", "127.0.0.1"));
+      ASSERT_TRUE(store.Commit());
+    }
+    EXPECT_EQ(ReadBytes(settingsFile()),
+              file(u"[main]\r\nFolderPath=C:\\Jeux\\Noël\r\nLanguage=0\r\n[ServerOptions]\r\nPlayerName=André 😀\r\n"
+                   u"[ClientOptions]\r\nIP=127.0.0.1\r\n"));
+  }
+}
+
+// What the file holds besides well-formed text (a lone surrogate, a last
+// odd byte) is written back as it was.
+TEST_F(SettingsStoreTest, Utf16FileKeepsWhatItDoesNotUnderstand) {
+  const std::string start = "\xFF\xFE" + Utf16Bytes(u"; \xD800 lone\r\n[main]\r\nLanguage=1\r\n", false) + "\x41";
+  WriteBytes(settingsFile(), start);
+  {
+    SettingsStore store(settingsFile());
+    store.Open();
+    EXPECT_EQ(store.ReadInteger("main", "Language", 0), 1);
+    ASSERT_TRUE(store.WriteInteger("main", "Language", 2));
+  }
+  EXPECT_EQ(ReadBytes(settingsFile()),
+            "\xFF\xFE" + Utf16Bytes(u"; \xD800 lone\r\n[main]\r\nLanguage=2\r\n", false) + "\x41");
 }
 
 #ifndef _WIN32

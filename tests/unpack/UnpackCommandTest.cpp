@@ -1,5 +1,7 @@
 #include "unpack/UnpackCommand.h"
 
+#include "support/SmallDiskTest.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -154,6 +156,23 @@ TEST_F(WriteUnpackBatchTest, ALinkIsReplacedNotWrittenThrough) {
     EXPECT_EQ(contents(batch()), "line\r\n");
   }
   EXPECT_EQ(contents(other), "precious");
+}
+
+// A full disk: the batch file of the last unpack stays whole (no half line
+// that the command interpreter would run), and nothing else is left.
+class UnpackBatchOnAFullDisk : public test::SmallDiskTest {};
+
+TEST_F(UnpackBatchOnAFullDisk, KeepsTheOldBatchFileWhole) {
+  const fs::path file = disk() / kUnpackBatchName;
+  const std::string old = "xrCompress.exe -diff D:\\G D:\\G\\gamedata -out D:\\Out pause\r\n";
+  { std::ofstream(file, std::ios::binary) << old; }
+  Fill();
+  const IoResult result = WriteUnpackBatch(file, "xrCompress.exe -diff D:\\" + std::string(8000, 'G'));
+  EXPECT_EQ(result.status, IoStatus::Failed);
+  EXPECT_EQ(result.wording, std::generic_category().message(ENOSPC));
+  std::ifstream in(file, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), old);
+  EXPECT_EQ(std::distance(fs::directory_iterator(disk()), fs::directory_iterator()), 2); // and the filler
 }
 
 TEST_F(WriteUnpackBatchTest, NoFileStaysOpen) {

@@ -23,6 +23,11 @@
 //   writer puts a look-alike or '?' into its ANSI file instead: Wine writes
 //   "Andre" for "André"). For these too the system's reader must get our
 //   file's value back as typed, and every other value of our file as before.
+//
+// A UTF-16 file (little-endian after FF FE, as Notepad's "Unicode" saves it,
+// or big-endian after FE FF) is read and written by both in UTF-16 of its
+// own byte order, its mark first; its values are compared like the others,
+// and its bytes where it starts in the layout both write.
 
 #include "WindowsTestFiles.h"
 
@@ -78,8 +83,8 @@ Step Delete(std::string section, std::string key) { return {std::move(section), 
 // writes these inside double quotes. Nor does a file in the ANSI code page
 // keep a value the code page cannot carry: SettingsStore then turns the file
 // into UTF-8.
-bool KeptOnlyByUs(const std::string &value, bool utf8File) {
-  if (!utf8File && Utf8FromAnsi(AnsiFromUtf8(value)) != value)
+bool KeptOnlyByUs(const std::string &value, bool unicodeFile) {
+  if (!unicodeFile && Utf8FromAnsi(AnsiFromUtf8(value)) != value)
     return true;
   if (value.empty())
     return false;
@@ -186,6 +191,22 @@ std::string SystemRead(const std::filesystem::path &file, const Read &read) {
                                                 buffer.data(), kReadBuffer, file.c_str());
   buffer.resize(length);
   return Utf8(buffer);
+}
+
+// The bytes of a UTF-16 file of the text, mark first.
+std::string Utf16File(const std::string &utf8, bool bigEndian) {
+  std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (const wchar_t unit : Wide(utf8)) {
+    const auto high = static_cast<char>(unit >> 8);
+    const auto low = static_cast<char>(unit & 0xFF);
+    bytes += bigEndian ? high : low;
+    bytes += bigEndian ? low : high;
+  }
+  return bytes;
+}
+
+bool IsUnicodeFile(const std::string &bytes) {
+  return bytes.starts_with("\xEF\xBB\xBF") || bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
 }
 
 // --- Our side --------------------------------------------------------------
@@ -394,6 +415,31 @@ std::vector<Scenario> Scenarios(const std::string &olderLauncherFile) {
                         Write("ServerOptions", "Rotate", "1.0")},
                        {{"main", "Language"}, {"ServerOptions", "PlayerName"}},
                        false});
+  scenarios.push_back({"Cyrillic section and key names",
+                       AnsiFromUtf8("[Профиль]\r\nИмя=Игрок\r\n[main]\r\nLanguage=1\r\n"),
+                       {Write("Профиль", "Имя", "Другой"), Write("Профиль", "Цвет", "синий"),
+                        Write("Новый раздел", "Ключ", "1"), Write("main", "Папка", russianFolder)},
+                       {{"main", "Language"}}});
+  const std::string launcherFile =
+      "[main]\r\nFolderPath=" + russianFolder +
+      "\r\nSaveRunOptions=1\r\nLanguage=1\r\n[ServerOptions]\r\nPlayerName=" + russianName + "\r\nPassword=secret1\r\n";
+  scenarios.push_back({"UTF-16LE file (Notepad), close sequence",
+                       Utf16File(launcherFile, false),
+                       CloseSequence("Żółw ёж", frenchFolder),
+                       {{"ServerOptions", "Password"}}});
+  scenarios.push_back({"UTF-16LE file, values read",
+                       Utf16File(launcherFile, false),
+                       {Write("ClientOptions", "IP", "127.0.0.1")},
+                       {{"main", "FolderPath"}, {"main", "Language"}, {"ServerOptions", "PlayerName"}}});
+  scenarios.push_back({"UTF-16LE file, hand-edited",
+                       Utf16File("[main]\nFolderPath = " + frenchFolder + "\n\n[ServerOptions]\nRotate=2.0", false),
+                       {Write("main", "Language", "2"), Write("ServerOptions", "Weather", "3")},
+                       {{"main", "FolderPath"}, {"ServerOptions", "Rotate"}},
+                       false});
+  scenarios.push_back({"UTF-16BE file, close sequence",
+                       Utf16File(launcherFile, true),
+                       CloseSequence("Żółw ёж", frenchFolder),
+                       {{"ServerOptions", "Password"}}});
   return scenarios;
 }
 
@@ -450,7 +496,7 @@ TEST(ProfileDifferential, SettingsStoreAgreesWithTheSystemsProfileFunctions) {
       const std::string where = read.section + "/" + read.key;
 
       const std::optional<std::string> typed = LastWritten(scenario, read);
-      if (typed && KeptOnlyByUs(*typed, scenario.start && scenario.start->starts_with("\xEF\xBB\xBF"))) {
+      if (typed && KeptOnlyByUs(*typed, scenario.start && IsUnicodeFile(*scenario.start))) {
         // Ours keeps what was typed; the system's own writer does not.
         ++row.keptAsTyped;
         std::printf("[%s] %s typed \"%s\": the system's own round trip \"%s\", ours \"%s\", the system on our "

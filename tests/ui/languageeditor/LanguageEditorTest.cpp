@@ -9,6 +9,7 @@
 #include "platform/qt/QtFileDialogs.h"
 
 #include "support/Fakes.h"
+#include "support/SmallDisk.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -28,7 +29,9 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <cerrno>
 #include <memory>
+#include <system_error>
 #include <vector>
 
 #ifdef Q_OS_LINUX
@@ -112,6 +115,7 @@ private slots:
   void openAndCreateFailuresShowTheirMessage();
   void failuresAfterOpeningAreUnforeseenErrors_data();
   void failuresAfterOpeningAreUnforeseenErrors();
+  void savingOnAFullDiskKeepsTheOldFile();
   void filesThatAreNoLanguageFilesAreNotOpened_data();
   void filesThatAreNoLanguageFilesAreNotOpened();
   void dialogsAreAskedForLanguageFilesAndRememberTheirOwnFile();
@@ -602,10 +606,10 @@ void LanguageEditorTest::openAndCreateFailuresShowTheirMessage() {
 void LanguageEditorTest::failuresAfterOpeningAreUnforeseenErrors_data() {
   QTest::addColumn<bool>("saving");
   QTest::addColumn<QString>("target");
-  // Reading /proc/self/mem from its start fails once the file is open;
-  // /dev/full takes the file but not the bytes written to it.
+  // Reading /proc/self/mem from its start fails once the file is open.
+  // (A save onto a device is no save into a file: it is refused as a file
+  // that cannot be created; a full disk is savingOnAFullDiskKeepsTheOldFile.)
   QTest::newRow("read fails") << false << u("/proc/self/mem");
-  QTest::newRow("disk full") << true << u("/dev/full");
 }
 
 void LanguageEditorTest::failuresAfterOpeningAreUnforeseenErrors() {
@@ -630,6 +634,33 @@ void LanguageEditorTest::failuresAfterOpeningAreUnforeseenErrors() {
   QCOMPARE(allFieldTexts(), before);
 #else
   QSKIP("needs /proc and /dev/full");
+#endif
+}
+
+// A full disk: the old file stays whole, and the box for unforeseen
+// errors gives the system's reason.
+void LanguageEditorTest::savingOnAFullDiskKeepsTheOldFile() {
+#ifdef Q_OS_LINUX
+  const test::SmallDisk disk;
+  if (!disk.mounted())
+    QSKIP(disk.whyNot().c_str());
+  const QString file = QString::fromStdString((disk.folder() / "English.lng").string());
+  const QByteArray old = "English\r\nServer\r\n";
+  QVERIFY(writeBytes(file, old));
+  QVERIFY(disk.Fill());
+  for (QLineEdit *edit : m_editor->findChildren<QLineEdit *>())
+    edit->setText(QString(300, u'x'));
+
+  m_dialogs->saveAnswers.push_back(file);
+  m_editor->ToolButton2Click();
+
+  QCOMPARE(m_boxes->boxes.size(), std::size_t{1});
+  QCOMPARE(m_boxes->boxes[0].kind, u("unforeseen"));
+  QVERIFY2(m_boxes->boxes[0].text.startsWith(QString::fromStdString(std::generic_category().message(ENOSPC))),
+           qPrintable(m_boxes->boxes[0].text));
+  QCOMPARE(readBytes(file), old);
+#else
+  QSKIP("needs a small tmpfs");
 #endif
 }
 
