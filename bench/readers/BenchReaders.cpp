@@ -12,6 +12,7 @@
 #include "platform/Files.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -87,7 +88,7 @@ void readFile(const fs::path &file, std::size_t firstLineBytes) {
   const velkrin::WholeFile read = velkrin::ReadWholeFile(file, std::uint64_t{1} << 30);
   if (!read.result.ok())
     fail("cannot read " + file.string() + ": " + read.result.wording);
-  velkrin::LanguageTexts texts;
+  std::array<velkrin::AnsiString, velkrin::kLanguageLineCount> texts;
   velkrin::LanguageLineSplitter splitter(velkrin::kLanguageLineCount, [&texts](int line, velkrin::AnsiString &&text) {
     texts[static_cast<std::size_t>(line - 1)] = std::move(text);
   });

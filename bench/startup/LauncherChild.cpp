@@ -358,14 +358,14 @@ int profile(int argc, char *argv[], const std::filesystem::path &exeFolder, Mark
   timed("language-list", [&] {
     languages = ListLanguageFiles(exeFolder / "Language").value_or(std::vector<std::filesystem::path>{});
     for (const auto &name : languages) {
-      AnsiString languageName;
+      std::u16string languageName;
       (void)ReadLanguageName(exeFolder / "Language" / name, languageName);
     }
   });
   timed("language-file", [&] {
     std::size_t bytes = 0;
     (void)ReadLanguageLines(exeFolder / "Language" / languages.at(1), kLanguageLineCount,
-                            [&bytes](int, AnsiString &&text) { bytes += text.size(); });
+                            [&bytes](int, std::u16string &&text) { bytes += text.size(); });
   });
 
   timed("editor-icons", [] {

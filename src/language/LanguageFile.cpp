@@ -1,6 +1,7 @@
 #include "language/LanguageFile.h"
 
 #include "language/LanguageLineSplitter.h"
+#include "platform/CodePage.h"
 #include "platform/Files.h"
 
 #include <cstdint>
@@ -21,35 +22,25 @@ constexpr std::uint64_t kLargestLanguageFile = std::uint64_t{64} * 1024;
 } // namespace
 
 IoResult ReadLanguageLines(const std::filesystem::path &path, int lineCount,
-                           const std::function<void(int line, AnsiString &&text)> &onLine) {
+                           const std::function<void(int line, std::u16string &&text)> &onLine) {
   WholeFile file = ReadWholeFile(path, kLargestLanguageFile);
   if (!file.result.ok())
     return file.result;
-  LanguageLineSplitter splitter(lineCount, onLine);
+  LanguageLineSplitter splitter(lineCount,
+                                [&onLine](int line, AnsiString &&text) { onLine(line, Utf16FromAnsi(text)); });
   splitter.feed(file.bytes.data(), file.bytes.size());
   splitter.finish();
   return IoResult::success();
 }
 
-// A failure leaves texts as they were.
-IoResult ReadLanguageFile(const std::filesystem::path &file, LanguageTexts &texts) {
-  return ReadLanguageLines(file, kLanguageLineCount, [&texts](int line, AnsiString &&text) {
-    texts[static_cast<std::size_t>(line - 1)] = std::move(text);
-  });
-}
-
-IoResult ReadLanguageName(const std::filesystem::path &file, AnsiString &name) {
-  return ReadLanguageLines(file, 1, [&name](int, AnsiString &&text) { name = std::move(text); });
+IoResult ReadLanguageName(const std::filesystem::path &file, std::u16string &name) {
+  return ReadLanguageLines(file, 1, [&name](int, std::u16string &&text) { name = std::move(text); });
 }
 
 IoResult WriteLanguageFile(const std::filesystem::path &path, const LanguageTexts &texts) {
   std::string content;
-  std::size_t size = 0;
-  for (const auto &text : texts)
-    size += text.size() + 2;
-  content.reserve(size);
   for (const auto &text : texts) {
-    content += text;
+    content += AnsiFromUtf16(text);
     content += "\r\n";
   }
   // The file the translator chose, also where it is a link to another; the

@@ -1,17 +1,18 @@
 #pragma once
 
-#include "platform/AnsiText.h"
 #include "platform/IoResult.h"
 
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <string>
 
 namespace velkrin {
 
-// A language file: 34 texts, one a line, in the program's code page.
+// A language file: 34 texts, one a line, in the program's code page. The
+// texts come and go as Unicode; the code page is this module's business.
 inline constexpr int kLanguageLineCount = 34;
-using LanguageTexts = std::array<AnsiString, kLanguageLineCount>;
+using LanguageTexts = std::array<std::u16string, kLanguageLineCount>;
 
 // Reads lines 1..lineCount, handing each to onLine (1-based line number) in
 // order; lines beyond the end of the file are handed over as empty texts.
@@ -20,15 +21,13 @@ using LanguageTexts = std::array<AnsiString, kLanguageLineCount>;
 // regular file (a folder, a pipe, a device) or is bigger than any language
 // file; Failed when a read fails after it was opened.
 IoResult ReadLanguageLines(const std::filesystem::path &file, int lineCount,
-                           const std::function<void(int line, AnsiString &&text)> &onLine);
-
-// All 34 texts.
-IoResult ReadLanguageFile(const std::filesystem::path &file, LanguageTexts &texts);
+                           const std::function<void(int line, std::u16string &&text)> &onLine);
 
 // Only line 1, the language's name.
-IoResult ReadLanguageName(const std::filesystem::path &file, AnsiString &name);
+IoResult ReadLanguageName(const std::filesystem::path &file, std::u16string &name);
 
-// Writes the 34 texts, each followed by CR LF, replacing the file (through
+// Writes the 34 texts in the program's code page (a character it lacks as
+// the system makes it), each followed by CR LF, replacing the file (through
 // a link, the file it points to) so that it is the old file or the whole new
 // one. OpenFailed when it cannot be created or opened; Failed when writing
 // fails afterwards (a full disk): the old file is then as it was.

@@ -280,22 +280,6 @@ bool SettingsStore::Commit() {
   }
 }
 
-bool SettingsStore::WriteString(std::string_view section, std::string_view key, std::string_view value) {
-  return StageString(section, key, value) && Commit();
-}
-
-bool SettingsStore::WriteInteger(std::string_view section, std::string_view key, int value) {
-  return StageInteger(section, key, value) && Commit();
-}
-
-bool SettingsStore::WriteBool(std::string_view section, std::string_view key, bool value) {
-  return StageBool(section, key, value) && Commit();
-}
-
-bool SettingsStore::DeleteKey(std::string_view section, std::string_view key) {
-  return StageDeleteKey(section, key) && Commit();
-}
-
 const IoResult &SettingsStore::lastWriteResult() const { return impl_->lastWrite; }
 
 } // namespace velkrin

@@ -17,7 +17,7 @@ namespace velkrin {
 // Changes are made in two steps: Stage* changes what the store holds, and
 // Commit() writes everything staged with one replacement of the file (a
 // temporary file beside it renamed over it), so the file is never left
-// half-written. Write* is both steps for one value. A file that exists but
+// half-written. A file that exists but
 // could not be read (no permission, no regular file, too big) is never
 // replaced: what it holds is unknown, and writing the defaults over it would
 // lose it; every commit then fails. When the file cannot be written, nothing
@@ -55,13 +55,7 @@ public:
   // Writes what was staged. False when the file could not be written.
   bool Commit();
 
-  // Stage and commit one value. False when it could not be written.
-  bool WriteString(std::string_view section, std::string_view key, std::string_view value);
-  bool WriteInteger(std::string_view section, std::string_view key, int value);
-  bool WriteBool(std::string_view section, std::string_view key, bool value);
-  bool DeleteKey(std::string_view section, std::string_view key);
-
-  // How the last Stage*, Commit or Write* went (the system's wording when the
+  // How the last Stage* or Commit went (the system's wording when the
   // file could not be written or was not read).
   const IoResult &lastWriteResult() const;
 

@@ -1,5 +1,7 @@
 #include "unpack/UnpackCommand.h"
 
+#include "platform/BatchCodePage.h"
+
 #include "platform/Files.h"
 
 #include <string_view>
@@ -60,5 +62,11 @@ IoResult WriteUnpackBatch(const std::filesystem::path &path, const std::string &
   // the new one is complete.
   return ReplaceFileAtomically(path, line + "\r\n", LinkRule::Replace);
 }
+
+std::optional<std::string> UnpackBatchLine(std::u16string_view gameFolder, std::u16string_view extractFolder) {
+  return EncodeForBatchFile(UnpackCommand(gameFolder, extractFolder));
+}
+
+unsigned UnpackBatchCodePage() { return BatchCodePage(); }
 
 } // namespace velkrin

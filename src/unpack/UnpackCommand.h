@@ -4,6 +4,7 @@
 #include "platform/IoResult.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,14 @@ bool FitsOnOneBatchLine(std::u16string_view gameFolder, std::u16string_view extr
 // written in their escaped form. The line is written in the code page the
 // command interpreter reads it in (see BatchCodePage.h).
 std::u16string UnpackCommand(std::u16string_view gameFolder, std::u16string_view extractFolder);
+
+// UnpackCommand in the code page the command interpreter reads the batch
+// file in (see BatchCodePage.h); none when a folder holds a character that
+// code page lacks: it would reach the tool as another folder.
+std::optional<std::string> UnpackBatchLine(std::u16string_view gameFolder, std::u16string_view extractFolder);
+
+// The number of that code page, for the player's message.
+unsigned UnpackBatchCodePage();
 
 // Writes line (already in the batch file's code page) + CR LF as the whole
 // file, the old file or the whole new one; a link at its place is replaced

@@ -1,5 +1,7 @@
 #include "language/LanguageFile.h"
 #include "language/LanguageLineSplitter.h"
+#include "platform/CodePage.h"
+#include "support/LanguageTexts.h"
 
 #include "support/SmallDiskTest.h"
 
@@ -21,9 +23,39 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
+// The texts as the file holds them: the module hands them over as Unicode,
+// and these tests are about the file's bytes, so they look at them in the
+// program's code page (both ways exact for every byte).
+using ByteTexts = std::array<AnsiString, kLanguageLineCount>;
+
+IoResult readBytes(const fs::path &file, ByteTexts &texts) {
+  LanguageTexts read;
+  const IoResult result = test::ReadLanguageTexts(file, read);
+  if (result.ok()) {
+    for (std::size_t i = 0; i < texts.size(); ++i)
+      texts[i] = AnsiFromUtf16(read[i]);
+  }
+  return result;
+}
+
+IoResult readName(const fs::path &file, AnsiString &name) {
+  std::u16string read;
+  const IoResult result = ReadLanguageName(file, read);
+  if (result.ok())
+    name = AnsiFromUtf16(read);
+  return result;
+}
+
+IoResult writeBytes(const fs::path &file, const ByteTexts &texts) {
+  LanguageTexts unicode;
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    unicode[i] = Utf16FromAnsi(texts[i]);
+  return WriteLanguageFile(file, unicode);
+}
+
 // The texts of a file: the given first ones, the rest empty.
-LanguageTexts textsOf(std::vector<std::string> first) {
-  LanguageTexts texts;
+ByteTexts textsOf(std::vector<std::string> first) {
+  ByteTexts texts;
   for (std::size_t i = 0; i < first.size() && i < texts.size(); ++i)
     texts[i] = first[i];
   return texts;
@@ -46,7 +78,7 @@ std::vector<std::string> numberedTexts(int count) {
 struct ReadCase {
   const char *name;
   std::string bytes;
-  LanguageTexts texts;
+  ByteTexts texts;
 };
 
 // \032 is byte 26.
@@ -109,8 +141,8 @@ std::string contents(const fs::path &file) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-LanguageTexts staleTexts() {
-  LanguageTexts texts;
+ByteTexts staleTexts() {
+  ByteTexts texts;
   texts.fill("stale");
   return texts;
 }
@@ -122,8 +154,8 @@ protected:
 
 TEST_P(ReadLanguageFileTest, ReadsEveryText) {
   const auto &c = GetParam();
-  LanguageTexts texts = staleTexts();
-  const IoResult result = ReadLanguageFile(folder_.file("x.lng", c.bytes), texts);
+  ByteTexts texts = staleTexts();
+  const IoResult result = readBytes(folder_.file("x.lng", c.bytes), texts);
   ASSERT_TRUE(result.ok()) << result.wording;
   for (std::size_t i = 0; i < texts.size(); ++i)
     EXPECT_EQ(texts[i], c.texts[i]) << "line " << i + 1;
@@ -132,7 +164,7 @@ TEST_P(ReadLanguageFileTest, ReadsEveryText) {
 TEST_P(ReadLanguageFileTest, NameIsLineOne) {
   const auto &c = GetParam();
   AnsiString name = "stale";
-  const IoResult result = ReadLanguageName(folder_.file("x.lng", c.bytes), name);
+  const IoResult result = readName(folder_.file("x.lng", c.bytes), name);
   ASSERT_TRUE(result.ok()) << result.wording;
   EXPECT_EQ(name, c.texts[0]);
 }
@@ -144,8 +176,8 @@ INSTANTIATE_TEST_SUITE_P(Bytes, ReadLanguageFileTest, ::testing::ValuesIn(kReadC
 // cut into pieces.
 class LanguageLineSplitterTest : public ::testing::TestWithParam<ReadCase> {
 protected:
-  static LanguageTexts split(const std::string &bytes, const std::vector<std::size_t> &cuts) {
-    LanguageTexts texts = staleTexts();
+  static ByteTexts split(const std::string &bytes, const std::vector<std::size_t> &cuts) {
+    ByteTexts texts = staleTexts();
     int expectedLine = 1;
     LanguageLineSplitter splitter(kLanguageLineCount, [&](int line, AnsiString &&text) {
       EXPECT_EQ(line, expectedLine++);
@@ -196,13 +228,33 @@ TEST(LanguageLineSplitter, StopsOnceTheWantedLinesAreHandedOver) {
   EXPECT_EQ(seen, (std::vector<std::string>{"a", "b"}));
 }
 
+// The windows get the texts as Unicode and give them back so: the module
+// alone knows the file's code page.
+TEST(LanguageFile, TextsComeAndGoAsUnicodeInTheCodePage) {
+  TempFolder folder;
+  // "Русский", "Ёж" in Windows-1251.
+  const fs::path file = folder.file("ru.lng", "\xD0\xF3\xF1\xF1\xEA\xE8\xE9\r\n\xA8\xE6\r\n");
+  std::u16string name;
+  ASSERT_TRUE(ReadLanguageName(file, name).ok());
+  EXPECT_EQ(name, u"Русский");
+  LanguageTexts texts;
+  ASSERT_TRUE(test::ReadLanguageTexts(file, texts).ok());
+  EXPECT_EQ(texts[1], u"Ёж");
+
+  texts[2] = u"日本"; // not in the code page: as the system makes it
+  ASSERT_TRUE(WriteLanguageFile(file, texts).ok());
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(bytes.substr(0, 17), "\xD0\xF3\xF1\xF1\xEA\xE8\xE9\r\n\xA8\xE6\r\n??\r\n");
+}
+
 TEST(ReadLanguageLines, HandsOverExactlyTheWantedLinesInOrder) {
   TempFolder folder;
   const fs::path file = folder.file("x.lng", numberedLines(3, "\r\n"));
   for (const int count : {0, 1, 2, 3, 5, kLanguageLineCount}) {
     std::vector<std::pair<int, std::string>> seen;
-    const IoResult result =
-        ReadLanguageLines(file, count, [&](int line, AnsiString &&text) { seen.emplace_back(line, std::move(text)); });
+    const IoResult result = ReadLanguageLines(
+        file, count, [&](int line, std::u16string &&text) { seen.emplace_back(line, AnsiFromUtf16(text)); });
     ASSERT_TRUE(result.ok()) << result.wording;
     ASSERT_EQ(seen.size(), static_cast<std::size_t>(count));
     for (int i = 1; i <= count; ++i) {
@@ -226,8 +278,8 @@ TEST(ReadLanguageFile, LongLinesKeepEveryByte) {
     second[second.size() / 2] = '\x1a';
     const std::string bytes = first + "\r\n" + second + "\r\n" + first + "\r\r\n" + "end";
 
-    LanguageTexts texts = staleTexts();
-    const IoResult result = ReadLanguageFile(folder.file("long.lng", bytes), texts);
+    ByteTexts texts = staleTexts();
+    const IoResult result = readBytes(folder.file("long.lng", bytes), texts);
     ASSERT_TRUE(result.ok()) << result.wording;
     EXPECT_TRUE(texts[0] == first) << length;
     EXPECT_TRUE(texts[1] == first.substr(0, first.size() / 2)) << length;
@@ -243,17 +295,17 @@ TEST(ReadLanguageFile, FilesBiggerThanAnyLanguageFileAreRefused) {
   TempFolder folder;
   const std::size_t limit = std::size_t{64} * 1024;
   const std::string fits(limit - 2, 'a');
-  LanguageTexts texts = staleTexts();
-  ASSERT_TRUE(ReadLanguageFile(folder.file("fits.lng", fits + "\r\n"), texts).ok());
+  ByteTexts texts = staleTexts();
+  ASSERT_TRUE(readBytes(folder.file("fits.lng", fits + "\r\n"), texts).ok());
   EXPECT_TRUE(texts[0] == fits);
 
   for (const std::size_t size : {limit + 1, std::size_t{50} << 20}) {
     texts = staleTexts();
-    const IoResult result = ReadLanguageFile(folder.file("big.lng", std::string(size - 2, 'b') + "\r\n"), texts);
+    const IoResult result = readBytes(folder.file("big.lng", std::string(size - 2, 'b') + "\r\n"), texts);
     EXPECT_EQ(result.status, IoStatus::OpenFailed) << size;
     EXPECT_EQ(texts, staleTexts()) << size;
     AnsiString name = "stale";
-    EXPECT_EQ(ReadLanguageName(folder.path() / "big.lng", name).status, IoStatus::OpenFailed) << size;
+    EXPECT_EQ(readName(folder.path() / "big.lng", name).status, IoStatus::OpenFailed) << size;
     EXPECT_EQ(name, "stale");
   }
 }
@@ -264,7 +316,7 @@ protected:
 };
 
 TEST_F(LanguageFileIoTest, WriteThenReadGivesTheSameTexts) {
-  LanguageTexts written;
+  ByteTexts written;
   for (std::size_t i = 0; i < written.size(); ++i)
     written[i] = "  text " + std::to_string(i + 1) + " ";
   written[0] = "\xd0\xf3\xf1\xf1\xea\xe8\xe9";                           // "Русский"
@@ -274,25 +326,25 @@ TEST_F(LanguageFileIoTest, WriteThenReadGivesTheSameTexts) {
   written.back() = "   ";
   const fs::path file = folder_.path() / "ru.lng";
 
-  const IoResult wrote = WriteLanguageFile(file, written);
+  const IoResult wrote = writeBytes(file, written);
   ASSERT_TRUE(wrote.ok()) << wrote.wording;
   std::string expected;
   for (const auto &text : written)
     expected += text + "\r\n";
   EXPECT_EQ(contents(file), expected);
 
-  LanguageTexts read = staleTexts();
-  const IoResult result = ReadLanguageFile(file, read);
+  ByteTexts read = staleTexts();
+  const IoResult result = readBytes(file, read);
   ASSERT_TRUE(result.ok()) << result.wording;
   EXPECT_EQ(read, written);
   AnsiString name;
-  ASSERT_TRUE(ReadLanguageName(file, name).ok());
+  ASSERT_TRUE(readName(file, name).ok());
   EXPECT_EQ(name, written[0]);
 }
 
 TEST_F(LanguageFileIoTest, EmptyTextsGive68BytesReplacingTheOldFile) {
   const fs::path file = folder_.file("empty.lng", std::string(1000, 'x'));
-  const IoResult result = WriteLanguageFile(file, LanguageTexts{});
+  const IoResult result = writeBytes(file, ByteTexts{});
   ASSERT_TRUE(result.ok()) << result.wording;
   std::string expected;
   for (int i = 0; i < kLanguageLineCount; ++i)
@@ -304,14 +356,14 @@ TEST_F(LanguageFileIoTest, EmptyTextsGive68BytesReplacingTheOldFile) {
 TEST_F(LanguageFileIoTest, MissingFileOrFolderCannotBeOpened) {
   fs::create_directory(folder_.path() / "folder.lng");
   for (const char *name : {"missing.lng", "folder.lng", ""}) {
-    LanguageTexts texts = staleTexts();
-    const IoResult result = ReadLanguageFile(folder_.path() / name, texts);
+    ByteTexts texts = staleTexts();
+    const IoResult result = readBytes(folder_.path() / name, texts);
     EXPECT_EQ(result.status, IoStatus::OpenFailed) << name;
     EXPECT_FALSE(result.wording.empty()) << name;
     EXPECT_EQ(texts, staleTexts()) << name;
 
     AnsiString languageName = "stale";
-    const IoResult nameResult = ReadLanguageName(folder_.path() / name, languageName);
+    const IoResult nameResult = readName(folder_.path() / name, languageName);
     EXPECT_EQ(nameResult.status, IoStatus::OpenFailed) << name;
     EXPECT_EQ(languageName, "stale") << name;
   }
@@ -320,7 +372,7 @@ TEST_F(LanguageFileIoTest, MissingFileOrFolderCannotBeOpened) {
 TEST_F(LanguageFileIoTest, FileInAMissingFolderOrAFolderCannotBeCreated) {
   fs::create_directory(folder_.path() / "folder.lng");
   for (const fs::path &file : {folder_.path() / "missing" / "x.lng", folder_.path() / "folder.lng"}) {
-    const IoResult result = WriteLanguageFile(file, LanguageTexts{});
+    const IoResult result = writeBytes(file, ByteTexts{});
     EXPECT_EQ(result.status, IoStatus::OpenFailed) << file;
     EXPECT_FALSE(result.wording.empty()) << file;
   }
@@ -338,9 +390,9 @@ TEST_F(LanguageFileOnAFullDisk, KeepsTheOldFileWhole) {
   const std::string old = numberedLines(kLanguageLineCount, "\r\n");
   { std::ofstream(file, std::ios::binary) << old; }
   Fill();
-  LanguageTexts texts;
+  ByteTexts texts;
   texts.fill(std::string(300, 't')); // about 10 KB, more than the page the old file frees
-  const IoResult result = WriteLanguageFile(file, texts);
+  const IoResult result = writeBytes(file, texts);
   EXPECT_EQ(result.status, IoStatus::Failed);
   EXPECT_EQ(result.wording, std::generic_category().message(ENOSPC));
   EXPECT_EQ(contents(file), old);
@@ -364,14 +416,14 @@ TEST_F(LanguageFileIoTest, NoFileStaysOpen) {
   fs::create_directory(folder_.path() / "folder.lng");
 
   const std::size_t before = openFileCount();
-  LanguageTexts texts;
+  ByteTexts texts;
   AnsiString name;
-  EXPECT_TRUE(ReadLanguageFile(good, texts).ok());
-  EXPECT_TRUE(ReadLanguageName(good, name).ok());
-  EXPECT_TRUE(WriteLanguageFile(folder_.path() / "new.lng", texts).ok());
-  EXPECT_EQ(ReadLanguageFile(folder_.path() / "folder.lng", texts).status, IoStatus::OpenFailed);
-  EXPECT_EQ(ReadLanguageFile(memory, texts).status, IoStatus::Failed);
-  EXPECT_EQ(WriteLanguageFile(full, texts).status, IoStatus::OpenFailed); // a device is no file to replace
+  EXPECT_TRUE(readBytes(good, texts).ok());
+  EXPECT_TRUE(readName(good, name).ok());
+  EXPECT_TRUE(writeBytes(folder_.path() / "new.lng", texts).ok());
+  EXPECT_EQ(readBytes(folder_.path() / "folder.lng", texts).status, IoStatus::OpenFailed);
+  EXPECT_EQ(readBytes(memory, texts).status, IoStatus::Failed);
+  EXPECT_EQ(writeBytes(full, texts).status, IoStatus::OpenFailed); // a device is no file to replace
   EXPECT_EQ(openFileCount(), before);
 }
 
@@ -380,8 +432,8 @@ TEST_F(LanguageFileIoTest, NoFileStaysOpen) {
 TEST_F(LanguageFileIoTest, ReadErrorAfterOpeningIsAFailure) {
   const fs::path file = folder_.path() / "memory.lng";
   fs::create_symlink("/proc/self/mem", file);
-  LanguageTexts texts = staleTexts();
-  const IoResult result = ReadLanguageFile(file, texts);
+  ByteTexts texts = staleTexts();
+  const IoResult result = readBytes(file, texts);
   EXPECT_EQ(result.status, IoStatus::Failed);
   EXPECT_EQ(result.wording, std::generic_category().message(EIO));
   EXPECT_EQ(texts, staleTexts());

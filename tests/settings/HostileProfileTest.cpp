@@ -4,6 +4,7 @@
 
 #include "settings/ProfileDocument.h"
 #include "settings/SettingsStore.h"
+#include "support/SettingsWrites.h"
 
 #include "support/TemporaryFolder.h"
 
@@ -62,7 +63,7 @@ TEST_F(HostileProfileTest, BinaryGarbage) {
   EXPECT_EQ(store.ReadString("main", "FolderPath", "C:\\games\\Velkrin"), "C:\\games\\Velkrin");
   EXPECT_EQ(store.ReadInteger("main", "Language", 7), 7);
 
-  ASSERT_TRUE(store.WriteString("main", "FolderPath", "C:\\x"));
+  ASSERT_TRUE(velkrin::test::WriteString(store, "main", "FolderPath", "C:\\x"));
   const std::string written = ReadBytes(settingsFile());
   EXPECT_EQ(written.substr(0, garbage.size()), garbage); // the garbage itself stays as it was
   SettingsStore reopened(settingsFile());
@@ -80,7 +81,7 @@ TEST_F(HostileProfileTest, NulBytesAreOrdinaryBytes) {
   EXPECT_EQ(store.ReadString("main", "FolderPath", ""), "C:\\a\0b"s);
   EXPECT_FALSE(store.HasKey("main", "Rotate")); // its name is "\0Rotate"
   EXPECT_EQ(store.ReadString("main", "PlayerName", ""), "\0"s);
-  ASSERT_TRUE(store.WriteInteger("main", "Language", 4));
+  ASSERT_TRUE(velkrin::test::WriteInteger(store, "main", "Language", 4));
   EXPECT_EQ(ReadBytes(settingsFile()),
             "\0\0\0[main]\r\nLanguage=1\r\n[main]\r\n\0\r\nLanguage=4\r\nFolderPath=C:\\a\0b\r\n"
             "\0Rotate=2\r\nPlayerName=\0\r\n"s);
@@ -105,8 +106,8 @@ TEST_F(HostileProfileTest, FiftyMegabyteLines) {
   const long long readMs = MillisecondsSince(start);
 
   const Clock::time_point writeStart = Clock::now();
-  ASSERT_TRUE(store.WriteInteger("main", "Language", 5)) << store.lastWriteResult().wording;
-  ASSERT_TRUE(store.WriteInteger("ServerOptions", "Weather", 1)) << store.lastWriteResult().wording;
+  ASSERT_TRUE(velkrin::test::WriteInteger(store, "main", "Language", 5)) << store.lastWriteResult().wording;
+  ASSERT_TRUE(velkrin::test::WriteInteger(store, "ServerOptions", "Weather", 1)) << store.lastWriteResult().wording;
   const long long writeMs = MillisecondsSince(writeStart);
 
   std::cout << "[ info ] opening and reading every key of a 100 MB file with two 50 MB lines: " << readMs
@@ -135,8 +136,8 @@ TEST_F(HostileProfileTest, MillionsOfLineEndsAndBlankLines) {
   store.Open();
   ReadEverything(store);
   EXPECT_EQ(store.ReadInteger("main", "Language", 0), 3);
-  ASSERT_TRUE(store.WriteInteger("main", "Language", 4));
-  ASSERT_TRUE(store.WriteInteger("main", "MapName", 1));
+  ASSERT_TRUE(velkrin::test::WriteInteger(store, "main", "Language", 4));
+  ASSERT_TRUE(velkrin::test::WriteInteger(store, "main", "MapName", 1));
   EXPECT_LT(std::chrono::milliseconds(MillisecondsSince(start)), kTimeBound);
   // The new key follows Language, the last non-blank line.
   const std::string written = ReadBytes(settingsFile());
@@ -154,7 +155,7 @@ TEST_F(HostileProfileTest, HugeFileReadsAsEmptyAndIsNeverReplaced) {
   store.Open();
   ReadEverything(store);
   EXPECT_EQ(store.ReadInteger("main", "Language", 0), 0);
-  EXPECT_FALSE(store.WriteInteger("main", "Language", 4));
+  EXPECT_FALSE(velkrin::test::WriteInteger(store, "main", "Language", 4));
   EXPECT_FALSE(store.lastWriteResult().wording.empty());
   EXPECT_EQ(fs::file_size(settingsFile()), huge);
   std::ifstream in(settingsFile(), std::ios::binary);
@@ -209,8 +210,8 @@ TEST_F(HostileProfileTest, HundredThousandSections) {
   EXPECT_EQ(store.ReadInteger("main", "Language", 0), 3);
   EXPECT_EQ(store.ReadInteger("s0", "k", -1), 0);
   EXPECT_EQ(store.ReadInteger("S99999", "K", -1), 99999);
-  ASSERT_TRUE(store.WriteInteger("s50000", "j", 1));
-  ASSERT_TRUE(store.WriteInteger("ServerOptions", "MapName", 2));
+  ASSERT_TRUE(velkrin::test::WriteInteger(store, "s50000", "j", 1));
+  ASSERT_TRUE(velkrin::test::WriteInteger(store, "ServerOptions", "MapName", 2));
   EXPECT_LT(std::chrono::milliseconds(MillisecondsSince(start)), kTimeBound);
 
   SettingsStore reopened(settingsFile());
@@ -231,8 +232,8 @@ TEST_F(HostileProfileTest, HundredThousandRepeatsOfOneSectionAndKey) {
   store.Open();
   ReadEverything(store);
   EXPECT_EQ(store.ReadInteger("main", "Language", -1), 0);
-  ASSERT_TRUE(store.WriteInteger("main", "Language", 7));
-  ASSERT_TRUE(store.WriteInteger("main", "MapName", 1));
+  ASSERT_TRUE(velkrin::test::WriteInteger(store, "main", "Language", 7));
+  ASSERT_TRUE(velkrin::test::WriteInteger(store, "main", "MapName", 1));
   EXPECT_LT(std::chrono::milliseconds(MillisecondsSince(start)), kTimeBound);
   const std::string written = ReadBytes(settingsFile());
   EXPECT_TRUE(written.starts_with("[main]\r\nLanguage=7\r\nlanguage=x\r\nMapName=1\r\n[main]\r\nLanguage=1\r\n"));
@@ -250,7 +251,7 @@ TEST_F(HostileProfileTest, HundredThousandKeysInOneSection) {
   store.Open();
   ReadEverything(store);
   EXPECT_EQ(store.ReadInteger("main", "k99999", -1), 99999);
-  ASSERT_TRUE(store.WriteInteger("main", "Language", 1));
+  ASSERT_TRUE(velkrin::test::WriteInteger(store, "main", "Language", 1));
   EXPECT_LT(std::chrono::milliseconds(MillisecondsSince(start)), kTimeBound);
   EXPECT_TRUE(ReadBytes(settingsFile()).ends_with("k99999=99999\r\nno equals sign here\r\nLanguage=1\r\n"));
 }

@@ -1,4 +1,5 @@
 #include "settings/SettingsStore.h"
+#include "support/SettingsWrites.h"
 
 #include "platform/CodePage.h"
 
@@ -38,14 +39,15 @@ TEST_F(SettingsStoreTest, RoundTripThroughARealFile) {
     // The file as it was named, for the messages that name it.
     EXPECT_EQ(store.path(),
               fs::temp_directory_path() / "velkrin-test-SettingsStoreTest-RoundTripThroughARealFile" / "Setting.ini");
-    EXPECT_TRUE(store.WriteString("main", "FolderPath", "C:\\games\\Velkrin"));
-    EXPECT_TRUE(store.WriteBool("main", "SaveRunOptions", true));
-    EXPECT_TRUE(store.WriteInteger("main", "Language", -1));
-    EXPECT_TRUE(store.WriteString("ServerOptions", "PlayerName", " spaced name "));
-    EXPECT_TRUE(store.WriteInteger("ServerOptions", "MapName", INT_MIN));
-    EXPECT_TRUE(store.WriteString("ServerOptions", "Rotate", ""));
-    EXPECT_TRUE(store.WriteBool("ServerOptions", "Build", false));
-    EXPECT_TRUE(store.WriteString("Single", "RunOptions", "-ltx user_net.ltx -start client(localhost/name=\"p q\")"));
+    EXPECT_TRUE(velkrin::test::WriteString(store, "main", "FolderPath", "C:\\games\\Velkrin"));
+    EXPECT_TRUE(velkrin::test::WriteBool(store, "main", "SaveRunOptions", true));
+    EXPECT_TRUE(velkrin::test::WriteInteger(store, "main", "Language", -1));
+    EXPECT_TRUE(velkrin::test::WriteString(store, "ServerOptions", "PlayerName", " spaced name "));
+    EXPECT_TRUE(velkrin::test::WriteInteger(store, "ServerOptions", "MapName", INT_MIN));
+    EXPECT_TRUE(velkrin::test::WriteString(store, "ServerOptions", "Rotate", ""));
+    EXPECT_TRUE(velkrin::test::WriteBool(store, "ServerOptions", "Build", false));
+    EXPECT_TRUE(velkrin::test::WriteString(store, "Single", "RunOptions",
+                                           "-ltx user_net.ltx -start client(localhost/name=\"p q\")"));
     EXPECT_TRUE(store.lastWriteResult().ok());
     // What was written reads back from the same store at once.
     EXPECT_EQ(store.ReadInteger("main", "Language", 5), -1);
@@ -84,9 +86,9 @@ TEST_F(SettingsStoreTest, WritingKeepsTheRestOfAnExistingFile) {
   WriteBytes(settingsFile(), "; written by hand\n[Main]\nfolderpath = D:\\old\n\n[ClientOptions]\nIP=10.0.0.1");
   SettingsStore store(settingsFile());
   store.Open();
-  ASSERT_TRUE(store.WriteString("main", "FolderPath", "D:\\new"));
-  ASSERT_TRUE(store.WriteInteger("main", "Language", 2));
-  ASSERT_TRUE(store.WriteString("ClientOptions", "Rotate", "1.0"));
+  ASSERT_TRUE(velkrin::test::WriteString(store, "main", "FolderPath", "D:\\new"));
+  ASSERT_TRUE(velkrin::test::WriteInteger(store, "main", "Language", 2));
+  ASSERT_TRUE(velkrin::test::WriteString(store, "ClientOptions", "Rotate", "1.0"));
   EXPECT_EQ(ReadBytes(settingsFile()), "; written by hand\n[Main]\nfolderpath=D:\\new\r\nLanguage=2\r\n\n"
                                        "[ClientOptions]\nIP=10.0.0.1\r\nRotate=1.0\r\n");
   EXPECT_EQ(Entries(folder()), std::set<std::string>{"Setting.ini"}); // no temporary file left over
@@ -100,7 +102,7 @@ TEST_F(SettingsStoreTest, ReadsComeFromWhatOpenRead) {
   WriteBytes(settingsFile(), "[main]\r\nLanguage=5\r\n");
   EXPECT_EQ(store.ReadInteger("main", "Language", 7), 2);
   // A write replaces the file with what the store holds, plus the new value.
-  ASSERT_TRUE(store.WriteBool("main", "SaveRunOptions", false));
+  ASSERT_TRUE(velkrin::test::WriteBool(store, "main", "SaveRunOptions", false));
   EXPECT_EQ(ReadBytes(settingsFile()), "[main]\r\nLanguage=2\r\nSaveRunOptions=0\r\n");
 }
 
@@ -144,10 +146,10 @@ TEST_F(SettingsStoreTest, WriteIntoAMissingFolderFails) {
   const fs::path file = folder() / "no such folder" / "Setting.ini";
   SettingsStore store(file);
   store.Open();
-  EXPECT_FALSE(store.WriteString("main", "FolderPath", "C:\\x"));
+  EXPECT_FALSE(velkrin::test::WriteString(store, "main", "FolderPath", "C:\\x"));
   EXPECT_FALSE(store.lastWriteResult().ok());
   EXPECT_FALSE(store.lastWriteResult().wording.empty());
-  EXPECT_FALSE(store.WriteInteger("main", "Language", 1));
+  EXPECT_FALSE(velkrin::test::WriteInteger(store, "main", "Language", 1));
   EXPECT_TRUE(Entries(folder()).empty());
   // The failed writes did not count.
   EXPECT_EQ(store.ReadString("main", "FolderPath", "default"), "default");
@@ -157,7 +159,7 @@ TEST_F(SettingsStoreTest, WriteOverAFolderFails) {
   fs::create_directory(settingsFile());
   SettingsStore store(settingsFile());
   store.Open();
-  EXPECT_FALSE(store.WriteString("main", "FolderPath", "C:\\x"));
+  EXPECT_FALSE(velkrin::test::WriteString(store, "main", "FolderPath", "C:\\x"));
   EXPECT_FALSE(store.lastWriteResult().ok());
   EXPECT_EQ(Entries(folder()), std::set<std::string>{"Setting.ini"});
   EXPECT_TRUE(fs::is_directory(settingsFile()));
@@ -172,8 +174,8 @@ TEST_F(SettingsStoreTest, FailedWriteKeepsThePreviousValues) {
   // The file turns into a folder after it was read.
   fs::remove(settingsFile());
   fs::create_directory(settingsFile());
-  EXPECT_FALSE(store.WriteInteger("main", "Language", 4));
-  EXPECT_FALSE(store.DeleteKey("main", "Language"));
+  EXPECT_FALSE(velkrin::test::WriteInteger(store, "main", "Language", 4));
+  EXPECT_FALSE(velkrin::test::DeleteKey(store, "main", "Language"));
   EXPECT_EQ(store.ReadInteger("main", "Language", 0), 1);
   EXPECT_EQ(Entries(folder()), std::set<std::string>{"Setting.ini"});
 }
@@ -182,7 +184,7 @@ TEST_F(SettingsStoreTest, ValueThatCannotStandInTheFileIsRefused) {
   WriteBytes(settingsFile(), "[main]\r\nFolderPath=C:\\a\r\n");
   SettingsStore store(settingsFile());
   store.Open();
-  EXPECT_FALSE(store.WriteString("main", "FolderPath", "C:\\b\r\n[main]\r\nLanguage=9"));
+  EXPECT_FALSE(velkrin::test::WriteString(store, "main", "FolderPath", "C:\\b\r\n[main]\r\nLanguage=9"));
   EXPECT_FALSE(store.lastWriteResult().ok());
   EXPECT_EQ(ReadBytes(settingsFile()), "[main]\r\nFolderPath=C:\\a\r\n");
   EXPECT_EQ(store.ReadString("main", "FolderPath", ""), "C:\\a");
@@ -191,7 +193,7 @@ TEST_F(SettingsStoreTest, ValueThatCannotStandInTheFileIsRefused) {
 TEST_F(SettingsStoreTest, DeletingAMissingKeyOnAMissingFileCreatesNothing) {
   SettingsStore store(settingsFile());
   store.Open();
-  EXPECT_TRUE(store.DeleteKey("ServerOptions", "Password"));
+  EXPECT_TRUE(velkrin::test::DeleteKey(store, "ServerOptions", "Password"));
   EXPECT_TRUE(store.lastWriteResult().ok());
   EXPECT_FALSE(fs::exists(settingsFile()));
   EXPECT_TRUE(Entries(folder()).empty());
@@ -203,10 +205,10 @@ TEST_F(SettingsStoreTest, DeletingAKeyRemovesItsLine) {
   SettingsStore store(settingsFile());
   store.Open();
   EXPECT_EQ(store.ReadString("ServerOptions", "Password", ""), "secret");
-  ASSERT_TRUE(store.DeleteKey("ServerOptions", "Password"));
+  ASSERT_TRUE(velkrin::test::DeleteKey(store, "ServerOptions", "Password"));
   EXPECT_FALSE(store.HasKey("ServerOptions", "Password"));
   EXPECT_EQ(ReadBytes(settingsFile()), "[ServerOptions]\r\nGameMode=1\r\n[ClientOptions]\r\nPassword=x\r\n");
-  EXPECT_TRUE(store.DeleteKey("ServerOptions", "Password")); // nothing left to delete
+  EXPECT_TRUE(velkrin::test::DeleteKey(store, "ServerOptions", "Password")); // nothing left to delete
   EXPECT_EQ(ReadBytes(settingsFile()), "[ServerOptions]\r\nGameMode=1\r\n[ClientOptions]\r\nPassword=x\r\n");
 }
 
@@ -220,11 +222,11 @@ TEST_F(SettingsStoreTest, UnchangedValuesLeaveTheFileUntouched) {
 
   SettingsStore store(settingsFile());
   store.Open();
-  EXPECT_TRUE(store.WriteString("main", "FolderPath", "C:\\games"));
-  EXPECT_TRUE(store.WriteBool("main", "SaveRunOptions", true));
-  EXPECT_TRUE(store.WriteInteger("MAIN", "language", 2));
-  EXPECT_TRUE(store.WriteString("ServerOptions", "PlayerName", " x "));
-  EXPECT_TRUE(store.DeleteKey("ServerOptions", "Password"));
+  EXPECT_TRUE(velkrin::test::WriteString(store, "main", "FolderPath", "C:\\games"));
+  EXPECT_TRUE(velkrin::test::WriteBool(store, "main", "SaveRunOptions", true));
+  EXPECT_TRUE(velkrin::test::WriteInteger(store, "MAIN", "language", 2));
+  EXPECT_TRUE(velkrin::test::WriteString(store, "ServerOptions", "PlayerName", " x "));
+  EXPECT_TRUE(velkrin::test::DeleteKey(store, "ServerOptions", "Password"));
   EXPECT_EQ(ReadBytes(settingsFile()), bytes);
   EXPECT_EQ(fs::last_write_time(settingsFile()), old);
   EXPECT_EQ(Entries(folder()), std::set<std::string>{"Setting.ini"});
@@ -293,7 +295,7 @@ TEST_F(SettingsStoreTest, TheFileIsInTheCodePageUntilAValueNeedsUtf8) {
       SettingsStore store(settingsFile());
       store.Open();
       for (const Write &write : c.writes)
-        EXPECT_TRUE(store.WriteString("main", write.key, write.value));
+        EXPECT_TRUE(velkrin::test::WriteString(store, "main", write.key, write.value));
     }
     EXPECT_EQ(ReadBytes(settingsFile()), c.bytes);
     SettingsStore store(settingsFile());
@@ -332,7 +334,7 @@ TEST_F(SettingsStoreTest, StagedValuesGoOutInOneCommitInTheEncodingTheyNeed) {
   EXPECT_FALSE(store.Commit());
   EXPECT_EQ(store.ReadString("main", "FolderPath", "<missing>"), "<missing>");
   fs::remove(settingsFile());
-  ASSERT_TRUE(store.WriteString("main", "ServerName", "Сервер"));
+  ASSERT_TRUE(velkrin::test::WriteString(store, "main", "ServerName", "Сервер"));
   EXPECT_EQ(ReadBytes(settingsFile()), russian + "ServerName=\xD1\xE5\xF0\xE2\xE5\xF0\r\n");
 }
 
@@ -375,10 +377,10 @@ TEST_F(SettingsStoreTest, ValuesShownUnchangedKeepTheirBytes) {
   WriteBytes(settingsFile(), start);
   SettingsStore store(settingsFile());
   store.Open();
-  ASSERT_TRUE(store.WriteString("main", "FolderPath", Repeated("ё", 2047)));
+  ASSERT_TRUE(velkrin::test::WriteString(store, "main", "FolderPath", Repeated("ё", 2047)));
   EXPECT_EQ(ReadBytes(settingsFile()), start);
   // A change is a change.
-  ASSERT_TRUE(store.WriteString("main", "FolderPath", Repeated("ё", 2046)));
+  ASSERT_TRUE(velkrin::test::WriteString(store, "main", "FolderPath", Repeated("ё", 2046)));
   EXPECT_EQ(ReadBytes(settingsFile()), "[main]\r\nFolderPath=" + std::string(2046, '\xB8') + "\r\n");
 }
 
@@ -404,7 +406,7 @@ TEST_F(SettingsStoreTest, NamesAreInTheFilesEncoding) {
   SettingsStore store(settingsFile());
   store.Open();
   EXPECT_EQ(store.ReadString("Новый", "Ключ", "<missing>"), "1");
-  ASSERT_TRUE(store.WriteString("Ελληνικά", "κλειδί", "1"));
+  ASSERT_TRUE(velkrin::test::WriteString(store, "Ελληνικά", "κλειδί", "1"));
   EXPECT_EQ(ReadBytes(settingsFile()), "\xEF\xBB\xBF[Профиль]\r\nИмя=Другой\r\nЦвет=синий\r\n[Новый]\r\nКлюч=1\r\n"
                                        "[Ελληνικά]\r\nκλειδί=1\r\n");
   EXPECT_EQ(store.ReadString("профиль", "Имя", "<missing>"), "<missing>"); // letter case counts only in ASCII
@@ -458,7 +460,7 @@ TEST_F(SettingsStoreTest, Utf16FileKeepsWhatItDoesNotUnderstand) {
     SettingsStore store(settingsFile());
     store.Open();
     EXPECT_EQ(store.ReadInteger("main", "Language", 0), 1);
-    ASSERT_TRUE(store.WriteInteger("main", "Language", 2));
+    ASSERT_TRUE(velkrin::test::WriteInteger(store, "main", "Language", 2));
   }
   EXPECT_EQ(ReadBytes(settingsFile()),
             "\xFF\xFE" + Utf16Bytes(u"; \xD800 lone\r\n[main]\r\nLanguage=2\r\n", false) + "\x41");
@@ -470,7 +472,7 @@ TEST_F(SettingsStoreTest, ReplacementKeepsThePermissions) {
   fs::permissions(settingsFile(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   SettingsStore store(settingsFile());
   store.Open();
-  ASSERT_TRUE(store.WriteInteger("main", "Language", 2));
+  ASSERT_TRUE(velkrin::test::WriteInteger(store, "main", "Language", 2));
   EXPECT_EQ(fs::status(settingsFile()).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
@@ -487,7 +489,7 @@ TEST_F(SettingsStoreTest, SymbolicLinkIsWrittenThroughKeepingTheMode) {
   SettingsStore store(settingsFile());
   store.Open();
   EXPECT_EQ(store.ReadInteger("main", "Language", 0), 1);
-  ASSERT_TRUE(store.WriteInteger("main", "Language", 2));
+  ASSERT_TRUE(velkrin::test::WriteInteger(store, "main", "Language", 2));
   EXPECT_TRUE(fs::is_symlink(settingsFile()));
   EXPECT_EQ(fs::read_symlink(settingsFile()), elsewhere);
   EXPECT_EQ(ReadBytes(elsewhere), "[main]\r\nLanguage=2\r\n");

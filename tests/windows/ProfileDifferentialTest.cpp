@@ -33,6 +33,7 @@
 
 #include "platform/CodePage.h"
 #include "settings/SettingsStore.h"
+#include "support/SettingsWrites.h"
 
 #include <gtest/gtest.h>
 
@@ -215,8 +216,8 @@ void StoreApply(const std::filesystem::path &file, const std::vector<Step> &step
   SettingsStore store(file);
   store.Open();
   for (const Step &step : steps) {
-    const bool ok =
-        step.value ? store.WriteString(step.section, step.key, *step.value) : store.DeleteKey(step.section, step.key);
+    const bool ok = step.value ? velkrin::test::WriteString(store, step.section, step.key, *step.value)
+                               : velkrin::test::DeleteKey(store, step.section, step.key);
     EXPECT_TRUE(ok) << "SettingsStore " << step.section << "/" << step.key;
   }
 }

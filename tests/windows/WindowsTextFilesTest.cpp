@@ -6,7 +6,10 @@
 #include "WindowsTestFiles.h"
 
 #include "language/LanguageFile.h"
+#include "platform/CodePage.h"
 #include "settings/SettingsStore.h"
+#include "support/LanguageTexts.h"
+#include "support/SettingsWrites.h"
 #include "unpack/UnpackCommand.h"
 
 #include <string>
@@ -25,8 +28,9 @@ TEST(WindowsTextFiles, LanguageFileLinesEndInOneCrLf) {
   LanguageTexts texts;
   std::string expected;
   for (int i = 0; i < kLanguageLineCount; ++i) {
-    texts[i] = "\xD2\xE5\xEA\xF1\xF2 " + std::to_string(i + 1) + "  "; // "Текст N", blanks at the end
-    expected += texts[i] + "\r\n";
+    const std::string bytes = "\xD2\xE5\xEA\xF1\xF2 " + std::to_string(i + 1) + "  "; // "Текст N", blanks at the end
+    texts[i] = Utf16FromAnsi(bytes);
+    expected += bytes + "\r\n";
   }
   const std::filesystem::path file = folder.path() / L"Русский.lng";
 
@@ -34,7 +38,7 @@ TEST(WindowsTextFiles, LanguageFileLinesEndInOneCrLf) {
   EXPECT_EQ(ReadBytes(file), expected);
 
   LanguageTexts back;
-  ASSERT_TRUE(ReadLanguageFile(file, back).ok());
+  ASSERT_TRUE(test::ReadLanguageTexts(file, back).ok());
   EXPECT_EQ(back, texts);
 }
 
@@ -46,11 +50,11 @@ TEST(WindowsTextFiles, LanguageReaderReadsPastAByte26) {
                    "c\r\nsecond\r\nthi\rrd\nfourth");
 
   LanguageTexts texts;
-  ASSERT_TRUE(ReadLanguageFile(file, texts).ok());
-  EXPECT_EQ(texts[0], "ab");
-  EXPECT_EQ(texts[1], "second");
-  EXPECT_EQ(texts[2], "third");
-  EXPECT_EQ(texts[3], "fourth");
+  ASSERT_TRUE(test::ReadLanguageTexts(file, texts).ok());
+  EXPECT_EQ(texts[0], u"ab");
+  EXPECT_EQ(texts[1], u"second");
+  EXPECT_EQ(texts[2], u"third");
+  EXPECT_EQ(texts[3], u"fourth");
 }
 
 TEST(WindowsTextFiles, UnpackBatchIsItsLineAndOneCrLf) {
@@ -70,8 +74,8 @@ TEST(WindowsTextFiles, SettingsLinesEndInOneCrLf) {
 
   SettingsStore store(file);
   store.Open();
-  ASSERT_TRUE(store.WriteString("main", "FolderPath", "C:\\games\\Velkrin"));
-  ASSERT_TRUE(store.WriteInteger("ServerOptions", "Weather", -1));
+  ASSERT_TRUE(velkrin::test::WriteString(store, "main", "FolderPath", "C:\\games\\Velkrin"));
+  ASSERT_TRUE(velkrin::test::WriteInteger(store, "ServerOptions", "Weather", -1));
   EXPECT_EQ(ReadBytes(file), "[main]\r\nFolderPath=C:\\games\\Velkrin\r\n[ServerOptions]\r\nWeather=-1\r\n");
 
   SettingsStore again(file);

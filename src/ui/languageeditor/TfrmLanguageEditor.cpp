@@ -253,7 +253,7 @@ bool TfrmLanguageEditor::eventFilter(QObject *watched, QEvent *event) {
 LanguageTexts TfrmLanguageEditor::fieldTexts() const {
   LanguageTexts texts;
   for (std::size_t i = 0; i < texts.size(); ++i)
-    texts[i] = ToAnsi(m_lineFields[i]->text());
+    texts[i] = m_lineFields[i]->text().toStdU16String();
   return texts;
 }
 
@@ -265,9 +265,9 @@ void TfrmLanguageEditor::ToolButton1Click() {
   m_openDialogFile = *file;
 
   const IoResult result =
-      ReadLanguageLines(PathFromText(*file), kLanguageLineCount, [this](int line, AnsiString &&lineText) {
+      ReadLanguageLines(PathFromText(*file), kLanguageLineCount, [this](int line, std::u16string &&lineText) {
         if (line >= 1 && line <= kLanguageLineCount)
-          m_lineFields[static_cast<std::size_t>(line - 1)]->setText(FromAnsi(lineText));
+          m_lineFields[static_cast<std::size_t>(line - 1)]->setText(QString::fromStdU16String(lineText));
       });
   if (result.status == IoStatus::OpenFailed)
     m_boxes.error(this, text(kOpenFailedText) + *file);

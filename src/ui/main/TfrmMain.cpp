@@ -6,7 +6,6 @@
 
 #include "language/LanguageFile.h"
 #include "language/LanguageFolder.h"
-#include "platform/BatchCodePage.h"
 #include "platform/GameFolder.h"
 #include "platform/Paths.h"
 #include "platform/ProgramStarter.h"
@@ -179,11 +178,11 @@ void TfrmMain::bUnpackClick() {
     return;
   // The command interpreter reads the batch file in its own code page; a
   // folder it cannot carry would reach the tool as another folder.
-  const std::optional<std::string> line = EncodeForBatchFile(UnpackCommand(game, out));
+  const std::optional<std::string> line = UnpackBatchLine(game, out);
   if (!line) {
     services_.boxes.error(this, u("Имя папки содержит знаки, которых нет в кодировке командной строки Windows "
                                   "(кодовая страница %1), и не может быть записано в файл Unpack.bat")
-                                    .arg(BatchCodePage()));
+                                    .arg(UnpackBatchCodePage()));
     return;
   }
   const std::filesystem::path batch = JoinGamePath(folder, kUnpackBatchName);
@@ -229,7 +228,7 @@ void TfrmMain::LoadLanguageList() {
   if (!names)
     return;
   for (const auto &name : *names) {
-    AnsiString languageName;
+    std::u16string languageName;
     const IoResult read = ReadLanguageName(languageFolder() / name, languageName);
     if (read.status == IoStatus::OpenFailed) {
       services_.boxes.error(this, u("Ошибка загрузки языкового файла ") + TextFromPath(name));
@@ -239,7 +238,7 @@ void TfrmMain::LoadLanguageList() {
       showUnforeseen(read);
       continue;
     }
-    c_.cbLanguage->addItem(FromAnsi(languageName));
+    c_.cbLanguage->addItem(QString::fromStdU16String(languageName));
     languageFiles_.push_back(name);
   }
 }
@@ -251,8 +250,8 @@ void TfrmMain::ApplyLanguage() {
   // With no language selected the path names the folder itself, and opening
   // it fails with a message naming the folder.
   const std::filesystem::path file = name.empty() ? languageFolder() / "" : languageFolder() / name;
-  const IoResult read = ReadLanguageLines(file, kLanguageLineCount, [this](int line, AnsiString &&text) {
-    showLanguageLine(LanguageLines()[static_cast<std::size_t>(line - 1)], FromAnsi(text));
+  const IoResult read = ReadLanguageLines(file, kLanguageLineCount, [this](int line, std::u16string &&text) {
+    showLanguageLine(LanguageLines()[static_cast<std::size_t>(line - 1)], QString::fromStdU16String(text));
   });
   // The rotate fields are named after the weather labels, which may have
   // changed (also when the file failed after some lines).

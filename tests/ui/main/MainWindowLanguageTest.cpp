@@ -4,6 +4,7 @@
 
 #include "language/LanguageFile.h"
 #include "platform/qt/QtText.h"
+#include "support/LanguageTexts.h"
 #include "ui/LanguageLines.h"
 #include "ui/widgets/CompletingComboBox.h"
 
@@ -111,7 +112,7 @@ QStringList expectedTexts(const LanguageTexts &texts, bool listsEmpty = false) {
         break;
       const bool none = listsEmpty && target.kind == CaptionKind::ListEntry;
       expected << QString::number(line.line) + QLatin1Char(' ') +
-                      (none ? QStringLiteral("<none>") : FromAnsi(texts[line.line - 1]));
+                      (none ? QStringLiteral("<none>") : QString::fromStdU16String(texts[line.line - 1]));
     }
   }
   return expected;
@@ -119,7 +120,7 @@ QStringList expectedTexts(const LanguageTexts &texts, bool listsEmpty = false) {
 
 LanguageTexts readShipped(const char *name) {
   LanguageTexts texts;
-  ReadLanguageFile(std::filesystem::path(VELKRIN_SOURCE_DIR) / "Language" / name, texts);
+  test::ReadLanguageTexts(std::filesystem::path(VELKRIN_SOURCE_DIR) / "Language" / name, texts);
   return texts;
 }
 
@@ -245,7 +246,7 @@ private slots:
     h.start();
     QVERIFY(h.boxes.boxes.empty());
     LanguageTexts empty;
-    empty[0] = "Nameless";
+    empty[0] = u"Nameless";
     QCOMPARE(targetTexts(h), expectedTexts(empty));
     QCOMPARE(h.find<QComboBox>("cbWeatherServer")->count(), 4);
   }
@@ -292,7 +293,7 @@ private slots:
     for (const char *name : {"Russian.lng", "English.lng"}) {
       const std::filesystem::path shipped = std::filesystem::path(VELKRIN_SOURCE_DIR) / "Language" / name;
       LanguageTexts texts;
-      QVERIFY(ReadLanguageFile(shipped, texts).ok());
+      QVERIFY(test::ReadLanguageTexts(shipped, texts).ok());
       QTemporaryDir dir;
       const std::filesystem::path copy = std::filesystem::path(dir.path().toStdString()) / name;
       QVERIFY(WriteLanguageFile(copy, texts).ok());
@@ -308,7 +309,7 @@ private slots:
     LanguageTexts russian = readShipped("Russian.lng");
     // Without a language the server weather list has no entries.
     QCOMPARE(targetTexts(builtIn), expectedTexts(russian, true));
-    QCOMPARE(FromAnsi(russian[0]), u("Русский"));
+    QCOMPARE(QString::fromStdU16String(russian[0]), u("Русский"));
   }
 };
 

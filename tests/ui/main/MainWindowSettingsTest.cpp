@@ -7,6 +7,7 @@
 #ifndef Q_OS_WIN
 #include "platform/qt/KeychainSecretStore.h"
 #endif
+#include "platform/CodePage.h"
 #include "platform/qt/QtText.h"
 
 #include <QApplication>
@@ -31,6 +32,9 @@ using namespace velkrin::testing;
 
 namespace {
 QString u(const char *utf8) { return QString::fromUtf8(utf8); }
+
+// A text as the settings file holds it in the program's code page.
+std::string ansi(const QString &text) { return AnsiFromUtf16(text.toStdU16String()); }
 
 // Calls back at the first paint event of the watched object.
 class FirstPaintHook : public QObject {
@@ -183,11 +187,11 @@ private slots:
     const QByteArray file = h.readFile(QStringLiteral("Setting.ini"));
     QVERIFY(!file.contains("Password"));
     QVERIFY(!file.contains(u("тайна").toUtf8()));
-    QVERIFY(!file.contains(ToAnsi(u("тайна")).c_str()));
+    QVERIFY(!file.contains(ansi(u("тайна")).c_str()));
     QVERIFY(!file.contains("client pw"));
     // Everything Windows-1251 can carry: the file stays Windows-1251.
     QVERIFY(!file.startsWith("\xEF\xBB\xBF"));
-    QVERIFY(file.contains(QByteArray("FolderPath=") + ToAnsi(u("/игры/Velkrin")).c_str() + "\r\n"));
+    QVERIFY(file.contains(QByteArray("FolderPath=") + ansi(u("/игры/Velkrin")).c_str() + "\r\n"));
 
     h.start();
     QCOMPARE(snapshot(h), before);
@@ -307,7 +311,7 @@ private slots:
     MainWindowHarness h;
     h.copyShippedLanguages();
     h.writeFile(QStringLiteral("Setting.ini"),
-                QByteArray("[ServerOptions]\r\nPlayerName=") + ToAnsi(u("Игрок")).c_str() + "\r\n");
+                QByteArray("[ServerOptions]\r\nPlayerName=") + ansi(u("Игрок")).c_str() + "\r\n");
     h.start();
     const QString folder = u("/home/andré/Téléchargements/Velkrin");
     edit(h, "ePath")->setText(folder);
