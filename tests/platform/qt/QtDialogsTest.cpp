@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -120,9 +121,15 @@ private slots:
     QTest::addColumn<QString>("title");
     QTest::addColumn<int>("icon");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("error") << "error" << u("Ошибка открытия файла /x") << "Error" << int(QMessageBox::Critical)
+    // The platform's words in the system's language: English here on Linux
+    // (the test runs with an English locale), Russian in the Wine prefix the
+    // Windows tests run in.
+    const bool russian = QLocale::system().language() == QLocale::Russian;
+    const QString error = russian ? u("Ошибка") : QStringLiteral("Error");
+    const QString information = russian ? u("Информация") : QStringLiteral("Information");
+    QTest::newRow("error") << "error" << u("Ошибка открытия файла /x") << error << int(QMessageBox::Critical)
                            << u("Ошибка открытия файла /x");
-    QTest::newRow("information") << "information" << u("Укажите папку куда нужно распаковывать") << "Information"
+    QTest::newRow("information") << "information" << u("Укажите папку куда нужно распаковывать") << information
                                  << int(QMessageBox::Information) << u("Укажите папку куда нужно распаковывать");
     QTest::newRow("unforeseen, full stop added")
         << "unforeseen"
