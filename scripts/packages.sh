@@ -21,3 +21,7 @@ package_packages=(
   desktop-file-utils # desktop-file-validate
   appstream          # appstreamcli validate
 )
+# The X display of scripts/lib/x-display.sh (Xvfb, xprop, the window manager).
+display_packages=(xvfb x11-utils openbox)
+# The Wine of scripts/lib/wine-env.sh (the Russian locale is built from locales).
+wine_packages=(wine64 wine locales)

@@ -26,7 +26,9 @@ jobs=${VELKRIN_JOBS:-2}
 
 say() { printf '== [%3d s] %s\n' "$((SECONDS - started))" "$*"; }
 
-"$root/scripts/ensure-packages.sh" wine64 wine locales xvfb xauth x11-utils xdotool imagemagick unzip
+# shellcheck source=packages.sh
+source "$root/scripts/packages.sh"
+"$root/scripts/ensure-packages.sh" "${wine_packages[@]}" "${display_packages[@]}" xdotool imagemagick unzip
 
 # --- Build -----------------------------------------------------------------
 VELKRIN_JOBS=$jobs "$root/scripts/build-windows.sh" --tests "$build"
@@ -35,56 +37,29 @@ version=$(sed -n 's/^project(VelkrinLauncher VERSION \([0-9.]*\).*/\1/p' "$root/
 zip=$root/dist/VelkrinLauncher-$version-win64.zip
 
 # --- Wine on a display ---------------------------------------------------------
+# shellcheck source=lib/x-display.sh
+source "$root/scripts/lib/x-display.sh"
+# shellcheck source=lib/wine-env.sh
+source "$root/scripts/lib/wine-env.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/velkrin-wine.XXXXXX")
-export WINEPREFIX=$work/prefix
-export WINEDEBUG=-all
-# No Mono or Gecko: nothing here needs them, and their installers would ask.
-export WINEDLLOVERRIDES="mscoree,mshtml="
-unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
-pids=()
 
 # shellcheck disable=SC2317 # called through the trap
 cleanup() {
-  wineserver -k >/dev/null 2>&1 || true
-  wineserver -w >/dev/null 2>&1 || true
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wine_env_stop
   wait 2>/dev/null || true
+  x_display_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-display=:$((200 + RANDOM % 300))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-export DISPLAY=$display
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-
-# Wine takes its code pages from the C library's locale: LC_ALL=ru_RU.UTF-8
-# gives ANSI 1251 and OEM 866. The locale must exist for Russian file names
-# to work (without it Wine still reads the code page from LC_ALL, but
-# converts file names to ASCII and fails on Russian ones), so it is built
-# into the temporary folder when the system lacks it.
-if ! locale -a 2>/dev/null | grep -qix 'ru_RU\.utf-\?8'; then
-  mkdir -p "$work/locale"
-  localedef -c -i ru_RU -f UTF-8 "$work/locale/ru_RU.UTF-8" >/dev/null 2>&1 || true
-  export LOCPATH=$work/locale
-fi
-export LC_ALL=ru_RU.UTF-8
-
+x_display_start 1280x1024x24 --no-window-manager
+wine_env_start "$work"
 say "creating a Wine prefix in $WINEPREFIX"
-mkdir -p "$WINEPREFIX"
-# One server for the whole run, started first: each program then starts in
-# a fraction of a second.
-wineserver -p
-wine wineboot -i >"$work/wineboot.log" 2>&1 || {
-  cat "$work/wineboot.log" >&2
-  exit 1
-}
+wine_env_boot
 
 # --- 1. The test programs ------------------------------------------------------
 # They find Qt's DLLs and the MinGW runtime through WINEPATH (Windows paths:
 # Wine shows the Linux root as drive Z:).
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 test_path="$(windows_path "$qt/bin");$(windows_path /usr/lib/gcc/x86_64-w64-mingw32/12-posix);$(windows_path /usr/x86_64-w64-mingw32/lib)"
 say "running the tests under Wine"
 # ctest's own lines for tests that start or pass are left out here (the whole
