@@ -9,7 +9,9 @@
 #   2. the settings file against Wine's own profile functions (a table);
 #   3. the package itself: unzipped into a fresh folder and started, with no
 #      Qt or runtime anywhere else, against a stand-in game whose command
-#      line it records; a screenshot of its window.
+#      line it records; a screenshot of its window;
+#   4. the installer made from the same files (scripts/test-installer.sh):
+#      silent install, upgrade and uninstall, its entry and shortcut.
 #
 #   scripts/test-windows.sh [BUILD_FOLDER]     (default: build-windows)
 #
@@ -28,12 +30,14 @@ say() { printf '== [%3d s] %s\n' "$((SECONDS - started))" "$*"; }
 
 # shellcheck source=packages.sh
 source "$root/scripts/packages.sh"
-"$root/scripts/ensure-packages.sh" "${wine_packages[@]}" "${display_packages[@]}" xdotool imagemagick unzip
+"$root/scripts/ensure-packages.sh" "${wine_packages[@]}" "${display_packages[@]}" "${installer_packages[@]}" xdotool imagemagick unzip
 
 # --- Build -----------------------------------------------------------------
 VELKRIN_JOBS=$jobs "$root/scripts/build-windows.sh" --tests "$build"
 qt=$("$root/scripts/build-windows-deps.sh" | tail -n 1)
-version=$(sed -n 's/^project(VelkrinLauncher VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+# shellcheck source=lib/version.sh
+source "$root/scripts/lib/version.sh"
+version=$(project_version "$root")
 zip=$root/dist/VelkrinLauncher-$version-win64.zip
 
 # --- Wine on a display ---------------------------------------------------------
@@ -151,6 +155,10 @@ else
 fi
 wineserver -k >/dev/null 2>&1 || true
 ((package_status == 0)) || status=1
+
+# --- 4. The installer ---------------------------------------------------------------
+# Made from the same files as the package, proven in the same prefix.
+"$root/scripts/test-installer.sh" "$build" || status=1
 
 say "done in $((SECONDS - started)) s"
 exit "$status"

@@ -34,7 +34,9 @@ wine_env_start() {
     localedef -c -i ru_RU -f UTF-8 "$folder/locale/ru_RU.UTF-8" >/dev/null 2>&1 || true
     export LOCPATH=$folder/locale
   fi
-  export LC_ALL=ru_RU.UTF-8
+  # (The shell itself cannot switch to a locale built into the folder, and
+  # would say so: only its child processes use it.)
+  export LC_ALL=ru_RU.UTF-8 2>/dev/null
 }
 
 wine_env_boot() {
