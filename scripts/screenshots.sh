@@ -57,19 +57,10 @@ stop() {
   wait "$launcher" 2>/dev/null || true
 }
 
-# The window with its frame, cut out of the whole screen.
+# The window with its frame.
 shoot() {
   sleep 1
-  local info x y w h
-  info=$(xwininfo -id "$1")
-  x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
-  y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
-  w=$(awk '/Width:/ {print $2}' <<<"$info")
-  h=$(awk '/Height:/ {print $2}' <<<"$info")
-  local top left right bottom
-  read -r left right top bottom < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-  import -window root -crop "$((w + left + right))x$((h + top + bottom))+$((x - left))+$((y - top))" +repage "$2"
-  echo "wrote $2"
+  x_display_shoot "$1" "$2"
 }
 
 mkdir -p "$root/docs"

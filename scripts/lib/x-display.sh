@@ -9,6 +9,9 @@
 #       starts both, waits until they are ready and exports DISPLAY
 #   x_display_stop
 #       ends them again (call it from the script's exit trap)
+#   x_display_shoot WINDOW FILE
+#       saves a PNG of the window with its frame (as the window manager
+#       draws it), cut out of the screen
 #
 # Xvfb picks the display number itself (-displayfd), so two runs at the same
 # time never take the same one.
@@ -51,4 +54,16 @@ x_display_stop() {
   for pid in "${x_display_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   for pid in "${x_display_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
   x_display_pids=()
+}
+
+x_display_shoot() {
+  local info x y w h top left right bottom
+  info=$(xwininfo -id "$1")
+  x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
+  y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
+  w=$(awk '/Width:/ {print $2}' <<<"$info")
+  h=$(awk '/Height:/ {print $2}' <<<"$info")
+  read -r left right top bottom < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  import -window root -crop "$((w + left + right))x$((h + top + bottom))+$((x - left))+$((y - top))" +repage "$2"
+  echo "wrote $2"
 }
