@@ -52,6 +52,7 @@ case $(head -c 4 "$file" | od -An -tx1 | tr -d ' ') in
   check "ASLR: high-entropy addresses" grep -q -w 'HIGH_ENTROPY_VA' <<<"$headers"
   check "ASLR: relocations kept (.reloc)" grep -q -E '^Entry 5 [0-9a-f]+ [0-9a-f]*[1-9a-f][0-9a-f]* Base Relocation' <<<"$headers"
   check "DEP: NX compatible" grep -q -w 'NX_COMPAT' <<<"$headers"
+  # shellcheck disable=SC2016 # expanded by the inner shell
   check "stack protector (__stack_chk_fail)" \
     sh -c 'x86_64-w64-mingw32-objdump --private-headers "$1" | grep -q -w __stack_chk_fail ||
            x86_64-w64-mingw32-nm "$2" 2>/dev/null | grep -q -w __stack_chk_fail' sh "$file" "$symbols"

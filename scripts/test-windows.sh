@@ -7,10 +7,12 @@
 #      tests/platform/qt), and the real window with the shell's start, Wine's
 #      credential store and the command interpreter (tests/windows);
 #   2. the settings file against Wine's own profile functions (a table);
-#   3. the package itself: unzipped into a fresh folder and started, with no
+#   3. the windows on a screen scaled to 150 % and 200 % by Wine's screen
+#      resolution: every caption fits, no two controls overlap;
+#   4. the package itself: unzipped into a fresh folder and started, with no
 #      Qt or runtime anywhere else, against a stand-in game whose command
 #      line it records; a screenshot of its window;
-#   4. the installer made from the same files (scripts/test-installer.sh):
+#   5. the installer made from the same files (scripts/test-installer.sh):
 #      silent install, upgrade and uninstall, its entry and shortcut.
 #
 #   scripts/test-windows.sh [BUILD_FOLDER]     (default: build-windows)
@@ -100,7 +102,37 @@ say "settings file against Wine's profile functions"
 WINEPATH=$test_path ctest --test-dir "$build" -R '^ProfileDifferential\.' --verbose 2>&1 |
   sed -n 's/^[0-9]*: //; /^Profile differential/,/^\[/{/^\[/!p}' || true
 
-# --- 3. The package ---------------------------------------------------------------
+# --- 3. A scaled screen ------------------------------------------------------------
+# Wine's screen resolution (the prefix's LogPixels) at 150 % and 200 %, as
+# Windows gives it: the caption test and the layout test (every caption
+# fits, no two controls overlap) on the windows platform.
+for percent in 150 200; do
+  say "the windows on a screen at $percent %"
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d $((96 * percent / 100)) /f >/dev/null
+  # Both at once (each is one Wine process); of the layout test, the part
+  # that is not the same at every scale: places, overlaps and captions.
+  programs=(test_scaled_captions test_main_window_layout)
+  functions=("" layoutInEachLanguage)
+  test_pids=()
+  for index in 0 1; do
+    # shellcheck disable=SC2086 # no function named: all of them
+    WINEPATH=$test_path QT_PLUGIN_PATH="$qt/plugins" QT_QPA_PLATFORM=windows       VELKRIN_SCREEN_SCALE=$((percent / 100)).$((percent % 100 / 10)) wine "$build/bin/${programs[index]}.exe"       ${functions[index]} -o "$build/qtest-logs/${programs[index]}-$percent.txt,txt" >/dev/null 2>&1 &
+    test_pids+=($!)
+  done
+  for index in 0 1; do
+    log=$build/qtest-logs/${programs[index]}-$percent.txt
+    if wait "${test_pids[index]}"; then
+      echo "${programs[index]} at $percent %: $(grep -a -E '^Totals:' "$log")"
+    else
+      echo "FAIL: ${programs[index]} at $percent %:" >&2
+      grep -a -E -A4 '^(FAIL!|QFATAL)' "$log" >&2 || cat "$log" >&2
+      status=1
+    fi
+  done
+done
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null
+
+# --- 4. The package ---------------------------------------------------------------
 say "the package: $zip"
 unzip -q "$zip" -d "$work/Программы"
 launcher=$work/Программы/VelkrinLauncher
@@ -156,7 +188,7 @@ fi
 wineserver -k >/dev/null 2>&1 || true
 ((package_status == 0)) || status=1
 
-# --- 4. The installer ---------------------------------------------------------------
+# --- 5. The installer ---------------------------------------------------------------
 # Made from the same files as the package, proven in the same prefix.
 "$root/scripts/test-installer.sh" "$build" || status=1
 
