@@ -49,12 +49,18 @@ fi
 
 installer=$("$root/scripts/make-installer.sh" "$build" | tail -n 1)
 # The same files as an earlier version, 0.9.0, to install over (quickly
-# compressed: only this test uses it).
-sed -e 's/^!define VELKRIN_VERSION .*/!define VELKRIN_VERSION "0.9.0"/' \
-  -e 's/^!define VELKRIN_VERSION_QUAD .*/!define VELKRIN_VERSION_QUAD "0.9.0.0"/' \
-  "$build/release/installer-release.nsh" >"$work/release-0.9.0.nsh"
-makensis -V1 -X"SetCompressor /FINAL zlib" -DRELEASE="$work/release-0.9.0.nsh" -DFILES="$build/installer-files.nsh" \
-  -DOUTFILE="$work/VelkrinLauncher-0.9.0-win64-setup.exe" "$root/resources/velkrin-launcher.nsi"
+# compressed: only this test uses it; made again only when the installer's
+# inputs change).
+earlier=$build/installer-0.9.0/VelkrinLauncher-0.9.0-win64-setup.exe
+if [[ ! -f $earlier || $(cat "$build/installer-0.9.0/inputs.sha256" 2>/dev/null) != "$(cat "$build/installer-inputs.sha256")" ]]; then
+  mkdir -p "$build/installer-0.9.0"
+  sed -e 's/^!define VELKRIN_VERSION .*/!define VELKRIN_VERSION "0.9.0"/' \
+    -e 's/^!define VELKRIN_VERSION_QUAD .*/!define VELKRIN_VERSION_QUAD "0.9.0.0"/' \
+    "$build/release/installer-release.nsh" >"$build/installer-0.9.0/release.nsh"
+  makensis -V1 -X"SetCompressor /FINAL zlib" -DRELEASE="$build/installer-0.9.0/release.nsh" \
+    -DFILES="$build/installer-files.nsh" -DOUTFILE="$earlier" "$root/resources/velkrin-launcher.nsi"
+  cp "$build/installer-inputs.sha256" "$build/installer-0.9.0/inputs.sha256"
+fi
 
 # The user's folders in the prefix (Wine names the user as the system does).
 user_windows="C:\\users\\$(id -un)"
@@ -84,7 +90,7 @@ expect_entry() { # NAME VALUE
 }
 
 say "silent install of 0.9.0"
-wine "$work/VelkrinLauncher-0.9.0-win64-setup.exe" /S
+wine "$earlier" /S
 read_entries
 [[ -f $target/velkrin-launcher.exe ]] || fail "no velkrin-launcher.exe in $target"
 echo "the entry in the installed programs:"
