@@ -14,13 +14,19 @@ if(TARGET Qt6::QWindowsVistaStylePlugin)
   install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
 endif()
 
-foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+# libssp-0.dll is the stack protector's (the build's hardening). The list of
+# the files found goes to release/windows-runtime.txt, for the notices that
+# name where each one comes from (scripts/windows-notices.sh).
+set(velkrin_runtime_found "")
+foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libssp-0.dll libwinpthread-1.dll)
   find_file(velkrin_runtime_${dll} ${dll} PATHS ${VELKRIN_MINGW_RUNTIME_DIRS} NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
   if(NOT velkrin_runtime_${dll})
     message(FATAL_ERROR "${dll} of the MinGW runtime not found in ${VELKRIN_MINGW_RUNTIME_DIRS}")
   endif()
   install(FILES ${velkrin_runtime_${dll}} DESTINATION .)
+  string(APPEND velkrin_runtime_found "${velkrin_runtime_${dll}}\n")
 endforeach()
+file(WRITE ${CMAKE_BINARY_DIR}/release/windows-runtime.txt "${velkrin_runtime_found}")
 
 # Qt's own texts (its buttons, the file dialogs) in the player's language:
 # the translation files of Debian's qt6-translations-l10n, which are the same

@@ -4,6 +4,9 @@
 #
 #   scripts/build-windows-deps.sh                 prints the Qt prefix on its last line
 #   scripts/build-windows-deps.sh --print-prefix  only prints where it is or would be
+#   scripts/build-windows-deps.sh --describe      prints where the source comes from, the
+#                                                 change applied to it and the options (for
+#                                                 the notices that ship with Qt's DLLs)
 #
 # The result is kept outside the clone, in
 #   ${VELKRIN_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/velkrin-launcher}/
@@ -62,6 +65,35 @@ options=(
 patch_plugin='s/^#if QT_CONFIG(directwrite3)$/#if QT_CONFIG(directwrite3) \&\& QT_CONFIG(direct2d)/'
 key=$(printf '%s\n' "$qt_version" "$toolchain" "${options[@]}" "$patch_plugin" | sha256sum | cut -c1-12)
 prefix=$cache/qt6-base-${qt_version%%+*}-mingw64-$key
+if [[ ${1:-} == --describe ]]; then
+  cat <<DESCRIBE
+Qt ${qt_version%%+*} for 64-bit Windows, as shipped with the launcher
+
+Source: Debian's source package qt6-base, version $qt_version (Debian 12
+"bookworm"; apt-get source qt6-base=$qt_version, or
+https://snapshot.debian.org/package/qt6-base/${qt_version//+/%2B}/).
+
+One change is applied to the source before it is built: in
+src/plugins/platforms/windows/qwindowsintegration.cpp every line
+"#if QT_CONFIG(directwrite3)" becomes
+"#if QT_CONFIG(directwrite3) && QT_CONFIG(direct2d)", by the sed expression
+  $patch_plugin
+Qt 6.4's Gui has its DirectWrite font database only with Direct2D, which is
+not built, while the windows plugin refers to that database whenever
+DirectWrite 3 is there; the plugin is made to ask for both, as Gui does.
+
+It is configured with CMake and built with Debian's MinGW-w64 (GCC 12, the
+POSIX thread model), with this toolchain file:
+
+$toolchain
+
+and these options:
+
+$(printf '  %s
+' "${options[@]}")
+DESCRIBE
+  exit 0
+fi
 if [[ ${1:-} == --print-prefix ]]; then
   echo "$prefix"
   exit 0

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Builds the launcher for 64-bit Windows with MinGW-w64 against Qt
-# cross-built from Debian's sources, and packs the portable package
+# cross-built from Debian's sources, lays it out with its licences and
+# notices (checking the executable's hardening and version resource), and
+# packs the portable package
 #   dist/VelkrinLauncher-<version>-win64.zip
 # which a player unzips into any folder and runs (nothing to install).
+# scripts/make-installer.sh makes the installer from the same files.
 #
 #   scripts/build-windows.sh [--tests] [BUILD_FOLDER]   (default: build-windows-release)
 #
@@ -52,7 +55,9 @@ cmake --build "$build" -j "$jobs" >"$build/build.log" 2>&1 || {
 }
 
 # --- The package -------------------------------------------------------------
-version=$(sed -n 's/^project(VelkrinLauncher VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+# shellcheck source=lib/version.sh
+source "$root/scripts/lib/version.sh"
+version=$(project_version "$root")
 name=VelkrinLauncher-$version-win64
 stage=$build/package
 rm -rf "$stage"
@@ -63,6 +68,9 @@ cmake --install "$build" --prefix "$stage/VelkrinLauncher" --strip >"$build/inst
 }
 # The DLLs are installed as files, which --strip leaves alone.
 find "$stage" -name '*.dll' -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
+"$root/scripts/windows-notices.sh" "$stage/VelkrinLauncher" "$build"
+"$root/scripts/check-hardening.sh" "$stage/VelkrinLauncher/velkrin-launcher.exe" --symbols "$build/bin/velkrin-launcher.exe"
+"$root/scripts/check-version-resource.sh" "$stage/VelkrinLauncher/velkrin-launcher.exe" "$version"
 mkdir -p "$root/dist"
 zip=$root/dist/$name.zip
 rm -f "$zip"

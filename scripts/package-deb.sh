@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Debian package dist/velkrin-launcher_<version>_<arch>.deb with
-# CPack (Release build in build-deb/, the Linux install layout under /usr,
-# library dependencies by dpkg-shlibdeps), after checking the desktop entry
-# and the AppStream metadata, and lists the package's files.
+# CPack (Release build in build-deb/ with Debian's build flags, hardening
+# included; the Linux install layout under /usr, library dependencies by
+# dpkg-shlibdeps), checks the desktop entry and the AppStream metadata, the
+# package with lintian and its executable's hardening, and lists the
+# package's files.
 #   scripts/package-deb.sh
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -11,12 +13,24 @@ source "$root/scripts/packages.sh"
 "$root/scripts/ensure-packages.sh" "${build_packages[@]}" "${package_packages[@]}"
 
 desktop-file-validate "$root/resources/velkrin-launcher.desktop"
-appstreamcli validate --no-net "$root/resources/velkrin-launcher.metainfo.xml"
 
+# Debian's build flags with all of its hardening: the stack protector,
+# _FORTIFY_SOURCE, RELRO with immediate binding (PIE is the compiler's
+# default). CMake reads no CPPFLAGS, so they go before the C++ flags.
+flag() { (cd "$root" && DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"); }
 build=$root/build-deb
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELKRIN_BUILD_TESTS=OFF \
-  -DVELKRIN_BUILD_BENCHMARKS=OFF -DVELKRIN_INSTALL_LAYOUT=linux >/dev/null
+  -DVELKRIN_BUILD_BENCHMARKS=OFF -DVELKRIN_INSTALL_LAYOUT=linux \
+  -DCMAKE_CXX_FLAGS="$(flag CPPFLAGS) $(flag CXXFLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(flag LDFLAGS)" >/dev/null
+appstreamcli validate --no-net "$build/release/velkrin-launcher.metainfo.xml"
 cmake --build "$build" -j "$(nproc)"
+# Every object of the launcher is compiled with the hardening flags.
+unhardened=$(ninja -C "$build" -t commands velkrin-launcher |
+  awk '/ -c / && (!/-D_FORTIFY_SOURCE=2/ || !/-fstack-protector-strong/) { for (i = 1; i < NF; i++) if ($i == "-o") print $(i + 1) }')
+if [[ -n $unhardened ]]; then
+  echo "error: compiled without Debian's hardening flags: $unhardened" >&2
+  exit 1
+fi
 mkdir -p "$root/dist"
 (cd "$build" && cpack -G DEB -B "$root/dist" >/dev/null)
 rm -rf "$root/dist/_CPack_Packages"
@@ -24,3 +38,11 @@ package=$(ls -t "$root"/dist/velkrin-launcher_*.deb | head -1)
 echo "== $package"
 dpkg-deb --field "$package" Package Version Architecture Depends Recommends Suggests
 dpkg-deb --contents "$package"
+
+echo "== lintian"
+# Errors fail the build; warnings and notes are shown.
+lintian --fail-on error "$package"
+work=$(mktemp -d "${TMPDIR:-/tmp}/velkrin-deb.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+dpkg-deb --extract "$package" "$work"
+"$root/scripts/check-hardening.sh" "$work/usr/bin/velkrin-launcher"

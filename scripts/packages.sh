@@ -22,4 +22,11 @@ package_packages=(
   file               # CPack's DEB generator looks at the binaries with it
   desktop-file-utils # desktop-file-validate
   appstream          # appstreamcli validate
+  lintian            # the package checked as Debian checks its own
 )
+# The X display of scripts/lib/x-display.sh (Xvfb, xprop, the window manager).
+display_packages=(xvfb x11-utils openbox)
+# The Wine of scripts/lib/wine-env.sh (the Russian locale is built from locales).
+wine_packages=(wine64 wine locales)
+# The Windows installer (scripts/make-installer.sh): Debian's NSIS.
+installer_packages=(nsis)

@@ -14,7 +14,7 @@ build=$(realpath -m "${1:-$root/build}")
 suffix=${2:-}
 # shellcheck source=packages.sh
 source "$root/scripts/packages.sh"
-"$root/scripts/ensure-packages.sh" "${build_packages[@]}" xvfb xauth x11-utils xdotool openbox imagemagick
+"$root/scripts/ensure-packages.sh" "${build_packages[@]}" "${display_packages[@]}" xdotool imagemagick
 
 if [[ -f $build/CMakeCache.txt ]]; then
   cmake -S "$root" -B "$build" >/dev/null
@@ -24,22 +24,14 @@ fi
 cmake --build "$build" --target velkrin-launcher
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/velkrin-screenshots.XXXXXXXX")
-display=:$((90 + RANDOM % 100))
-pids=()
+# shellcheck source=lib/x-display.sh
+source "$root/scripts/lib/x-display.sh"
 cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
+  x_display_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-Xvfb "$display" -screen 0 2000x1800x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >/dev/null 2>&1 &
-pids+=($!)
-sleep 1
+x_display_start 2000x1800x24
 # No D-Bus session: the launcher finds no secret store and goes on without it.
 unset DBUS_SESSION_BUS_ADDRESS
 
@@ -65,19 +57,10 @@ stop() {
   wait "$launcher" 2>/dev/null || true
 }
 
-# The window with its frame, cut out of the whole screen.
+# The window with its frame.
 shoot() {
   sleep 1
-  local info x y w h
-  info=$(xwininfo -id "$1")
-  x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
-  y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
-  w=$(awk '/Width:/ {print $2}' <<<"$info")
-  h=$(awk '/Height:/ {print $2}' <<<"$info")
-  local top left right bottom
-  read -r left right top bottom < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-  import -window root -crop "$((w + left + right))x$((h + top + bottom))+$((x - left))+$((y - top))" +repage "$2"
-  echo "wrote $2"
+  x_display_shoot "$1" "$2"
 }
 
 mkdir -p "$root/docs"

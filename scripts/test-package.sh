@@ -7,7 +7,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # shellcheck source=packages.sh
 source "$root/scripts/packages.sh"
-"$root/scripts/ensure-packages.sh" xvfb xauth x11-utils xdotool openbox
+"$root/scripts/ensure-packages.sh" "${display_packages[@]}" xdotool
 
 "$root/scripts/package-deb.sh"
 package=$(ls -t "$root"/dist/velkrin-launcher_*.deb | head -1)
@@ -16,10 +16,10 @@ echo "== apt-get install $package"
 DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$package"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/velkrin-package.XXXXXX")
-pids=()
+# shellcheck source=lib/x-display.sh
+source "$root/scripts/lib/x-display.sh"
 cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
+  x_display_stop
   rm -rf "$work"
   if dpkg-query -W -f='${Status}' velkrin-launcher 2>/dev/null | grep -q 'install ok installed'; then
     echo "== apt-get remove velkrin-launcher"
@@ -27,15 +27,7 @@ cleanup() {
   fi
 }
 trap cleanup EXIT
-
-display=:$((200 + RANDOM % 100))
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >/dev/null 2>&1 &
-pids+=($!)
-sleep 1
+x_display_start 1024x768x24
 
 # A user who has never started the launcher: no configuration folder yet, no
 # D-Bus session (so no secret store), and no copy of the languages anywhere

@@ -7,9 +7,13 @@
 #      tests/platform/qt), and the real window with the shell's start, Wine's
 #      credential store and the command interpreter (tests/windows);
 #   2. the settings file against Wine's own profile functions (a table);
-#   3. the package itself: unzipped into a fresh folder and started, with no
+#   3. the windows on a screen scaled to 150 % and 200 % by Wine's screen
+#      resolution: every caption fits, no two controls overlap;
+#   4. the package itself: unzipped into a fresh folder and started, with no
 #      Qt or runtime anywhere else, against a stand-in game whose command
-#      line it records; a screenshot of its window.
+#      line it records; a screenshot of its window;
+#   5. the installer made from the same files (scripts/test-installer.sh):
+#      silent install, upgrade and uninstall, its entry and shortcut.
 #
 #   scripts/test-windows.sh [BUILD_FOLDER]     (default: build-windows)
 #
@@ -26,65 +30,42 @@ jobs=${VELKRIN_JOBS:-2}
 
 say() { printf '== [%3d s] %s\n' "$((SECONDS - started))" "$*"; }
 
-"$root/scripts/ensure-packages.sh" wine64 wine locales xvfb xauth x11-utils xdotool imagemagick unzip
+# shellcheck source=packages.sh
+source "$root/scripts/packages.sh"
+"$root/scripts/ensure-packages.sh" "${wine_packages[@]}" "${display_packages[@]}" "${installer_packages[@]}" xdotool imagemagick unzip
 
 # --- Build -----------------------------------------------------------------
 VELKRIN_JOBS=$jobs "$root/scripts/build-windows.sh" --tests "$build"
 qt=$("$root/scripts/build-windows-deps.sh" | tail -n 1)
-version=$(sed -n 's/^project(VelkrinLauncher VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+# shellcheck source=lib/version.sh
+source "$root/scripts/lib/version.sh"
+version=$(project_version "$root")
 zip=$root/dist/VelkrinLauncher-$version-win64.zip
 
 # --- Wine on a display ---------------------------------------------------------
+# shellcheck source=lib/x-display.sh
+source "$root/scripts/lib/x-display.sh"
+# shellcheck source=lib/wine-env.sh
+source "$root/scripts/lib/wine-env.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/velkrin-wine.XXXXXX")
-export WINEPREFIX=$work/prefix
-export WINEDEBUG=-all
-# No Mono or Gecko: nothing here needs them, and their installers would ask.
-export WINEDLLOVERRIDES="mscoree,mshtml="
-unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
-pids=()
 
 # shellcheck disable=SC2317 # called through the trap
 cleanup() {
-  wineserver -k >/dev/null 2>&1 || true
-  wineserver -w >/dev/null 2>&1 || true
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wine_env_stop
   wait 2>/dev/null || true
+  x_display_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-display=:$((200 + RANDOM % 300))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-export DISPLAY=$display
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-
-# Wine takes its code pages from the C library's locale: LC_ALL=ru_RU.UTF-8
-# gives ANSI 1251 and OEM 866. The locale must exist for Russian file names
-# to work (without it Wine still reads the code page from LC_ALL, but
-# converts file names to ASCII and fails on Russian ones), so it is built
-# into the temporary folder when the system lacks it.
-if ! locale -a 2>/dev/null | grep -qix 'ru_RU\.utf-\?8'; then
-  mkdir -p "$work/locale"
-  localedef -c -i ru_RU -f UTF-8 "$work/locale/ru_RU.UTF-8" >/dev/null 2>&1 || true
-  export LOCPATH=$work/locale
-fi
-export LC_ALL=ru_RU.UTF-8
-
+x_display_start 1280x1024x24 --no-window-manager
+wine_env_start "$work"
 say "creating a Wine prefix in $WINEPREFIX"
-mkdir -p "$WINEPREFIX"
-# One server for the whole run, started first: each program then starts in
-# a fraction of a second.
-wineserver -p
-wine wineboot -i >"$work/wineboot.log" 2>&1 || {
-  cat "$work/wineboot.log" >&2
-  exit 1
-}
+wine_env_boot
 
 # --- 1. The test programs ------------------------------------------------------
 # They find Qt's DLLs and the MinGW runtime through WINEPATH (Windows paths:
 # Wine shows the Linux root as drive Z:).
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 test_path="$(windows_path "$qt/bin");$(windows_path /usr/lib/gcc/x86_64-w64-mingw32/12-posix);$(windows_path /usr/x86_64-w64-mingw32/lib)"
 say "running the tests under Wine"
 # ctest's own lines for tests that start or pass are left out here (the whole
@@ -121,7 +102,37 @@ say "settings file against Wine's profile functions"
 WINEPATH=$test_path ctest --test-dir "$build" -R '^ProfileDifferential\.' --verbose 2>&1 |
   sed -n 's/^[0-9]*: //; /^Profile differential/,/^\[/{/^\[/!p}' || true
 
-# --- 3. The package ---------------------------------------------------------------
+# --- 3. A scaled screen ------------------------------------------------------------
+# Wine's screen resolution (the prefix's LogPixels) at 150 % and 200 %, as
+# Windows gives it: the caption test and the layout test (every caption
+# fits, no two controls overlap) on the windows platform.
+for percent in 150 200; do
+  say "the windows on a screen at $percent %"
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d $((96 * percent / 100)) /f >/dev/null
+  # Both at once (each is one Wine process); of the layout test, the part
+  # that is not the same at every scale: places, overlaps and captions.
+  programs=(test_scaled_captions test_main_window_layout)
+  functions=("" layoutInEachLanguage)
+  test_pids=()
+  for index in 0 1; do
+    # shellcheck disable=SC2086 # no function named: all of them
+    WINEPATH=$test_path QT_PLUGIN_PATH="$qt/plugins" QT_QPA_PLATFORM=windows       VELKRIN_SCREEN_SCALE=$((percent / 100)).$((percent % 100 / 10)) wine "$build/bin/${programs[index]}.exe"       ${functions[index]} -o "$build/qtest-logs/${programs[index]}-$percent.txt,txt" >/dev/null 2>&1 &
+    test_pids+=($!)
+  done
+  for index in 0 1; do
+    log=$build/qtest-logs/${programs[index]}-$percent.txt
+    if wait "${test_pids[index]}"; then
+      echo "${programs[index]} at $percent %: $(grep -a -E '^Totals:' "$log")"
+    else
+      echo "FAIL: ${programs[index]} at $percent %:" >&2
+      grep -a -E -A4 '^(FAIL!|QFATAL)' "$log" >&2 || cat "$log" >&2
+      status=1
+    fi
+  done
+done
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null
+
+# --- 4. The package ---------------------------------------------------------------
 say "the package: $zip"
 unzip -q "$zip" -d "$work/Программы"
 launcher=$work/Программы/VelkrinLauncher
@@ -176,6 +187,10 @@ else
 fi
 wineserver -k >/dev/null 2>&1 || true
 ((package_status == 0)) || status=1
+
+# --- 5. The installer ---------------------------------------------------------------
+# Made from the same files as the package, proven in the same prefix.
+"$root/scripts/test-installer.sh" "$build" || status=1
 
 say "done in $((SECONDS - started)) s"
 exit "$status"

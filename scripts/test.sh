@@ -55,25 +55,6 @@ cmp "$sessions/Setting-linux.ini" "$sessions/Setting-windows.ini"
 echo "identical ($(wc -c <"$sessions/Setting-linux.ini") bytes)"
 
 echo "== Windows programs started from Linux through the real Wine"
-# The Linux start hands the composed line to Wine as arguments, and Unpack.bat
-# to Wine's command interpreter; the Windows build's probe program reports
-# the command line it gets. A Russian locale, as a Russian player has:
-# Wine's OEM code page is then 866.
-wine_home=$(mktemp -d "${TMPDIR:-/tmp}/velkrin-wine-start.XXXXXX")
-russian=(LC_ALL=ru_RU.UTF-8)
-if ! locale -a 2>/dev/null | grep -qix 'ru_RU\.utf-\?8'; then
-  localedef -c -i ru_RU -f UTF-8 "$wine_home/ru_RU.UTF-8" >/dev/null 2>&1 || true
-  russian+=(LOCPATH="$wine_home")
-fi
-status=0
-for test in "$build/bin/test_posix_starter --gtest_filter=*UnderRealWine*" "$build/bin/test_unpack_under_wine"; do
-  # shellcheck disable=SC2086 # the test program and its filter
-  env -u DISPLAY WINEPREFIX="$wine_home/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" "${russian[@]}" \
-    VELKRIN_WINDOWS_PROBE="$root/build-windows/bin/velkrin_start_probe.exe" $test || status=$?
-done
-WINEPREFIX="$wine_home/prefix" wineserver -k 2>/dev/null || true
-WINEPREFIX="$wine_home/prefix" wineserver -w 2>/dev/null || true
-rm -rf "$wine_home"
-((status == 0))
+"$root/scripts/test-real-wine.sh" "$build" "$root/build-windows"
 
 echo "== all tests passed in $((SECONDS - started)) s"

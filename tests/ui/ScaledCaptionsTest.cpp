@@ -1,6 +1,7 @@
 // Every caption of both windows fits its control at the scale the test runs
 // at (CTest runs it at 100 %, 150 % and 200 % through QT_SCALE_FACTOR, and at
-// 125 % through QT_SCREEN_SCALE_FACTORS), in
+// 125 % through QT_SCREEN_SCALE_FACTORS; the Windows test run under Wine at
+// 150 % and 200 % through Wine's screen resolution), in
 // the built-in texts and in each shipped language, and the window font is
 // the bitmap MS Sans Serif only at 100 %.
 
@@ -19,10 +20,11 @@ class ScaledCaptionsTest : public QObject {
   Q_OBJECT
 
   // The scale QT_SCALE_FACTOR or QT_SCREEN_SCALE_FACTORS (one screen) asks
-  // for; 1 when neither is set.
+  // for, or VELKRIN_SCREEN_SCALE when the screen's resolution gives it (the
+  // Windows test run sets Wine's); 1 when none is set.
   qreal scale() const {
     qreal factor = 1.0;
-    for (const char *variable : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS"}) {
+    for (const char *variable : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "VELKRIN_SCREEN_SCALE"}) {
       if (qEnvironmentVariableIsSet(variable))
         factor *= qgetenv(variable).toDouble();
     }

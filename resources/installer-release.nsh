@@ -1,0 +1,9 @@
+; What the installer says about the release; the build fills in the values
+; (cmake/Release.cmake).
+!define VELKRIN_NAME "@VELKRIN_PRODUCT_NAME@"
+!define VELKRIN_DESCRIPTION "@VELKRIN_PRODUCT_DESCRIPTION@"
+!define VELKRIN_PUBLISHER "@VELKRIN_PUBLISHER@"
+!define VELKRIN_COPYRIGHT "@VELKRIN_COPYRIGHT@"
+!define VELKRIN_VERSION "@PROJECT_VERSION@"
+!define VELKRIN_VERSION_QUAD "@PROJECT_VERSION_MAJOR@.@PROJECT_VERSION_MINOR@.@PROJECT_VERSION_PATCH@.0"
+!define VELKRIN_ICON "@PROJECT_SOURCE_DIR@/resources/velkrin-launcher.ico"

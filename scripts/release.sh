@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds the release into dist/: the Windows zip and installer and the
+# Debian package of the project's version, each checked as it is built
+# (licences and notices, hardening, version resource, lintian), and
+# dist/SHA256SUMS over the three.
+#   scripts/release.sh
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# shellcheck source=lib/version.sh
+source "$root/scripts/lib/version.sh"
+version=$(project_version "$root")
+started=$SECONDS
+
+zip=VelkrinLauncher-$version-win64.zip
+installer=VelkrinLauncher-$version-win64-setup.exe
+package=velkrin-launcher_${version}_$(dpkg --print-architecture).deb
+mkdir -p "$root/dist"
+(cd "$root/dist" && rm -f "$zip" "$installer" "$package" SHA256SUMS)
+
+echo "== release $version: the Windows zip"
+"$root/scripts/build-windows.sh" "$root/build-windows-release"
+echo "== release $version: the Windows installer"
+"$root/scripts/make-installer.sh" "$root/build-windows-release"
+echo "== release $version: the Debian package"
+"$root/scripts/package-deb.sh"
+
+cd "$root/dist"
+sha256sum "$zip" "$installer" "$package" >SHA256SUMS
+echo "== release $version in $root/dist ($((SECONDS - started)) s):"
+cat SHA256SUMS
