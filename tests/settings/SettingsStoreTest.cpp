@@ -37,8 +37,9 @@ TEST_F(SettingsStoreTest, RoundTripThroughARealFile) {
     SettingsStore store(settingsFile());
     store.Open();
     // The file as it was named, for the messages that name it.
-    EXPECT_EQ(store.path(),
-              fs::temp_directory_path() / "velkrin-test-SettingsStoreTest-RoundTripThroughARealFile" / "Setting.ini");
+    const std::string folderName = folder().filename().string();
+    EXPECT_EQ(folderName.rfind("velkrin-test-SettingsStoreTest-RoundTripThroughARealFile-", 0), 0u) << folderName;
+    EXPECT_EQ(store.path(), fs::temp_directory_path() / folderName / "Setting.ini");
     EXPECT_TRUE(velkrin::test::WriteString(store, "main", "FolderPath", "C:\\games\\Velkrin"));
     EXPECT_TRUE(velkrin::test::WriteBool(store, "main", "SaveRunOptions", true));
     EXPECT_TRUE(velkrin::test::WriteInteger(store, "main", "Language", -1));

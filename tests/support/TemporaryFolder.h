@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <set>
 #include <string>
 
@@ -19,7 +20,8 @@ protected:
     for (char &c : name)
       if (c == '/')
         c = '-';
-    folder_ = std::filesystem::temp_directory_path() / name;
+    // Apart from the same test running at the same time in another build.
+    folder_ = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(std::random_device{}()));
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
   }
