@@ -52,8 +52,9 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/velkrin-wine.XXXXXX")
 # shellcheck disable=SC2317 # called through the trap
 cleanup() {
   wine_env_stop
-  wait 2>/dev/null || true
+  # The display first: a plain wait would wait for the X server too.
   x_display_stop
+  wait 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
