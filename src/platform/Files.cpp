@@ -1,6 +1,9 @@
 #include "platform/Files.h"
 
 #include "platform/Memory.h"
+#ifndef _WIN32
+#include "platform/RangeCopy.h"
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -66,6 +69,13 @@ unsigned long TemporaryOwner(const std::string &name, const std::string &base) {
   return std::stoul(middle.substr(0, dot));
 }
 
+std::size_t TotalSize(std::span<const std::string_view> pieces) {
+  std::size_t size = 0;
+  for (const std::string_view piece : pieces)
+    size += piece.size();
+  return size;
+}
+
 enum class ReadEnd { Complete, TooLarge, Failed };
 
 // Reads to the end with readSome(buffer, room), which gives the count read,
@@ -126,16 +136,18 @@ namespace {
 // At most this much per ReadFile or WriteFile call (their counts are DWORDs).
 constexpr std::size_t kLargestTransfer = std::size_t{1} << 30;
 
-IoResult WriteAll(HANDLE handle, std::string_view bytes, DWORD &error) {
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    const DWORD chunk = static_cast<DWORD>(std::min(bytes.size() - written, kLargestTransfer));
-    DWORD done = 0;
-    if (!::WriteFile(handle, bytes.data() + written, chunk, &done, nullptr)) {
-      error = GetLastError();
-      return IoResult::failed(SystemErrorWording(error));
+IoResult WriteAll(HANDLE handle, std::span<const std::string_view> pieces, DWORD &error) {
+  for (const std::string_view bytes : pieces) {
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+      const DWORD chunk = static_cast<DWORD>(std::min(bytes.size() - written, kLargestTransfer));
+      DWORD done = 0;
+      if (!::WriteFile(handle, bytes.data() + written, chunk, &done, nullptr)) {
+        error = GetLastError();
+        return IoResult::failed(SystemErrorWording(error));
+      }
+      written += done;
     }
-    written += done;
   }
   return IoResult::success();
 }
@@ -228,13 +240,14 @@ void RemoveStaleTemporaries(const fs::path &folder, const std::wstring &base) {
 // Writes over the open file in place; what that costs is said on the
 // Linux side. The space is reserved first by growing the file (and given
 // back when that fails), so that a full disk fails before a byte changes.
-IoResult WriteInPlace(HANDLE handle, std::string_view bytes) {
+IoResult WriteInPlace(HANDLE handle, std::span<const std::string_view> pieces) {
   LARGE_INTEGER size{};
   if (!GetFileSizeEx(handle, &size))
     return IoResult::failed(SystemErrorWording(GetLastError()));
   LARGE_INTEGER position{};
-  if (static_cast<std::uint64_t>(size.QuadPart) < bytes.size()) {
-    position.QuadPart = static_cast<LONGLONG>(bytes.size());
+  const std::size_t newSize = TotalSize(pieces);
+  if (static_cast<std::uint64_t>(size.QuadPart) < newSize) {
+    position.QuadPart = static_cast<LONGLONG>(newSize);
     if (!SetFilePointerEx(handle, position, nullptr, FILE_BEGIN) || !SetEndOfFile(handle)) {
       const DWORD error = GetLastError();
       SetFilePointerEx(handle, size, nullptr, FILE_BEGIN);
@@ -246,7 +259,7 @@ IoResult WriteInPlace(HANDLE handle, std::string_view bytes) {
   if (!SetFilePointerEx(handle, position, nullptr, FILE_BEGIN))
     return IoResult::failed(SystemErrorWording(GetLastError()));
   DWORD error = 0;
-  if (IoResult written = WriteAll(handle, bytes, error); !written.ok())
+  if (IoResult written = WriteAll(handle, pieces, error); !written.ok())
     return written;
   if (!SetEndOfFile(handle) || !FlushFileBuffers(handle))
     return IoResult::failed(SystemErrorWording(GetLastError()));
@@ -255,7 +268,10 @@ IoResult WriteInPlace(HANDLE handle, std::string_view bytes) {
 
 } // namespace
 
-IoResult ReplaceFileAtomically(const fs::path &file, std::string_view bytes, LinkRule links) {
+// Windows has no copy between open files: every piece is written from
+// memory, and `source` is not needed.
+IoResult ReplaceFileAtomically(const fs::path &file, std::span<const std::string_view> pieces, const FileSource &,
+                               LinkRule links) {
   if (HoldsNul(file))
     return IoResult::openFailed(SystemErrorWording(ERROR_INVALID_NAME));
   const std::wstring target = (links == LinkRule::Follow ? ResolvedTarget(file) : file).wstring();
@@ -290,7 +306,7 @@ IoResult ReplaceFileAtomically(const fs::path &file, std::string_view bytes, Lin
       info.nNumberOfLinks = 1;
   }
   const auto inPlace = [&] {
-    IoResult result = WriteInPlace(existing, bytes);
+    IoResult result = WriteInPlace(existing, pieces);
     const HANDLE closing = existing;
     existing = INVALID_HANDLE_VALUE;
     if (!CloseHandle(closing) && result.ok())
@@ -335,7 +351,7 @@ IoResult ReplaceFileAtomically(const fs::path &file, std::string_view bytes, Lin
   };
 
   DWORD error = 0;
-  if (!WriteAll(handle, bytes, error).ok())
+  if (!WriteAll(handle, pieces, error).ok())
     return fail(error);
   if (!FlushFileBuffers(handle))
     return fail(GetLastError());
@@ -371,6 +387,12 @@ public:
       ::close(fd_);
   }
   int get() const { return fd_; }
+  // Gives the descriptor up to the caller, who closes it.
+  int release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
   // Closes now; false (with errno set) when closing failed.
   bool close() {
     const int fd = fd_;
@@ -400,7 +422,36 @@ IoResult NoFileThere(const struct stat &entry) {
   return IoResult::openFailed(S_ISDIR(entry.st_mode) ? SystemErrorWording(EISDIR) : kNotAFile);
 }
 
+// The same file with the same size, and neither written nor changed since:
+// a write, a cut or a change of mode or owner moves st_mtim or st_ctim on.
+bool SameFileState(const struct stat &a, const struct stat &b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+         a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
 } // namespace
+
+class ReadOrigin {
+public:
+  ReadOrigin(int fd, const struct stat &asRead) : fd_(fd), asRead_(asRead) {}
+  ReadOrigin(const ReadOrigin &) = delete;
+  ReadOrigin &operator=(const ReadOrigin &) = delete;
+  ~ReadOrigin() { ::close(fd_); }
+
+  int fd() const { return fd_; }
+  std::uint64_t size() const { return static_cast<std::uint64_t>(asRead_.st_size); }
+  // Whether the file still holds what was read. The descriptor keeps the
+  // file that was read, also once another one has taken its name.
+  bool AsRead() const {
+    struct stat now {};
+    return ::fstat(fd_, &now) == 0 && SameFileState(now, asRead_);
+  }
+
+private:
+  int fd_;
+  struct stat asRead_;
+};
 
 WholeFile ReadWholeFile(const fs::path &file, std::uint64_t maxBytes) {
   WholeFile out;
@@ -453,8 +504,22 @@ WholeFile ReadWholeFile(const fs::path &file, std::uint64_t maxBytes) {
     out.result = IoResult::openFailed(SystemErrorWording(EFBIG));
   else
     out.result = IoResult::failed(SystemErrorWording(readError));
-  if (!out.result.ok())
+  if (!out.result.ok()) {
     out.bytes.clear();
+    return out;
+  }
+  // Kept open as the origin of the bytes, unless the file changed while it
+  // was read (the bytes may then be of no one state of it).
+  struct stat after {};
+  if (CanCopyFileRanges() && ::fstat(fd.get(), &after) == 0 && SameFileState(after, info) &&
+      static_cast<std::uint64_t>(info.st_size) == out.bytes.size()) {
+    try {
+      out.origin = std::make_shared<const ReadOrigin>(fd.get(), info);
+      fd.release();
+    } catch (const std::bad_alloc &) {
+      // Without an origin: written from memory.
+    }
+  }
   return out;
 }
 
@@ -490,32 +555,86 @@ void RemoveStaleTemporaries(const fs::path &folder, const std::string &base) {
 // file has changed, and a shorter text cuts the file only once all of it is
 // written; but a crash or a power cut part way leaves a mix of the old and
 // the new text.
-IoResult WriteInPlace(int fd, std::uint64_t oldSize, std::string_view bytes) {
+//
+// Every piece is written from memory: the file being written over may be
+// the very file the pieces were read from.
+IoResult WriteInPlace(int fd, std::uint64_t oldSize, std::span<const std::string_view> pieces) {
+  const std::size_t newSize = TotalSize(pieces);
 #ifdef __linux__
-  if (bytes.size() > oldSize && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 &&
+  if (newSize > oldSize && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(newSize)) != 0 &&
       errno != EOPNOTSUPP && errno != ENOSYS)
     return IoResult::failed(SystemErrorWording(errno));
 #else
   (void)oldSize;
 #endif
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t done = ::pwrite(fd, bytes.data() + written, bytes.size() - written, static_cast<off_t>(written));
-    if (done < 0) {
-      if (errno == EINTR)
-        continue;
-      return IoResult::failed(SystemErrorWording(errno));
+  std::size_t at = 0; // in the file
+  for (const std::string_view bytes : pieces) {
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+      const ssize_t done =
+          ::pwrite(fd, bytes.data() + written, bytes.size() - written, static_cast<off_t>(at + written));
+      if (done < 0) {
+        if (errno == EINTR)
+          continue;
+        return IoResult::failed(SystemErrorWording(errno));
+      }
+      written += static_cast<std::size_t>(done);
     }
-    written += static_cast<std::size_t>(done);
+    at += bytes.size();
   }
-  if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 || ::fsync(fd) != 0)
+  if (::ftruncate(fd, static_cast<off_t>(newSize)) != 0 || ::fsync(fd) != 0)
     return IoResult::failed(SystemErrorWording(errno));
   return IoResult::success();
 }
 
+// The offset of `piece` in source.bytes, or nothing when it does not lie
+// inside them.
+std::optional<std::size_t> OffsetInSource(std::string_view piece, std::string_view bytes) {
+  const auto begin = reinterpret_cast<std::uintptr_t>(bytes.data());
+  const auto at = reinterpret_cast<std::uintptr_t>(piece.data());
+  if (piece.empty() || at < begin || at - begin > bytes.size() || piece.size() > bytes.size() - (at - begin))
+    return std::nullopt;
+  return static_cast<std::size_t>(at - begin);
+}
+
+// Writes the pieces one after another into the new, empty file `fd`. The
+// ranges of the source are copied from the file they were read from while
+// it is as it was read; anything the system does not copy (no such copy,
+// another file system, a failure) is written from memory. Should the
+// source file change while it is copied, everything is written again from
+// memory. False, with errno set, when writing failed.
+bool WritePieces(int fd, std::span<const std::string_view> pieces, const FileSource &source) {
+  const ReadOrigin *origin = source.origin.get();
+  bool copying = origin && origin->size() == source.bytes.size() && origin->AsRead();
+  bool copied = false;
+  for (const std::string_view piece : pieces) {
+    std::size_t done = 0;
+    const std::optional<std::size_t> offset = copying ? OffsetInSource(piece, source.bytes) : std::nullopt;
+    while (offset && copying && done < piece.size()) {
+      const long long got = CopyFileRange(origin->fd(), *offset + done, fd, piece.size() - done);
+      if (got > 0) {
+        done += static_cast<std::size_t>(got);
+        copied = true;
+      } else if (got < 0 && errno == EINTR) {
+        continue;
+      } else {
+        copying = false; // the rest from memory
+      }
+    }
+    if (!WriteAll(fd, piece.substr(done)))
+      return false;
+  }
+  if (!copied || origin->AsRead())
+    return true;
+  if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0)
+    return false;
+  return WritePieces(fd, pieces, FileSource{});
+}
+
 } // namespace
 
-IoResult ReplaceFileAtomically(const fs::path &file, std::string_view bytes, LinkRule links) {
+IoResult ReplaceFileAtomically(const fs::path &file, std::span<const std::string_view> pieces, const FileSource &source,
+                               LinkRule links) {
   if (HoldsNul(file))
     return IoResult::openFailed(SystemErrorWording(EINVAL));
   // Replace: the rename puts the new file in the link's place.
@@ -540,7 +659,7 @@ IoResult ReplaceFileAtomically(const fs::path &file, std::string_view bytes, Lin
       return NoFileThere(old);
   }
   const auto inPlace = [&] {
-    IoResult result = WriteInPlace(existing->get(), static_cast<std::uint64_t>(old.st_size), bytes);
+    IoResult result = WriteInPlace(existing->get(), static_cast<std::uint64_t>(old.st_size), pieces);
     if (!existing->close() && result.ok())
       result = IoResult::failed(SystemErrorWording(errno));
     return result;
@@ -593,7 +712,7 @@ IoResult ReplaceFileAtomically(const fs::path &file, std::string_view bytes, Lin
     if (::fchmod(fd, old.st_mode & 0777) != 0)
       return fail(errno);
   }
-  if (!WriteAll(fd, bytes))
+  if (!WritePieces(fd, pieces, source))
     return fail(errno);
   if (::fsync(fd) != 0)
     return fail(errno);
@@ -615,5 +734,9 @@ IoResult ReplaceFileAtomically(const fs::path &file, std::string_view bytes, Lin
 }
 
 #endif
+
+IoResult ReplaceFileAtomically(const fs::path &file, std::string_view bytes, LinkRule links) {
+  return ReplaceFileAtomically(file, std::span<const std::string_view>(&bytes, 1), FileSource{}, links);
+}
 
 } // namespace velkrin
