@@ -389,7 +389,7 @@ TEST_F(SettingsStoreTest, CommitsWriteTheEditOfTheFileRead) {
     ASSERT_TRUE(store.Commit()) << c.name;
     EXPECT_TRUE(ReadBytes(settingsFile()) == c.after) << c.name;
     // Read back from what was committed, then a second commit over it.
-    ASSERT_TRUE(store.WriteString("Later", "Key", "v")) << c.name;
+    ASSERT_TRUE(velkrin::test::WriteString(store, "Later", "Key", "v")) << c.name;
     EXPECT_TRUE(ReadBytes(settingsFile()) == c.after + "[Later]\r\nKey=v\r\n") << c.name;
     SettingsStore reopened(settingsFile());
     reopened.Open();
