@@ -9,6 +9,11 @@
 // of the file, flushed to the disk). The copy is `cp` followed by flushing
 // the copy to the disk, since the close's replacement is flushed too; `cp`
 // alone is printed as well.
+//
+// The files each run starts from are on the disk before it is timed (a
+// Setting.ini has been for long when the launcher closes): without that,
+// the close's flush would also wait for the 100 MB its preparation had
+// just copied.
 
 #include "settings/SettingsStore.h"
 #include "ui/main/RememberedOptions.h"
@@ -115,6 +120,7 @@ int main() {
     std::FILE *out = std::fopen(original.c_str(), "wb");
     if (!out || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size() || std::fclose(out) != 0)
       fail("cannot write " + original.string());
+    flushToDisk(original);
   }
   const auto removeCopy = [&] {
     std::error_code ignored;
@@ -125,7 +131,12 @@ int main() {
     runCp(original, copy);
     flushToDisk(copy);
   });
-  const double closeMs = medianMilliseconds([&] { copyFile(original, settings); }, [&] { closeSequence(settings); });
+  const double closeMs = medianMilliseconds(
+      [&] {
+        copyFile(original, settings);
+        flushToDisk(settings);
+      },
+      [&] { closeSequence(settings); });
 
   std::printf("Setting.ini of %ju bytes, none of the launcher's keys; median of %d runs, milliseconds\n",
               static_cast<std::uintmax_t>(fs::file_size(original)), kRuns);

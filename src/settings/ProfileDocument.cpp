@@ -302,9 +302,37 @@ ProfileDocument::Edit ProfileDocument::WithoutKey(std::string_view section, std:
 }
 
 ProfileDocument::Edit ProfileDocument::WithChanges(const std::vector<Change> &changes) const {
+  const PiecewiseEdit edit = WithChangesInPieces(changes);
+  if (edit.outcome != Outcome::Changed)
+    return {edit.outcome, {}};
+  return {Outcome::Changed, Joined(edit)};
+}
+
+std::vector<std::string_view> ProfileDocument::PieceTexts(const PiecewiseEdit &edit) const {
+  std::vector<std::string_view> texts;
+  texts.reserve(edit.pieces.size());
+  for (const PiecewiseEdit::Piece &piece : edit.pieces)
+    texts.push_back(std::string_view(piece.added ? edit.added : bytes_).substr(piece.begin, piece.size));
+  return texts;
+}
+
+std::string ProfileDocument::Joined(const PiecewiseEdit &edit) const {
+  const std::vector<std::string_view> texts = PieceTexts(edit);
+  std::size_t size = 0;
+  for (const std::string_view text : texts)
+    size += text.size();
+  std::string out;
+  out.reserve(size);
+  PreferLargePages(out);
+  for (const std::string_view text : texts)
+    out += text;
+  return out;
+}
+
+ProfileDocument::PiecewiseEdit ProfileDocument::WithChangesInPieces(const std::vector<Change> &changes) const {
   for (const Change &change : changes)
     if (change.value && !CanStand(change.section, change.key, *change.value))
-      return {Outcome::Refused, {}};
+      return {Outcome::Refused, {}, {}};
 
   // The last change of each key, in the order given.
   std::vector<const Change *> last;
@@ -369,35 +397,56 @@ ProfileDocument::Edit ProfileDocument::WithChanges(const std::vector<Change> &ch
     added += lines->size() - before;
   }
   if (splices.empty() && newSections.empty())
-    return {Outcome::Unchanged, {}};
+    return {Outcome::Unchanged, {}, {}};
 
   // Splices never overlap: each key line is changed once, and a section's
   // insertion point is the start of a blank or header line or the end.
   std::sort(splices.begin(), splices.end(), [](const Splice &a, const Splice &b) { return a.begin < b.begin; });
   const std::string_view file = bytes_;
   const std::size_t mark = ByteOrderMarkLength(file);
-  Edit edit{Outcome::Changed, {}};
-  std::string &out = edit.bytes;
+  PiecewiseEdit edit;
+  edit.outcome = Outcome::Changed;
+  edit.added.reserve(added + 2 * (splices.size() + newSections.size()));
+  std::size_t length = 0; // of the new file so far
+  char lastByte = '\0';   // its last byte
+  const auto append = [&](bool fromAdded, std::size_t begin, std::size_t size) {
+    if (size == 0)
+      return;
+    length += size;
+    lastByte = (fromAdded ? std::string_view(edit.added) : file)[begin + size - 1];
+    // A range that goes on where the last piece ended joins it.
+    if (!edit.pieces.empty()) {
+      PiecewiseEdit::Piece &previous = edit.pieces.back();
+      if (previous.added == fromAdded && previous.begin + previous.size == begin) {
+        previous.size += size;
+        return;
+      }
+    }
+    edit.pieces.push_back({fromAdded, begin, size});
+  };
+  const auto appendText = [&](std::string_view text) {
+    const std::size_t begin = edit.added.size();
+    edit.added += text;
+    append(true, begin, text.size());
+  };
   const auto endLine = [&] {
     // New lines start on a line of their own, also after a last line
     // without a line end.
-    if (out.size() > mark && out.back() != '\n' && out.back() != '\r')
-      out += kLineEnd;
+    if (length > mark && lastByte != '\n' && lastByte != '\r')
+      appendText(kLineEnd);
   };
-  out.reserve(file.size() + added + 2 * (splices.size() + newSections.size()) + 16);
-  PreferLargePages(out);
   std::size_t copied = 0;
-  for (Splice &splice : splices) {
-    out += file.substr(copied, splice.begin - copied);
+  for (const Splice &splice : splices) {
+    append(false, copied, splice.begin - copied);
     if (splice.begin == splice.end)
       endLine();
-    out += splice.text;
+    appendText(splice.text);
     copied = splice.end;
   }
-  out += file.substr(copied);
+  append(false, copied, file.size() - copied);
   for (const std::string &lines : newSections) {
     endLine();
-    out += lines;
+    appendText(lines);
   }
   return edit;
 }

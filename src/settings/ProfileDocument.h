@@ -100,6 +100,29 @@ public:
   // changed) when any of them is.
   Edit WithChanges(const std::vector<Change> &changes) const;
 
+  // The same edit as the pieces of the new file, in order: ranges of this
+  // document's bytes, unchanged, and ranges of `added`, the new and changed
+  // lines. Nothing is copied, so a writer can take the unchanged ranges from
+  // the file they were read from. Joined, the pieces are Edit::bytes.
+  struct PiecewiseEdit {
+    struct Piece {
+      bool added = false; // a range of `added`, else of the document's bytes
+      std::size_t begin = 0;
+      std::size_t size = 0;
+    };
+    Outcome outcome = Outcome::Unchanged;
+    std::vector<Piece> pieces; // none unless Changed
+    std::string added;
+  };
+  PiecewiseEdit WithChangesInPieces(const std::vector<Change> &changes) const;
+
+  // The pieces of `edit` (made by this document) as texts: views of this
+  // document's bytes and of edit.added, valid while both are.
+  std::vector<std::string_view> PieceTexts(const PiecewiseEdit &edit) const;
+
+  // The pieces joined: the whole new file.
+  std::string Joined(const PiecewiseEdit &edit) const;
+
   // Whether a key of that name with that value can stand in the file.
   static bool CanStand(std::string_view section, std::string_view key, std::string_view value);
 

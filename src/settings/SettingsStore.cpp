@@ -20,7 +20,8 @@ namespace {
 // The launcher's own file has a few dozen short lines. Larger hand-made ones
 // are read up to this size; a bigger file is not read at all (it reads as
 // empty and is never replaced), so that it cannot fill the memory: reading
-// and changing it holds about three copies of it at once.
+// and changing it holds up to three copies of it at once (a UTF-16 file,
+// or one that turns into UTF-8).
 constexpr std::uint64_t kLargestFile = std::uint64_t{128} << 20;
 
 // A value staged since the last commit, in UTF-8 as the caller gave it.
@@ -57,7 +58,15 @@ bool FitsCodePage(std::string_view text) { return Utf8FromAnsi(AnsiFromUtf8(text
 } // namespace
 
 struct SettingsStore::Impl {
-  ProfileDocument written; // the file as Open() read it, with the commits since
+  // The file as Open() read it, with the commits since. A commit in the
+  // file's own bytes writes the file from the pieces of its edit and leaves
+  // them in `committed`: the new document is put together from them only
+  // when it is looked at again (a close never does).
+  mutable ProfileDocument written;
+  mutable std::optional<ProfileDocument::PiecewiseEdit> committed;
+  // The file that `written` was read from, while its bytes are still those
+  // read: the commit copies their unchanged ranges from it.
+  std::shared_ptr<const ReadOrigin> origin;
   // The changes staged since, made in one pass over the file at the commit
   // (so that a close of many values costs one pass, however big the file).
   std::vector<PendingChange> pending;
@@ -75,20 +84,30 @@ struct SettingsStore::Impl {
     return nullptr;
   }
 
+  // The document of the file as it is now.
+  const ProfileDocument &Written() const {
+    if (committed) {
+      written = ProfileDocument(written.Joined(*committed));
+      committed.reset();
+    }
+    return written;
+  }
+
   // The file's value as a reader gets it, in UTF-8. Names are looked for in
   // the file's own encoding; a name the code page cannot carry stands in no
   // file of that code page. Bytes that are no UTF-8 in a UTF-8 file come out
   // as U+FFFD, as any reader of UTF-8 gets them.
   std::optional<std::string> WrittenText(std::string_view section, std::string_view key) const {
-    if (written.encoding() == ProfileEncoding::Utf8) {
-      std::optional<std::string> raw = written.Get(section, key);
+    const ProfileDocument &document = Written();
+    if (document.encoding() == ProfileEncoding::Utf8) {
+      std::optional<std::string> raw = document.Get(section, key);
       if (raw)
         *raw = ValidUtf8(*raw);
       return raw;
     }
     if (!FitsCodePage(section) || !FitsCodePage(key))
       return std::nullopt;
-    const std::optional<std::string> raw = written.Get(AnsiFromUtf8(section), AnsiFromUtf8(key));
+    const std::optional<std::string> raw = document.Get(AnsiFromUtf8(section), AnsiFromUtf8(key));
     if (!raw)
       return std::nullopt;
     return Utf8FromAnsi(*raw);
@@ -113,13 +132,24 @@ struct SettingsStore::Impl {
   // The written document with every pending change, in the encoding it
   // needs: a file in the code page becomes UTF-8 (with its mark) when a
   // name or value comes that the code page cannot carry.
-  ProfileDocument::Edit Changed() const {
+  //
+  // In the file's own bytes the edit comes as pieces (the unchanged ranges
+  // of the file and the new lines); a UTF-16 file or one that turns into
+  // UTF-8 is new bytes throughout, and comes whole.
+  struct Change {
+    std::optional<ProfileDocument::PiecewiseEdit> pieces;
+    ProfileDocument::Edit whole;
+    ProfileDocument::Outcome outcome() const { return pieces ? pieces->outcome : whole.outcome; }
+  };
+
+  Change Changed() const {
+    const ProfileDocument &document = Written();
     bool needsUtf8 = false;
-    if (written.encoding() == ProfileEncoding::CodePage)
+    if (document.encoding() == ProfileEncoding::CodePage)
       for (const PendingChange &change : pending)
         needsUtf8 = needsUtf8 || !FitsCodePage(change.section) || !FitsCodePage(change.key) ||
                     (change.value && !FitsCodePage(*change.value));
-    const bool utf8 = needsUtf8 || written.encoding() == ProfileEncoding::Utf8;
+    const bool utf8 = needsUtf8 || document.encoding() == ProfileEncoding::Utf8;
     std::vector<std::string> converted; // the texts in the code page, kept alive for the changes
     if (!utf8) {
       converted.reserve(pending.size() * 3);
@@ -144,14 +174,17 @@ struct SettingsStore::Impl {
       }
       changes.push_back(out);
     }
-    if (!needsUtf8)
-      return written.WithChanges(changes);
+    if (!needsUtf8) {
+      if (form == ProfileFileForm::Bytes)
+        return {document.WithChangesInPieces(changes), {}};
+      return {std::nullopt, document.WithChanges(changes)};
+    }
     // The whole file turns UTF-8; nothing else in it changes.
-    const ProfileDocument asUtf8(std::string(kUtf8ByteOrderMark) + Utf8FromAnsi(written.bytes()));
+    const ProfileDocument asUtf8(std::string(kUtf8ByteOrderMark) + Utf8FromAnsi(document.bytes()));
     ProfileDocument::Edit edit = asUtf8.WithChanges(changes);
     if (edit.outcome == ProfileDocument::Outcome::Unchanged)
       edit = {ProfileDocument::Outcome::Changed, asUtf8.bytes()};
-    return edit;
+    return {std::nullopt, std::move(edit)};
   }
 };
 
@@ -162,7 +195,10 @@ SettingsStore::~SettingsStore() = default;
 void SettingsStore::Open() {
   impl_->notRead.reset();
   impl_->pending.clear();
+  impl_->committed.reset();
+  impl_->origin.reset();
   try {
+    impl_->written = ProfileDocument(); // the old file's memory first
     WholeFile read = ReadWholeFile(file_, kLargestFile);
     if (!read.result.ok() && !read.missing)
       impl_->notRead = read.result;
@@ -170,6 +206,8 @@ void SettingsStore::Open() {
     impl_->form = text.form;
     impl_->oddByte = std::move(text.oddByte);
     impl_->written = ProfileDocument(std::move(text.text));
+    if (impl_->form == ProfileFileForm::Bytes)
+      impl_->origin = std::move(read.origin);
   } catch (const std::bad_alloc &) {
     impl_->notRead = IoResult::openFailed("Not enough memory");
     impl_->form = ProfileFileForm::Bytes;
@@ -254,24 +292,36 @@ bool SettingsStore::Commit() {
     return false;
   }
   try {
-    ProfileDocument::Edit edit = d.Changed();
-    if (edit.outcome == ProfileDocument::Outcome::Refused) { // not staged so: never
+    Impl::Change change = d.Changed();
+    if (change.outcome() == ProfileDocument::Outcome::Refused) { // not staged so: never
       d.pending.clear();
       d.lastWrite = IoResult::failed("The value cannot be stored in a settings file");
       return false;
     }
-    if (edit.outcome == ProfileDocument::Outcome::Unchanged) {
+    if (change.outcome() == ProfileDocument::Outcome::Unchanged) {
       d.pending.clear();
       d.lastWrite = IoResult::success();
       return true;
     }
-    d.lastWrite = d.form == ProfileFileForm::Bytes
-                      ? ReplaceFileAtomically(file_, edit.bytes)
-                      : ReplaceFileAtomically(file_, EncodeProfileFile(d.form, edit.bytes, d.oddByte));
+    if (change.pieces) {
+      // The document is as read or as last written: its bytes and the
+      // origin (while there is one) are the same file.
+      const std::vector<std::string_view> pieces = d.written.PieceTexts(*change.pieces);
+      d.lastWrite = ReplaceFileAtomically(file_, pieces, FileSource{d.written.bytes(), d.origin});
+    } else if (d.form == ProfileFileForm::Bytes) {
+      d.lastWrite = ReplaceFileAtomically(file_, change.whole.bytes);
+    } else {
+      d.lastWrite = ReplaceFileAtomically(file_, EncodeProfileFile(d.form, change.whole.bytes, d.oddByte));
+    }
     d.pending.clear();
     if (!d.lastWrite.ok())
       return false;
-    d.written = ProfileDocument(std::move(edit.bytes));
+    // The file is now what was just written, no longer the one read.
+    d.origin.reset();
+    if (change.pieces)
+      d.committed = std::move(change.pieces);
+    else
+      d.written = ProfileDocument(std::move(change.whole.bytes));
     return true;
   } catch (const std::bad_alloc &) {
     d.pending.clear();

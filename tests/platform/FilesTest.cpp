@@ -15,6 +15,8 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -183,6 +185,66 @@ TEST_F(FilesTest, ReplaceKeepsHardLinks) {
   EXPECT_EQ(entries(), 2u);
 }
 
+// The new content in pieces: ranges of a file that was read (copied from
+// it where the system can) and texts from memory. Whatever the pieces and
+// wherever they go (a new file, the file they were read from, the same
+// file through a second name, written in place), the file written is the
+// pieces joined.
+TEST_F(FilesTest, ReplaceWritesThePiecesJoined) {
+  std::string original;
+  for (int i = 0; original.size() < 300000; ++i)
+    original += "Line" + std::to_string(i) + "=some value\r\n";
+  struct Case {
+    const char *name;
+    std::function<std::vector<std::string_view>(std::string_view read)> pieces;
+  };
+  const std::vector<Case> cases = {
+      {"whole", [](std::string_view read) { return std::vector<std::string_view>{read}; }},
+      {"nothing", [](std::string_view) { return std::vector<std::string_view>{}; }},
+      {"text added at the end",
+       [](std::string_view read) {
+         return std::vector<std::string_view>{read, "", "[New]\r\nk=v\r\n"};
+       }},
+      {"ranges moved, repeated and between texts",
+       [](std::string_view read) {
+         return std::vector<std::string_view>{"head\r\n", read.substr(1000, 5000), read.substr(0, 1000),
+                                              "-",        read.substr(1000, 5000), read.substr(read.size() - 7)};
+       }},
+      {"a range that ends inside and a text before all",
+       [](std::string_view read) {
+         return std::vector<std::string_view>{"\xEF\xBB\xBF", read.substr(0, read.size() - 1)};
+       }},
+  };
+  for (const Case &c : cases) {
+    for (const bool sameFile : {true, false}) {
+      for (const bool secondName : {false, true}) {
+        if (secondName && !sameFile)
+          continue;
+        const fs::path source = at("Setting.ini");
+        const fs::path target = sameFile ? source : at("other.ini");
+        put(source, original);
+        if (secondName)
+          fs::create_hard_link(source, at("backup.ini")); // written in place
+        const WholeFile read = ReadWholeFile(source, original.size());
+        ASSERT_TRUE(read.result.ok());
+        const std::vector<std::string_view> pieces = c.pieces(read.bytes);
+        std::string joined;
+        for (const std::string_view piece : pieces)
+          joined += piece;
+
+        ASSERT_TRUE(ReplaceFileAtomically(target, pieces, FileSource{read.bytes, read.origin}).ok()) << c.name;
+        EXPECT_TRUE(get(target) == joined)
+            << c.name << (sameFile ? ", same file" : ", other file") << (secondName ? ", second name" : "");
+        if (secondName)
+          EXPECT_TRUE(get(at("backup.ini")) == joined) << c.name;
+        for (const char *name : {"Setting.ini", "other.ini", "backup.ini"})
+          fs::remove(at(name));
+        EXPECT_EQ(entries(), 0u) << c.name; // no temporary file left
+      }
+    }
+  }
+}
+
 #ifndef _WIN32
 // Through a link: the replacement goes to the file it points to, keeps that
 // file's mode, and the link stays.
@@ -252,6 +314,50 @@ TEST_F(FilesTest, ReplaceFollowsOrReplacesALinkAsAsked) {
   EXPECT_FALSE(fs::is_symlink(at("chosen.lng")));
   EXPECT_EQ(get(at("chosen.lng")), "replaced");
   EXPECT_EQ(get(at("other.txt")), "followed");
+}
+
+// The ranges are the file as it was read, also once it has been written
+// over (the same size, at once after the read) or another file has taken
+// its name: they then come from memory.
+TEST_F(FilesTest, PiecesOfAFileChangedSinceItWasReadAreTheBytesRead) {
+  const std::string before = "[main]\r\nLanguage=2\r\n" + std::string(100000, 'x');
+  const std::string after = "[main]\r\nLanguage=5\r\n" + std::string(100000, 'y');
+  for (const bool renamedOver : {false, true}) {
+    put(at("Setting.ini"), before);
+    const WholeFile read = ReadWholeFile(at("Setting.ini"), 1 << 20);
+    ASSERT_TRUE(read.result.ok());
+    if (renamedOver) {
+      put(at("new.ini"), after);
+      fs::rename(at("new.ini"), at("Setting.ini"));
+    } else {
+      put(at("Setting.ini"), after);
+    }
+    const std::string_view bytes = read.bytes;
+    const std::vector<std::string_view> pieces{bytes.substr(0, 20), "Extra=1\r\n", bytes.substr(20)};
+    ASSERT_TRUE(ReplaceFileAtomically(at("copy.ini"), pieces, FileSource{read.bytes, read.origin}).ok());
+    EXPECT_TRUE(get(at("copy.ini")) == before.substr(0, 20) + "Extra=1\r\n" + before.substr(20))
+        << (renamedOver ? "renamed over" : "written over");
+  }
+}
+
+// The system copies ranges only within a file system: from another one
+// (a file in /dev/shm, a tmpfs) every range is written from memory.
+TEST_F(FilesTest, PiecesOfAFileOnAnotherFileSystemAreWritten) {
+  struct stat shm {};
+  struct stat here {};
+  if (::stat("/dev/shm", &shm) != 0 || ::stat(folder().c_str(), &here) != 0 || shm.st_dev == here.st_dev)
+    GTEST_SKIP() << "no /dev/shm on a file system of its own";
+  const fs::path source = fs::path("/dev/shm") / ("velkrin-files-test-" + std::to_string(::getpid()));
+  const std::string original(200000, 'r');
+  put(source, original);
+  const WholeFile read = ReadWholeFile(source, 1 << 20);
+  const std::string_view bytes = read.bytes;
+  const std::vector<std::string_view> pieces{bytes.substr(5), "\r\n", bytes.substr(0, 5)};
+  const IoResult result = ReplaceFileAtomically(at("Setting.ini"), pieces, FileSource{read.bytes, read.origin});
+  fs::remove(source);
+  ASSERT_TRUE(read.result.ok());
+  ASSERT_TRUE(result.ok());
+  EXPECT_TRUE(get(at("Setting.ini")) == original.substr(5) + "\r\n" + original.substr(0, 5));
 }
 
 // A pipe without a reader and a device are refused at once, through a link

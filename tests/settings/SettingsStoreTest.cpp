@@ -10,6 +10,7 @@
 #include <chrono>
 #include <climits>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -337,6 +338,67 @@ TEST_F(SettingsStoreTest, StagedValuesGoOutInOneCommitInTheEncodingTheyNeed) {
   fs::remove(settingsFile());
   ASSERT_TRUE(velkrin::test::WriteString(store, "main", "ServerName", "Сервер"));
   EXPECT_EQ(ReadBytes(settingsFile()), russian + "ServerName=\xD1\xE5\xF0\xE2\xE5\xF0\r\n");
+}
+
+// A commit in the file's own bytes writes the unchanged ranges of the file
+// that was read and the new lines between them: the file is what the
+// document's edit gives, byte for byte, and the store reads it so after
+// the commit and commits again on top of it.
+TEST_F(SettingsStoreTest, CommitsWriteTheEditOfTheFileRead) {
+  const std::string bom = "\xEF\xBB\xBF";
+  std::string big;
+  for (int i = 0; big.size() < 2000000; ++i)
+    big += "Mod" + std::to_string(i) + "=on\r\n";
+  struct Case {
+    const char *name;
+    std::string before;
+    std::function<void(SettingsStore &)> stage;
+    std::string after;
+  };
+  const std::vector<Case> cases = {
+      {"new section after a last line without line end", "[a]\r\nk=1",
+       [](SettingsStore &s) { s.StageString("b", "x", "2"); }, "[a]\r\nk=1\r\n[b]\r\nx=2\r\n"},
+      {"changed, deleted and new keys in the middle", "[a]\r\nk=1\r\nm=2\r\n\r\n[b]\r\nz=3\r\n[c]\r\n",
+       [](SettingsStore &s) {
+         s.StageString("A", "M", "9");
+         s.StageDeleteKey("b", "z");
+         s.StageString("a", "n", " 4 ");
+       },
+       "[a]\r\nk=1\r\nm=9\r\nn=\" 4 \"\r\n\r\n[b]\r\n[c]\r\n"},
+      {"LF and CR line ends", "[a]\nk=1\n\n[b]\rx=1\r",
+       [](SettingsStore &s) {
+         s.StageString("a", "j", "2");
+         s.StageString("b", "y", "3");
+       },
+       "[a]\nk=1\nj=2\r\n\n[b]\rx=1\ry=3\r\n"},
+      {"UTF-8 after its mark", bom + "[a]\r\nk=Ж\r\nl=Ж\r\n", [](SettingsStore &s) { s.StageString("a", "k", "Я"); },
+       bom + "[a]\r\nk=Я\r\nl=Ж\r\n"},
+      {"only the mark", bom, [](SettingsStore &s) { s.StageString("a", "k", "1"); }, bom + "[a]\r\nk=1\r\n"},
+      {"a big file changed at both ends", "[main]\r\nLanguage=1\r\n[Mods]\r\n" + big,
+       [](SettingsStore &s) {
+         s.StageInteger("main", "Language", 2);
+         s.StageString("Mods", "Last", "yes");
+       },
+       "[main]\r\nLanguage=2\r\n[Mods]\r\n" + big + "Last=yes\r\n"},
+  };
+  for (const Case &c : cases) {
+    WriteBytes(settingsFile(), c.before);
+    SettingsStore store(settingsFile());
+    store.Open();
+    c.stage(store);
+    ASSERT_TRUE(store.Commit()) << c.name;
+    EXPECT_TRUE(ReadBytes(settingsFile()) == c.after) << c.name;
+    // Read back from what was committed, then a second commit over it.
+    ASSERT_TRUE(velkrin::test::WriteString(store, "Later", "Key", "v")) << c.name;
+    EXPECT_TRUE(ReadBytes(settingsFile()) == c.after + "[Later]\r\nKey=v\r\n") << c.name;
+    SettingsStore reopened(settingsFile());
+    reopened.Open();
+    for (SettingsStore *s : {&store, &reopened}) {
+      EXPECT_EQ(s->ReadString("Later", "Key", ""), "v") << c.name;
+      EXPECT_EQ(s->ReadString("a", "k", "<none>"), reopened.ReadString("a", "k", "<none>")) << c.name;
+    }
+  }
+  EXPECT_EQ(Entries(folder()), std::set<std::string>{"Setting.ini"});
 }
 
 // A value the player did not change is left as its bytes were, although

@@ -12,11 +12,9 @@
 #include "platform/qt/Dialogs.h"
 #include "platform/qt/NativeLook.h"
 #include "platform/qt/QtText.h"
-#include "platform/qt/SecretStore.h"
 #include "settings/SettingsStore.h"
 #include "ui/ApplicationTitle.h"
 #include "ui/style/Fonts.h"
-#include "ui/widgets/CompletingComboBox.h"
 #include "ui/widgets/OneLineField.h"
 #include "unpack/UnpackCommand.h"
 

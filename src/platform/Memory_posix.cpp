@@ -2,14 +2,11 @@
 
 #include <cstdint>
 
-#ifdef __linux__
 #include <sys/mman.h>
-#endif
 
 namespace velkrin {
 
 void PreferLargePages(std::string &reserved) {
-#ifdef __linux__
   constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
   if (reserved.capacity() < 4 * kLargePage)
     return;
@@ -19,9 +16,6 @@ void PreferLargePages(std::string &reserved) {
   const std::uintptr_t last = (begin + reserved.capacity()) & ~(kLargePage - 1);
   if (last > first)
     ::madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE);
-#else
-  (void)reserved;
-#endif
 }
 
 } // namespace velkrin

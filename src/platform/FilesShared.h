@@ -1,0 +1,72 @@
+#pragma once
+
+// What the Windows and the Linux halves of the file module share. Not for
+// use outside src/platform/Files*.cpp.
+
+#include "platform/Memory.h"
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace velkrin::files_detail {
+
+namespace fs = std::filesystem;
+
+// Temporary files are named after the target, the process and this counter.
+extern std::atomic<unsigned> temporaryCounter;
+inline constexpr int kTemporaryNameAttempts = 100;
+
+// Not an error of the system: the wording for a path that names something
+// other than a file (a pipe, a device).
+inline constexpr const char *kNotAFile = "Not a regular file";
+
+bool HoldsNul(const fs::path &path);
+
+// The file that `file` names once symbolic links are followed; the path
+// itself when it is no link or its link leads nowhere.
+fs::path ResolvedTarget(const fs::path &file);
+
+// The process of a temporary file name "<base>.<pid>.<n>.tmp", or 0 when
+// the name is not of that form.
+unsigned long TemporaryOwner(const std::string &name, const std::string &base);
+
+std::size_t TotalSize(std::span<const std::string_view> pieces);
+
+enum class ReadEnd { Complete, TooLarge, Failed };
+
+// Reads to the end with readSome(buffer, room), which gives the count read,
+// 0 at the end, or -1 on failure. The buffer has room for the size the file
+// had when it was opened and one byte more, so that the end is seen without
+// growing it; a file that grows is followed up to maxBytes.
+template <typename ReadSome>
+ReadEnd ReadToEnd(std::uint64_t sizeWhenOpened, std::uint64_t maxBytes, std::string &bytes, ReadSome readSome) {
+  bytes.clear();
+  bytes.reserve(static_cast<std::size_t>(sizeWhenOpened) + 1);
+  PreferLargePages(bytes);
+  bytes.resize(static_cast<std::size_t>(sizeWhenOpened) + 1);
+  std::size_t used = 0;
+  for (;;) {
+    if (used == bytes.size()) {
+      if (used > maxBytes)
+        return ReadEnd::TooLarge;
+      const std::uint64_t grown = std::uint64_t{bytes.size()} * 2;
+      bytes.resize(static_cast<std::size_t>(maxBytes < grown ? maxBytes + 1 : grown));
+    }
+    const long long got = readSome(bytes.data() + used, bytes.size() - used);
+    if (got < 0)
+      return ReadEnd::Failed;
+    if (got == 0)
+      break;
+    used += static_cast<std::size_t>(got);
+  }
+  if (used > maxBytes)
+    return ReadEnd::TooLarge;
+  bytes.resize(used);
+  return ReadEnd::Complete;
+}
+
+} // namespace velkrin::files_detail
