@@ -72,6 +72,27 @@ double median(std::vector<double> values) {
   return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
+// The spread of values: "smallest / lower quartile / median / upper quartile
+// / largest", each scaled and with the given decimals.
+std::string spread(std::vector<double> values, double scale, int decimals) {
+  if (values.empty())
+    return "-";
+  std::sort(values.begin(), values.end());
+  const auto at = [&values](double fraction) {
+    const double place = fraction * static_cast<double>(values.size() - 1);
+    const auto below = static_cast<std::size_t>(place);
+    const std::size_t above = std::min(below + 1, values.size() - 1);
+    return values[below] + (values[above] - values[below]) * (place - static_cast<double>(below));
+  };
+  std::string text;
+  for (const double fraction : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+    char number[32];
+    std::snprintf(number, sizeof number, "%.*f", decimals, at(fraction) / scale);
+    text += (text.empty() ? "" : " / ") + std::string(number);
+  }
+  return text;
+}
+
 // What one child run gave.
 struct Run {
   std::int64_t spawned = 0;
@@ -307,6 +328,30 @@ int main(int argc, char *argv[]) {
   row("spawn to first paint", ms(launcherPaint), ms(barePaint), "ms");
   row("spawn to exit (wall, parent)", ms(launcherExit), ms(bareExit), "ms");
   row("peak resident set", launcherPeak / 1024, barePeak / 1024, "MiB");
+
+  // The spread, and the ratio within each pair (its two runs came one right
+  // after the other, so a change of the machine's load between pairs moves
+  // both).
+  const auto valuesOf = [](const std::vector<Run> &runs, auto value) {
+    std::vector<double> values;
+    for (const Run &run : runs)
+      values.push_back(value(run));
+    return values;
+  };
+  std::vector<double> pairTime, pairMemory;
+  for (std::size_t i = 0; i < launcherRuns.size() && i < bareRuns.size(); ++i) {
+    pairTime.push_back(launcherRuns[i].toPaint() / bareRuns[i].toPaint());
+    pairMemory.push_back(peak(launcherRuns[i]) / peak(bareRuns[i]));
+  }
+  std::printf("\nspread (smallest / lower quartile / median / upper quartile / largest):\n");
+  std::printf("  %-34s %s ms\n", "launcher, spawn to first paint",
+              spread(valuesOf(launcherRuns, [](const Run &r) { return r.toPaint(); }), 1e6, 1).c_str());
+  std::printf("  %-34s %s ms\n", "bare, spawn to first paint",
+              spread(valuesOf(bareRuns, [](const Run &r) { return r.toPaint(); }), 1e6, 1).c_str());
+  std::printf("  %-34s %s\n", "time ratio within each pair", spread(pairTime, 1, 3).c_str());
+  std::printf("  %-34s %s MiB\n", "launcher, peak resident set", spread(valuesOf(launcherRuns, peak), 1024, 2).c_str());
+  std::printf("  %-34s %s MiB\n", "bare, peak resident set", spread(valuesOf(bareRuns, peak), 1024, 2).c_str());
+  std::printf("  %-34s %s\n", "memory ratio within each pair", spread(pairMemory, 1, 3).c_str());
 
   // Steps between the marks: median time of each step, and the resident
   // set at its end (from the runs that read it).
