@@ -402,14 +402,14 @@ int main(int argc, char *argv[]) {
     return time;
   };
   part("style", "the Windows style");
-  part("font-database", "filling Qt's font database (fontconfig; the bare program does it too)");
+  part("font-database", "filling Qt's font database (the bare program does it too)");
   part("font-file", "adding fonts/ms_sans_serif.ttf to it");
   part("window-font", "choosing the window font (first font lookup)");
   part("services", "dialogs, program starter, secret store objects");
   part("controls-first", "the main window's controls built alone, first time");
   const double again = part("controls-again", "the same controls built again");
   const double mainWindow = part("main-window", "TfrmMain: controls and start-up sequence (FormCreate)");
-  const double read1 = part("secret-read-1", "  of it: first password read (Secret Service)");
+  const double read1 = part("secret-read-1", "  of it: first password read from the store");
   const double read2 = part("secret-read-2", "  of it: second password read");
   std::printf("  %-16s %8.2f %7s  %s\n", "rest", ms(mainWindow - again - read1 - read2), "",
               "  of it: FormCreate without the store (settings, languages, texts)");
@@ -426,10 +426,9 @@ int main(int argc, char *argv[]) {
     return in;
   });
   const double passwordsPaint = medianOf(passwordRuns, [](const Run &r) { return r.toPaint(); });
-  std::printf(
-      "\npasswords in their fields (ePasswordServer and ePasswordClient, from the Secret Service), median of %d "
-      "fresh launcher processes that end then:\n",
-      pairs);
+  std::printf("\npasswords in their fields (ePasswordServer and ePasswordClient, from %s), median of %d "
+              "fresh launcher processes that end then:\n",
+              Facts().secretStore, pairs);
   std::printf("  %-46s %9.2f ms\n", "spawn to the launcher's first paint", ms(passwordsPaint));
   std::printf("  %-46s %9.2f ms\n", "spawn to both passwords in their fields", ms(passwordsIn));
   std::printf("  %-46s %9.2f ms\n", "bare window's first paint (timed runs above)", ms(barePaint));
