@@ -2,13 +2,20 @@
 # Installs what is missing, builds the start-up benchmark in build-bench/
 # (Release) and runs it: the launcher's window against a bare Qt window with
 # as many widgets, on an X server of its own (Xvfb) and inside a private,
-# real Secret Service that holds the launcher's two passwords.
+# real Secret Service that holds the launcher's two passwords. Then the same
+# for Windows: built by scripts/build-windows.sh in build-bench-windows/ (with
+# VELKRIN_JOBS, default all cores) and
+# run under Wine on the same display, in a fresh Wine prefix whose
+# Credential Manager holds the passwords. The last two lines:
+#   startup ratio: time T, memory M
+#   windows startup ratio: time T, memory M
+#
 #   scripts/bench-startup.sh [PAIRS [WARMUP]]     default 15 pairs, 2 warm-up
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # shellcheck source=packages.sh
 source "$root/scripts/packages.sh"
-"$root/scripts/ensure-packages.sh" "${build_packages[@]}" "${display_packages[@]}"
+"$root/scripts/ensure-packages.sh" "${build_packages[@]}" "${display_packages[@]}" "${wine_packages[@]}"
 
 build=$root/build-bench
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELKRIN_BUILD_TESTS=OFF >/dev/null
@@ -22,6 +29,40 @@ echo "machine: $(nproc) cores, ${cpu:-unknown CPU}, $memory memory"
 # shown.
 # shellcheck source=lib/x-display.sh
 source "$root/scripts/lib/x-display.sh"
-trap x_display_stop EXIT
+# shellcheck source=lib/wine-env.sh
+source "$root/scripts/lib/wine-env.sh"
+work=$(mktemp -d "${TMPDIR:-/tmp}/velkrin-bench.XXXXXX")
+# shellcheck disable=SC2317 # called through the trap
+cleanup() {
+  [[ -z ${WINEPREFIX:-} ]] || wine_env_stop
+  x_display_stop
+  rm -rf "$work"
+}
+trap cleanup EXIT
 x_display_start 1280x1024x24 --no-window-manager
-"$root/scripts/with-secret-service.sh" env QT_QPA_PLATFORM=xcb "$build/bin/bench_startup" "$@"
+
+# Each report is shown as it comes, its ratio line kept for the end.
+report() { tee "$1" | grep -v -E '^(windows )?startup ratio:'; }
+
+echo "== Linux"
+"$root/scripts/with-secret-service.sh" env QT_QPA_PLATFORM=xcb "$build/bin/bench_startup" "$@" | report "$work/linux.txt"
+
+# The Windows build: the launcher's own cross build (the benchmark is part
+# of it), its programs finding Qt's DLLs and the MinGW runtime through
+# WINEPATH as the Windows tests do.
+echo
+echo "== Windows under $(wine --version 2>/dev/null)"
+windows_build=$root/build-bench-windows
+"$root/scripts/build-windows.sh" --no-package "$windows_build" >"$work/windows-build.log" 2>&1 || {
+  cat "$work/windows-build.log" >&2
+  exit 1
+}
+qt=$("$root/scripts/build-windows-deps.sh" | tail -n 1)
+wine_env_start "$work"
+wine_env_boot
+WINEPATH="$(windows_path "$qt/bin");$(windows_path /usr/lib/gcc/x86_64-w64-mingw32/12-posix);$(windows_path /usr/x86_64-w64-mingw32/lib)" \
+  QT_PLUGIN_PATH="$qt/plugins" wine "$windows_build/bin/bench_startup.exe" "$@" | tr -d '\r' | report "$work/windows.txt"
+
+echo
+grep -h -E '^startup ratio:' "$work/linux.txt"
+grep -h -E '^windows startup ratio:' "$work/windows.txt"

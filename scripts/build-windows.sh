@@ -7,18 +7,25 @@
 # which a player unzips into any folder and runs (nothing to install).
 # scripts/make-installer.sh makes the installer from the same files.
 #
-#   scripts/build-windows.sh [--tests] [BUILD_FOLDER]   (default: build-windows-release)
+#   scripts/build-windows.sh [--tests] [--no-package] [BUILD_FOLDER]
+#                                               (default: build-windows-release)
 #
 # --tests also builds the test programs (scripts/test-windows.sh runs them
-# under Wine). Installs what is missing (as root, through apt-get); Qt is
-# built once per machine by scripts/build-windows-deps.sh (about 40 minutes
-# the first time). VELKRIN_JOBS sets the parallelism (default: all cores).
+# under Wine); --no-package stops after the build (the start-up benchmark
+# uses it). Installs what is missing (as root, through apt-get); Qt is built
+# once per machine by scripts/build-windows-deps.sh (about 40 minutes the
+# first time). VELKRIN_JOBS sets the parallelism (default: all cores).
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 tests=OFF
+package=1
 if [[ ${1:-} == --tests ]]; then
   tests=ON
+  shift
+fi
+if [[ ${1:-} == --no-package ]]; then
+  package=0
   shift
 fi
 build=$(realpath -m "${1:-$root/build-windows-release}")
@@ -53,6 +60,10 @@ cmake --build "$build" -j "$jobs" >"$build/build.log" 2>&1 || {
   echo "error: the build failed; the whole log is in $build/build.log" >&2
   exit 1
 }
+if ((!package)); then
+  say "built in $build (no package)"
+  exit 0
+fi
 
 # --- The package -------------------------------------------------------------
 # shellcheck source=lib/version.sh

@@ -12,24 +12,27 @@
 // The launcher side (bench_startup_launcher) starts the real main window and
 // language editor on an executable folder made here: a Setting.ini with every
 // key, written by the main window's own close sequence, the two passwords in
-// the secret store, both shipped languages and the bundled font. Run it
-// inside scripts/with-secret-service.sh, so that the store is a real Secret
-// Service, on an X server (Xvfb) or with QT_QPA_PLATFORM=offscreen:
+// the secret store, both shipped languages and the bundled font. On Linux run
+// it inside scripts/with-secret-service.sh, so that the store is a real
+// Secret Service, on an X server (Xvfb) or with QT_QPA_PLATFORM=offscreen; the
+// Windows build keeps the passwords in the Credential Manager (under Wine:
+// Wine's). On Windows the last line reads "windows startup ratio: ...".
 //
 //   bench_startup [PAIRS [WARMUP]]      default 15 pairs after 2 warm-up pairs
 //
-// Timing: the child reads CLOCK_MONOTONIC once its window has been painted;
-// the time is that reading minus this program's reading just before the
-// spawn. The time to the child's exit (wall time seen here) is shown too.
-// Memory: ru_maxrss of the child from wait4.
+// Timing: the child reads the shared clock (BenchClock.h) once its window has
+// been painted; the time is that reading minus this program's reading just
+// before the start. The time to the child's exit (wall time seen here) is
+// shown too. Memory: the child's peak resident set, as ChildProcess.h gets it.
+
+#include "BenchClock.h"
+#include "ChildProcess.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -38,22 +41,13 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char **environ;
-
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double kTimeTarget = 1.15;
-constexpr double kMemoryTarget = 1.10;
+using startup_bench::Facts;
+using startup_bench::Now;
+
 constexpr int kChildSeconds = 60;
 
 // The executable folder made for the runs, removed also when a run fails.
@@ -68,12 +62,6 @@ fs::path g_folder;
   std::exit(1);
 }
 
-std::int64_t now() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec;
-}
-
 double ms(double ns) { return ns / 1e6; }
 
 double median(std::vector<double> values) {
@@ -84,12 +72,33 @@ double median(std::vector<double> values) {
   return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
+// The spread of values: "smallest / lower quartile / median / upper quartile
+// / largest", each scaled and with the given decimals.
+std::string spread(std::vector<double> values, double scale, int decimals) {
+  if (values.empty())
+    return "-";
+  std::sort(values.begin(), values.end());
+  const auto at = [&values](double fraction) {
+    const double place = fraction * static_cast<double>(values.size() - 1);
+    const auto below = static_cast<std::size_t>(place);
+    const std::size_t above = std::min(below + 1, values.size() - 1);
+    return values[below] + (values[above] - values[below]) * (place - static_cast<double>(below));
+  };
+  std::string text;
+  for (const double fraction : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+    char number[32];
+    std::snprintf(number, sizeof number, "%.*f", decimals, at(fraction) / scale);
+    text += (text.empty() ? "" : " / ") + std::string(number);
+  }
+  return text;
+}
+
 // What one child run gave.
 struct Run {
   std::int64_t spawned = 0;
   std::int64_t exited = 0;
-  long peakKiB = 0;
-  std::map<std::string, std::int64_t> marks; // monotonic ns
+  long long peakKiB = -1;
+  std::map<std::string, std::int64_t> marks; // Now() in ns
   std::map<std::string, long long> markKiB;  // resident set at the mark
   std::map<std::string, std::int64_t> parts; // ns
   std::map<std::string, long long> partKiB;  // resident set growth
@@ -113,69 +122,19 @@ struct Run {
 // collects its standard output, its exit and its peak resident set.
 Run spawn(const fs::path &program, const std::vector<std::string> &arguments,
           const std::vector<std::string> &extraEnvironment = {}) {
-  std::vector<std::string> words{program.string()};
-  words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char *> argv;
-  for (auto &word : words)
-    argv.push_back(word.data());
-  argv.push_back(nullptr);
-  std::vector<std::string> environment = extraEnvironment;
-  for (char **e = environ; *e; ++e)
-    environment.emplace_back(*e);
-  std::vector<char *> envp;
-  for (auto &entry : environment)
-    envp.push_back(entry.data());
-  envp.push_back(nullptr);
-
-  int out[2];
-  if (pipe2(out, O_CLOEXEC) != 0)
-    fail("pipe: " + std::string(std::strerror(errno)));
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-
+  const startup_bench::ChildExit child = startup_bench::RunChild(program, arguments, extraEnvironment, kChildSeconds);
+  if (!child.started)
+    fail("cannot start " + program.string() + ": " + child.problem);
+  if (!child.inTime)
+    fail(program.filename().string() + " did not end within " + std::to_string(kChildSeconds) +
+         " s (a message box waiting for an answer?); its output:\n" + child.output);
+  if (!child.succeeded)
+    fail(program.filename().string() + " failed (" + child.problem + "); its output:\n" + child.output);
   Run run;
-  pid_t pid = 0;
-  run.spawned = now();
-  const int error = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  if (error != 0)
-    fail("cannot start " + program.string() + ": " + std::strerror(error));
-
-  const std::int64_t deadline = run.spawned + std::int64_t{kChildSeconds} * 1'000'000'000;
-  char buffer[4096];
-  for (;;) {
-    pollfd p{out[0], POLLIN, 0};
-    const int left = static_cast<int>(std::max<std::int64_t>(0, (deadline - now()) / 1'000'000));
-    const int ready = poll(&p, 1, left);
-    if (ready == 0) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-      fail(program.filename().string() + " did not end within " + std::to_string(kChildSeconds) +
-           " s (a message box waiting for an answer?); its output:\n" + run.output);
-    }
-    if (ready < 0 && errno == EINTR)
-      continue;
-    const ssize_t got = read(out[0], buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR)
-      continue;
-    if (got <= 0)
-      break;
-    run.output.append(buffer, static_cast<std::size_t>(got));
-  }
-  close(out[0]);
-
-  int status = 0;
-  rusage usage{};
-  while (wait4(pid, &status, 0, &usage) < 0) {
-    if (errno != EINTR)
-      fail("wait4: " + std::string(std::strerror(errno)));
-  }
-  run.exited = now();
-  run.peakKiB = usage.ru_maxrss;
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    fail(program.filename().string() + " failed (status " + std::to_string(status) + "); its output:\n" + run.output);
+  run.spawned = child.spawned;
+  run.exited = child.exited;
+  run.peakKiB = child.peakKiB;
+  run.output = child.output;
 
   std::istringstream lines(run.output);
   for (std::string line; std::getline(lines, line);) {
@@ -190,6 +149,10 @@ Run spawn(const fs::path &program, const std::vector<std::string> &arguments,
     } else if (kind == "part" && (words >> name >> value >> kib)) {
       run.parts[name] = value;
       run.partKiB[name] = kib;
+    } else if (kind == "peak" && (words >> value)) {
+      // The child's own word, where the system keeps no peak past its end.
+      if (run.peakKiB < 0)
+        run.peakKiB = value;
     } else {
       run.lines.push_back(line);
     }
@@ -221,10 +184,9 @@ void copyInto(const fs::path &from, const fs::path &folder) {
 // The executable folder the launcher starts in: what the build puts beside
 // velkrin-launcher (Language/, fonts/), then Setting.ini and the passwords.
 fs::path prepareFolder(const fs::path &binFolder, const fs::path &launcher, std::string &contents) {
-  char pattern[] = "/tmp/velkrin-startup.XXXXXX";
-  if (!mkdtemp(pattern))
-    fail("mkdtemp: " + std::string(std::strerror(errno)));
-  const fs::path folder = pattern;
+  const fs::path folder = startup_bench::MakeRunFolder();
+  if (folder.empty())
+    fail("cannot make a folder among the temporary files");
   g_folder = folder;
   for (const char *language : {"Russian.lng", "English.lng"}) {
     const fs::path file = binFolder / "Language" / language;
@@ -248,12 +210,9 @@ fs::path prepareFolder(const fs::path &binFolder, const fs::path &launcher, std:
 
 std::string platformName() {
   const char *platform = std::getenv("QT_QPA_PLATFORM");
+  const std::string name = platform && *platform ? platform : Facts().qtPlatform;
   const char *display = std::getenv("DISPLAY");
-  if (platform && *platform)
-    return std::string(platform) + (display && std::string(platform) == "xcb" ? std::string(" on ") + display : "");
-  if (display && *display)
-    return std::string("xcb on DISPLAY ") + display;
-  return "Qt's default";
+  return name + (name == "xcb" && display ? std::string(" on DISPLAY ") + display : "");
 }
 
 void row(const char *what, double launcher, double bare, const char *unit) {
@@ -267,14 +226,13 @@ int main(int argc, char *argv[]) {
   const int warmup = argc > 2 ? std::atoi(argv[2]) : 2;
   if (pairs < 1 || warmup < 0)
     fail("usage: bench_startup [PAIRS [WARMUP]]");
-  const char *secretService = std::getenv("VELKRIN_SECRET_SERVICE");
-  if (!secretService || std::string(secretService) != "1")
-    fail("run me inside scripts/with-secret-service.sh, so that the passwords are in a real secret store");
+  if (const std::string problem = startup_bench::SecretStoreProblem(); !problem.empty())
+    fail(problem);
 
   std::error_code error;
-  const fs::path binFolder = fs::read_symlink("/proc/self/exe", error).parent_path();
-  const fs::path launcher = binFolder / "bench_startup_launcher";
-  const fs::path bare = binFolder / "bench_startup_bare";
+  const fs::path binFolder = startup_bench::ThisProgramFolder();
+  const fs::path launcher = binFolder / (std::string("bench_startup_launcher") + Facts().executableSuffix);
+  const fs::path bare = binFolder / (std::string("bench_startup_bare") + Facts().executableSuffix);
   for (const auto &program : {launcher, bare}) {
     if (!fs::exists(program))
       fail(program.string() + " is missing; build the bench_startup target");
@@ -341,8 +299,13 @@ int main(int argc, char *argv[]) {
   const double barePaint = medianOf(bareRuns, [](const Run &r) { return r.toPaint(); });
   const double launcherExit = medianOf(launcherRuns, [](const Run &r) { return r.toExit(); });
   const double bareExit = medianOf(bareRuns, [](const Run &r) { return r.toExit(); });
-  const double launcherPeak = medianOf(launcherRuns, [](const Run &r) { return double(r.peakKiB); });
-  const double barePeak = medianOf(bareRuns, [](const Run &r) { return double(r.peakKiB); });
+  const auto peak = [](const Run &r) {
+    if (r.peakKiB < 0)
+      fail("no peak resident set for a child:\n" + r.output);
+    return double(r.peakKiB);
+  };
+  const double launcherPeak = medianOf(launcherRuns, peak);
+  const double barePeak = medianOf(bareRuns, peak);
   const auto widgets = [](const Run &run) {
     const auto said = linesStartingWith(run, "widgets ");
     std::istringstream words(said.empty() ? "0 0" : said.front());
@@ -354,18 +317,41 @@ int main(int argc, char *argv[]) {
   std::printf("bench_startup: %d launcher / bare pairs after one launcher run that counts its widgets and %d warm-up "
               "pairs, every run a fresh process\n",
               pairs, warmup);
-  std::printf("platform: %s; secret store: the Secret Service of scripts/with-secret-service.sh\n",
-              platformName().c_str());
+  std::printf("platform: %s; secret store: %s\n", platformName().c_str(), Facts().secretStore);
   std::printf("executable folder: %s\n", contents.c_str());
   std::printf("launcher's own widgets by kind (main window and hidden editor): %s\n", kinds.c_str());
   std::printf("widgets at first paint, with Qt's inner ones: launcher %s, bare %s\n",
               widgets(launcherRuns.front()).c_str(), widgets(bareRuns.front()).c_str());
-  std::printf("time: the child's CLOCK_MONOTONIC at its first paint minus the parent's just before the spawn\n");
-  std::printf("memory: the child's peak resident set (ru_maxrss from wait4)\n\n");
+  std::printf("time: %s\n", Facts().clock);
+  std::printf("memory: %s\n\n", Facts().memory);
   std::printf("  %-34s %10s %10s %8s\n", "median", "launcher", "bare", "ratio");
   row("spawn to first paint", ms(launcherPaint), ms(barePaint), "ms");
   row("spawn to exit (wall, parent)", ms(launcherExit), ms(bareExit), "ms");
   row("peak resident set", launcherPeak / 1024, barePeak / 1024, "MiB");
+
+  // The spread, and the ratio within each pair (its two runs came one right
+  // after the other, so a change of the machine's load between pairs moves
+  // both).
+  const auto valuesOf = [](const std::vector<Run> &runs, auto value) {
+    std::vector<double> values;
+    for (const Run &run : runs)
+      values.push_back(value(run));
+    return values;
+  };
+  std::vector<double> pairTime, pairMemory;
+  for (std::size_t i = 0; i < launcherRuns.size() && i < bareRuns.size(); ++i) {
+    pairTime.push_back(launcherRuns[i].toPaint() / bareRuns[i].toPaint());
+    pairMemory.push_back(peak(launcherRuns[i]) / peak(bareRuns[i]));
+  }
+  std::printf("\nspread (smallest / lower quartile / median / upper quartile / largest):\n");
+  std::printf("  %-34s %s ms\n", "launcher, spawn to first paint",
+              spread(valuesOf(launcherRuns, [](const Run &r) { return r.toPaint(); }), 1e6, 1).c_str());
+  std::printf("  %-34s %s ms\n", "bare, spawn to first paint",
+              spread(valuesOf(bareRuns, [](const Run &r) { return r.toPaint(); }), 1e6, 1).c_str());
+  std::printf("  %-34s %s\n", "time ratio within each pair", spread(pairTime, 1, 3).c_str());
+  std::printf("  %-34s %s MiB\n", "launcher, peak resident set", spread(valuesOf(launcherRuns, peak), 1024, 2).c_str());
+  std::printf("  %-34s %s MiB\n", "bare, peak resident set", spread(valuesOf(bareRuns, peak), 1024, 2).c_str());
+  std::printf("  %-34s %s\n", "memory ratio within each pair", spread(pairMemory, 1, 3).c_str());
 
   // Steps between the marks: median time of each step, and the resident
   // set at its end (from the runs that read it).
@@ -416,14 +402,14 @@ int main(int argc, char *argv[]) {
     return time;
   };
   part("style", "the Windows style");
-  part("font-database", "filling Qt's font database (fontconfig; the bare program does it too)");
+  part("font-database", "filling Qt's font database (the bare program does it too)");
   part("font-file", "adding fonts/ms_sans_serif.ttf to it");
   part("window-font", "choosing the window font (first font lookup)");
   part("services", "dialogs, program starter, secret store objects");
   part("controls-first", "the main window's controls built alone, first time");
   const double again = part("controls-again", "the same controls built again");
   const double mainWindow = part("main-window", "TfrmMain: controls and start-up sequence (FormCreate)");
-  const double read1 = part("secret-read-1", "  of it: first password read (Secret Service)");
+  const double read1 = part("secret-read-1", "  of it: first password read from the store");
   const double read2 = part("secret-read-2", "  of it: second password read");
   std::printf("  %-16s %8.2f %7s  %s\n", "rest", ms(mainWindow - again - read1 - read2), "",
               "  of it: FormCreate without the store (settings, languages, texts)");
@@ -440,10 +426,9 @@ int main(int argc, char *argv[]) {
     return in;
   });
   const double passwordsPaint = medianOf(passwordRuns, [](const Run &r) { return r.toPaint(); });
-  std::printf(
-      "\npasswords in their fields (ePasswordServer and ePasswordClient, from the Secret Service), median of %d "
-      "fresh launcher processes that end then:\n",
-      pairs);
+  std::printf("\npasswords in their fields (ePasswordServer and ePasswordClient, from %s), median of %d "
+              "fresh launcher processes that end then:\n",
+              Facts().secretStore, pairs);
   std::printf("  %-46s %9.2f ms\n", "spawn to the launcher's first paint", ms(passwordsPaint));
   std::printf("  %-46s %9.2f ms\n", "spawn to both passwords in their fields", ms(passwordsIn));
   std::printf("  %-46s %9.2f ms\n", "bare window's first paint (timed runs above)", ms(barePaint));
@@ -452,9 +437,9 @@ int main(int argc, char *argv[]) {
 
   const double timeRatio = launcherPaint / barePaint;
   const double memoryRatio = launcherPeak / barePeak;
-  std::printf("\ntargets: time <= %.2f %s, memory <= %.2f %s\n", kTimeTarget,
-              timeRatio <= kTimeTarget ? "met" : "NOT met", kMemoryTarget,
-              memoryRatio <= kMemoryTarget ? "met" : "NOT met");
-  std::printf("startup ratio: time %.3f, memory %.3f\n", timeRatio, memoryRatio);
+  std::printf("\ntargets: time <= %.2f %s, memory <= %.2f %s\n", Facts().timeTarget,
+              timeRatio <= Facts().timeTarget ? "met" : "NOT met", Facts().memoryTarget,
+              memoryRatio <= Facts().memoryTarget ? "met" : "NOT met");
+  std::printf("%s: time %.3f, memory %.3f\n", Facts().ratioLabel, timeRatio, memoryRatio);
   return 0;
 }

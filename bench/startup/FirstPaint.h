@@ -3,9 +3,11 @@
 // What the two programs timed by bench_startup share: the clock, the marks
 // they print for the driver, and the quit at the window's first paint.
 //
-// Every time is CLOCK_MONOTONIC in nanoseconds, the clock the driver reads
-// just before it spawns the program, so "mark paint" minus the spawn time is
-// the time from process start to the first painted frame of the window.
+// Every time is Now() (BenchClock.h), the clock the driver reads just before
+// it spawns the program, so "mark paint" minus the spawn time is the time
+// from process start to the first painted frame of the window.
+
+#include "BenchClock.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -17,38 +19,18 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <unistd.h>
-
 namespace startup_bench {
-
-inline std::int64_t Now() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec;
-}
-
-// The resident set of this process in KiB.
-inline long long ResidentKiB() {
-  std::FILE *statm = std::fopen("/proc/self/statm", "r");
-  long long size = 0;
-  long long resident = -1;
-  if (statm) {
-    if (std::fscanf(statm, "%lld %lld", &size, &resident) != 2)
-      resident = -1;
-    std::fclose(statm);
-  }
-  return resident < 0 ? -1 : resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
 
 // Points in time of one run, printed once the window is painted, so that
 // printing costs the run nothing: "mark NAME NS KIB", the resident set in
-// KiB only when VELKRIN_BENCH_MEMORY=1 (reading it takes time), else -1.
+// KiB only when VELKRIN_BENCH_MEMORY=1 (reading it takes time), else -1;
+// last "peak KIB", the peak resident set of the run (which ends at the first
+// paint), for the platforms where the driver cannot read it itself.
 class Marks {
 public:
   Marks() {
@@ -73,6 +55,7 @@ public:
       std::printf("part %s %lld %lld\n", p.name.c_str(), static_cast<long long>(p.ns), p.kib);
     for (const auto &text : lines_)
       std::printf("%s\n", text.c_str());
+    std::printf("peak %lld\n", PeakKiB());
     std::fflush(stdout);
   }
 
