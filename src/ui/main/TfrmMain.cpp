@@ -15,6 +15,7 @@
 #include "settings/SettingsStore.h"
 #include "ui/ApplicationTitle.h"
 #include "ui/style/Fonts.h"
+#include "ui/widgets/CompletingComboBox.h"
 #include "ui/widgets/OneLineField.h"
 #include "unpack/UnpackCommand.h"
 
