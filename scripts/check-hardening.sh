@@ -3,9 +3,9 @@
 #   Linux (ELF):   position-independent (PIE), RELRO with immediate binding,
 #                  the stack protector (and it names _FORTIFY_SOURCE's
 #                  checked functions in use);
-#   Windows (PE):  ASLR (dynamic base with relocations), DEP (NX compatible)
-#                  and the stack protector; whether it has high-entropy
-#                  addresses is only said (see CMakeLists.txt).
+#   Windows (PE):  ASLR (dynamic base with relocations, high-entropy
+#                  addresses) and DEP (NX compatible); whether it has the
+#                  stack protector is only said (see CMakeLists.txt).
 # The stack protector shows in a stripped executable only as an import, so
 # for a Windows executable whose protector is linked in statically, pass
 # the unstripped build with --symbols.
@@ -50,17 +50,16 @@ case $(head -c 4 "$file" | od -An -tx1 | tr -d ' ') in
 4d5a*) # PE
   headers=$(x86_64-w64-mingw32-objdump --private-headers "$file")
   check "ASLR: dynamic base" grep -q -w 'DYNAMIC_BASE' <<<"$headers"
-  if grep -q -w 'HIGH_ENTROPY_VA' <<<"$headers"; then
-    echo "  ASLR: high-entropy addresses: yes"
-  else
-    echo "  ASLR: high-entropy addresses: no (left out, see CMakeLists.txt)"
-  fi
+  check "ASLR: high-entropy addresses" grep -q -w 'HIGH_ENTROPY_VA' <<<"$headers"
   check "ASLR: relocations kept (.reloc)" grep -q -E '^Entry 5 [0-9a-f]+ [0-9a-f]*[1-9a-f][0-9a-f]* Base Relocation' <<<"$headers"
   check "DEP: NX compatible" grep -q -w 'NX_COMPAT' <<<"$headers"
-  # shellcheck disable=SC2016 # expanded by the inner shell
-  check "stack protector (__stack_chk_fail)" \
-    sh -c 'x86_64-w64-mingw32-objdump --private-headers "$1" | grep -q -w __stack_chk_fail ||
-           x86_64-w64-mingw32-nm "$2" 2>/dev/null | grep -q -w __stack_chk_fail' sh "$file" "$symbols"
+  # Left out for now (see CMakeLists.txt): only said.
+  if x86_64-w64-mingw32-objdump --private-headers "$file" | grep -q -w __stack_chk_fail ||
+    x86_64-w64-mingw32-nm "$symbols" 2>/dev/null | grep -q -w __stack_chk_fail; then
+    echo "  stack protector (__stack_chk_fail): yes"
+  else
+    echo "  stack protector (__stack_chk_fail): no (left out, see CMakeLists.txt)"
+  fi
   ;;
 *)
   echo "error: $file is neither an ELF nor a PE executable" >&2
