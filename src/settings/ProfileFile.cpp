@@ -1,5 +1,7 @@
 #include "settings/ProfileFile.h"
 
+#include "platform/Unicode.h"
+
 #include "settings/ProfileDocument.h"
 
 #include <cstddef>
@@ -16,24 +18,6 @@ char32_t UnitAt(std::string_view bytes, std::size_t at, bool bigEndian) {
   const auto first = static_cast<unsigned char>(bytes[at]);
   const auto second = static_cast<unsigned char>(bytes[at + 1]);
   return bigEndian ? char32_t(first << 8 | second) : char32_t(second << 8 | first);
-}
-
-void AppendUtf8(std::string &out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 void AppendUnit(std::string &out, char32_t unit, bool bigEndian) {
