@@ -25,25 +25,13 @@
 #include <thread>
 #endif
 
+#include "support/WhenModal.h"
+
 using namespace velkrin;
 
 namespace {
 
 QString u(const char *utf8) { return QString::fromUtf8(utf8); }
-
-// Runs answer on the modal window as soon as it is up.
-void whenModal(std::function<void(QWidget *)> answer) {
-  auto *timer = new QTimer;
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, answer] {
-    if (QWidget *modal = QApplication::activeModalWidget()) {
-      timer->stop();
-      timer->deleteLater();
-      answer(modal);
-    }
-  });
-  timer->start();
-}
 
 #ifdef Q_OS_WIN
 // The Windows folder browser is the system's own dialog, not a Qt window:
@@ -149,7 +137,7 @@ private slots:
     QFETCH(QString, shown);
     QString seenTitle, seenText;
     int seenIcon = -1, buttons = -1;
-    whenModal([&](QWidget *modal) {
+    velkrin::testing::WhenModal([&](QWidget *modal) {
       auto *box = qobject_cast<QMessageBox *>(modal);
       QVERIFY(box);
       seenTitle = box->windowTitle();
@@ -209,7 +197,7 @@ private slots:
   void folderChooserCancelled() {
     bool newFolderHidden = false;
     QString title;
-    whenModal([&](QWidget *modal) {
+    velkrin::testing::WhenModal([&](QWidget *modal) {
       auto *dialog = qobject_cast<QFileDialog *>(modal);
       QVERIFY(dialog);
       title = dialog->windowTitle();
@@ -229,7 +217,7 @@ private slots:
     QTemporaryDir dir;
     QDir(dir.path()).mkdir(QStringLiteral("Velkrin"));
     const QString chosen = dir.filePath(QStringLiteral("Velkrin"));
-    whenModal([&](QWidget *modal) {
+    velkrin::testing::WhenModal([&](QWidget *modal) {
       auto *dialog = qobject_cast<QFileDialog *>(modal);
       QVERIFY(dialog);
       QVERIFY(!dialog->selectedFiles().contains(chosen)); // nothing of ours preselected

@@ -17,25 +17,13 @@
 
 #include <functional>
 
+#include "support/WhenModal.h"
+
 using namespace velkrin;
 
 namespace {
 
 QString u(const char *utf8) { return QString::fromUtf8(utf8); }
-
-// Runs answer on the modal window as soon as it is up.
-void whenModal(std::function<void(QWidget *)> answer) {
-  auto *timer = new QTimer;
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, answer] {
-    if (QWidget *modal = QApplication::activeModalWidget()) {
-      timer->stop();
-      timer->deleteLater();
-      answer(modal);
-    }
-  });
-  timer->start();
-}
 
 } // namespace
 
@@ -62,7 +50,7 @@ private slots:
     QFETCH(QString, title);
     QString seenTitle;
     QStringList seenButtons;
-    whenModal([&](QWidget *modal) {
+    velkrin::testing::WhenModal([&](QWidget *modal) {
       auto *box = qobject_cast<QMessageBox *>(modal);
       QVERIFY(box);
       seenTitle = box->windowTitle();
@@ -82,7 +70,7 @@ private slots:
 
   void qtDialogsSpeakTheSystemsLanguage() {
     QStringList seenButtons;
-    whenModal([&](QWidget *modal) {
+    velkrin::testing::WhenModal([&](QWidget *modal) {
       auto *dialog = qobject_cast<QFileDialog *>(modal);
       QVERIFY(dialog);
       auto *buttons = dialog->findChild<QDialogButtonBox *>();
