@@ -68,21 +68,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   std::size_t piecesTotal = 0;
   for (auto &piece : pieces)
     piecesTotal += piece = provider.ConsumeIntegralInRange<std::size_t>(0, 64);
+  const bool feedLast = provider.ConsumeBool();
   const std::string bytes = provider.ConsumeRemainingBytesAsString();
 
   std::vector<std::string> texts;
-  velkrin::LanguageLineSplitter splitter(lineCount, [&](int line, velkrin::AnsiString &&text) {
+  velkrin::LanguageLineSplitter splitter(lineCount, [&](int line, std::string_view text) {
     check(line == static_cast<int>(texts.size()) + 1, "lines out of order");
     check(line <= lineCount, "more lines than wanted");
     check(text.find_first_of("\r\n\x1a") == std::string::npos, "CR, LF or byte 26 in a text");
-    texts.push_back(std::move(text));
+    texts.emplace_back(text);
   });
 
   std::size_t at = 0;
   std::size_t next = 0;
+  bool ended = false;
   do {
     const std::size_t piece = piecesTotal == 0 ? bytes.size() - at : pieces[next++ % pieces.size()];
     const std::size_t length = std::min(piece, bytes.size() - at);
+    if (feedLast && at + length == bytes.size()) {
+      splitter.feedLast(bytes.data() + at, length);
+      ended = true;
+      break;
+    }
     const std::size_t before = texts.size();
     const bool wantsMore = splitter.feed(bytes.data() + at, length);
     check(wantsMore == !splitter.done(), "feed and done disagree");
@@ -90,7 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
           "lines handed over after done");
     at += length;
   } while (at < bytes.size());
-  splitter.finish();
+  if (!ended)
+    splitter.finish();
 
   check(splitter.done(), "not done after finish");
   check(texts.size() == static_cast<std::size_t>(lineCount), "wrong number of lines");

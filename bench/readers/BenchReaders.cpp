@@ -20,6 +20,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -88,13 +89,14 @@ void readFile(const fs::path &file, std::size_t firstLineBytes) {
   const velkrin::WholeFile read = velkrin::ReadWholeFile(file, std::uint64_t{1} << 30);
   if (!read.result.ok())
     fail("cannot read " + file.string() + ": " + read.result.wording);
-  std::array<velkrin::AnsiString, velkrin::kLanguageLineCount> texts;
-  velkrin::LanguageLineSplitter splitter(velkrin::kLanguageLineCount, [&texts](int line, velkrin::AnsiString &&text) {
-    texts[static_cast<std::size_t>(line - 1)] = std::move(text);
+  // The texts are views of the bytes read, as the reader hands them on to
+  // the conversion to Unicode; their lengths show the split was right.
+  std::array<std::size_t, velkrin::kLanguageLineCount> lengths{};
+  velkrin::LanguageLineSplitter splitter(velkrin::kLanguageLineCount, [&lengths](int line, std::string_view text) {
+    lengths[static_cast<std::size_t>(line - 1)] = text.size();
   });
-  splitter.feed(read.bytes.data(), read.bytes.size());
-  splitter.finish();
-  if (texts[0].size() != firstLineBytes)
+  splitter.feedLast(read.bytes.data(), read.bytes.size());
+  if (lengths[0] != firstLineBytes)
     fail("wrong first line in " + file.string());
 }
 

@@ -5,6 +5,7 @@
 #include "platform/Files.h"
 
 #include <cstdint>
+#include <string_view>
 #include <utility>
 
 namespace velkrin {
@@ -27,9 +28,8 @@ IoResult ReadLanguageLines(const std::filesystem::path &path, int lineCount,
   if (!file.result.ok())
     return file.result;
   LanguageLineSplitter splitter(lineCount,
-                                [&onLine](int line, AnsiString &&text) { onLine(line, Utf16FromAnsi(text)); });
-  splitter.feed(file.bytes.data(), file.bytes.size());
-  splitter.finish();
+                                [&onLine](int line, std::string_view text) { onLine(line, Utf16FromAnsi(text)); });
+  splitter.feedLast(file.bytes.data(), file.bytes.size());
   return IoResult::success();
 }
 

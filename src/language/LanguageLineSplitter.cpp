@@ -20,28 +20,47 @@ const char *find(const char *begin, const char *end, char byte) {
 LanguageLineSplitter::LanguageLineSplitter(int lineCount, Sink onLine)
     : lineCount_(lineCount), onLine_(std::move(onLine)) {}
 
-bool LanguageLineSplitter::feed(const char *data, std::size_t size) {
+bool LanguageLineSplitter::feed(const char *data, std::size_t size) { return take(data, size, false); }
+
+void LanguageLineSplitter::feedLast(const char *data, std::size_t size) {
+  take(data, size, true);
+  finish();
+}
+
+void LanguageLineSplitter::finish() {
+  while (!done())
+    handOverGathered();
+}
+
+bool LanguageLineSplitter::take(const char *data, std::size_t size, bool last) {
   const char *at = data;
   const char *const end = data + size;
   while (at < end && !done()) {
     const char *const lineEnd = find(at, end, '\n');
     const char *const pieceEnd = lineEnd ? lineEnd : end;
+    const bool lineComplete = lineEnd || last;
+    const char *const stop = skipping_ ? nullptr : find(at, pieceEnd, kEndOfText);
+    const char *const textEnd = stop ? stop : pieceEnd;
+    if (lineComplete && text_.empty() && !skipping_) {
+      // The whole line is here: hand it over where it lies, unless a CR
+      // other than the one before its end has to be dropped.
+      const char *const cr = find(at, textEnd, '\r');
+      if (!cr || cr + 1 == textEnd) {
+        handOver(std::string_view(at, static_cast<std::size_t>((cr ? cr : textEnd) - at)));
+        at = pieceEnd + (lineEnd ? 1 : 0);
+        continue;
+      }
+    }
     if (!skipping_) {
-      const char *const stop = find(at, pieceEnd, kEndOfText);
-      appendWithoutCr(at, stop ? stop : pieceEnd);
+      appendWithoutCr(at, textEnd);
       skipping_ = stop != nullptr;
     }
     if (!lineEnd)
       break;
-    handOver();
+    handOverGathered();
     at = lineEnd + 1;
   }
   return !done();
-}
-
-void LanguageLineSplitter::finish() {
-  while (!done())
-    handOver();
 }
 
 void LanguageLineSplitter::appendWithoutCr(const char *begin, const char *end) {
@@ -62,11 +81,15 @@ void LanguageLineSplitter::appendWithoutCr(const char *begin, const char *end) {
   }
 }
 
-void LanguageLineSplitter::handOver() {
+void LanguageLineSplitter::handOver(std::string_view text) {
+  skipping_ = false;
+  onLine_(next_++, text);
+}
+
+void LanguageLineSplitter::handOverGathered() {
   AnsiString text;
   text.swap(text_);
-  skipping_ = false;
-  onLine_(next_++, std::move(text));
+  handOver(text);
 }
 
 } // namespace velkrin

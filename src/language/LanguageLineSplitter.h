@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <string_view>
 
 namespace velkrin {
 
@@ -16,10 +17,13 @@ namespace velkrin {
 // - at the end of the input the line being read is handed over, then empty
 //   texts for the lines the input did not reach.
 // Each text is handed to onLine (1-based line number) as soon as its line
-// end has been seen. Only the line being read is held.
+// end has been seen. The text is valid only during the call: where a line
+// lies whole in the bytes given and holds no CR to drop, it is a view of
+// those bytes, so a long line is never copied; otherwise it is the line
+// gathered across pieces. Only the line being read is held.
 class LanguageLineSplitter {
 public:
-  using Sink = std::function<void(int line, AnsiString &&text)>;
+  using Sink = std::function<void(int line, std::string_view text)>;
 
   LanguageLineSplitter(int lineCount, Sink onLine);
 
@@ -27,24 +31,26 @@ public:
   // handed over: the rest of the input is not needed (and is ignored if fed).
   bool feed(const char *data, std::size_t size);
 
+  // Takes the last bytes of the input and hands over the remaining lines:
+  // feed() and finish() in one, where a last line without a line end is
+  // also handed over as a view.
+  void feedLast(const char *data, std::size_t size);
+
   // The input has ended: hands over the remaining lines.
   void finish();
 
   bool done() const { return next_ > lineCount_; }
 
-  // The number of the line being read and its text so far. A reader that
-  // knows how long the line can still get may make room for it at once.
-  int lineNumber() const { return next_; }
-  AnsiString &pendingText() { return text_; }
-
 private:
+  bool take(const char *data, std::size_t size, bool last);
   void appendWithoutCr(const char *begin, const char *end);
-  void handOver();
+  void handOver(std::string_view text);
+  void handOverGathered();
 
   int lineCount_;
   Sink onLine_;
   int next_ = 1;          // number of the line being read
-  AnsiString text_;       // its text so far
+  AnsiString text_;       // its text gathered so far from earlier pieces
   bool skipping_ = false; // a byte 26 was seen in it
 };
 

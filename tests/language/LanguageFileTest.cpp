@@ -14,6 +14,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -173,23 +174,30 @@ INSTANTIATE_TEST_SUITE_P(Bytes, ReadLanguageFileTest, ::testing::ValuesIn(kReadC
                          [](const auto &info) { return std::string(info.param.name); });
 
 // The splitter behind the reader gives the same texts however the bytes are
-// cut into pieces.
+// cut into pieces, and whether the input ends with finish() or with the last
+// piece given to feedLast() (the reader's way, which hands over views).
+enum class Ending { Finish, FeedLast };
+
 class LanguageLineSplitterTest : public ::testing::TestWithParam<ReadCase> {
 protected:
-  static ByteTexts split(const std::string &bytes, const std::vector<std::size_t> &cuts) {
+  static ByteTexts split(const std::string &bytes, const std::vector<std::size_t> &cuts, Ending ending) {
     ByteTexts texts = staleTexts();
     int expectedLine = 1;
-    LanguageLineSplitter splitter(kLanguageLineCount, [&](int line, AnsiString &&text) {
+    LanguageLineSplitter splitter(kLanguageLineCount, [&](int line, std::string_view text) {
       EXPECT_EQ(line, expectedLine++);
-      texts.at(static_cast<std::size_t>(line - 1)) = std::move(text);
+      texts.at(static_cast<std::size_t>(line - 1)) = std::string(text);
     });
     std::size_t from = 0;
     for (const std::size_t cut : cuts) {
       splitter.feed(bytes.data() + from, cut - from);
       from = cut;
     }
-    splitter.feed(bytes.data() + from, bytes.size() - from);
-    splitter.finish();
+    if (ending == Ending::FeedLast) {
+      splitter.feedLast(bytes.data() + from, bytes.size() - from);
+    } else {
+      splitter.feed(bytes.data() + from, bytes.size() - from);
+      splitter.finish();
+    }
     EXPECT_EQ(expectedLine, kLanguageLineCount + 1);
     return texts;
   }
@@ -200,9 +208,11 @@ TEST_P(LanguageLineSplitterTest, AnyCutsGiveTheSameTexts) {
   const std::size_t size = c.bytes.size();
   // Two cuts (empty pieces included) where that stays quick, one elsewhere.
   const bool twoCuts = size <= 100;
-  for (std::size_t first = 0; first <= size; ++first)
-    for (std::size_t second = twoCuts ? first : size; second <= size; ++second)
-      ASSERT_EQ(split(c.bytes, {first, second}), c.texts) << "cut at " << first << " and " << second;
+  for (const Ending ending : {Ending::Finish, Ending::FeedLast})
+    for (std::size_t first = 0; first <= size; ++first)
+      for (std::size_t second = twoCuts ? first : size; second <= size; ++second)
+        ASSERT_EQ(split(c.bytes, {first, second}, ending), c.texts)
+            << "cut at " << first << " and " << second << (ending == Ending::FeedLast ? ", fed last" : "");
 }
 
 TEST_P(LanguageLineSplitterTest, ByteByByte) {
@@ -210,7 +220,8 @@ TEST_P(LanguageLineSplitterTest, ByteByByte) {
   std::vector<std::size_t> cuts;
   for (std::size_t i = 1; i < c.bytes.size(); ++i)
     cuts.push_back(i);
-  EXPECT_EQ(split(c.bytes, cuts), c.texts);
+  EXPECT_EQ(split(c.bytes, cuts, Ending::Finish), c.texts);
+  EXPECT_EQ(split(c.bytes, cuts, Ending::FeedLast), c.texts);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bytes, LanguageLineSplitterTest, ::testing::ValuesIn(kReadCases),
@@ -218,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(Bytes, LanguageLineSplitterTest, ::testing::ValuesIn(kR
 
 TEST(LanguageLineSplitter, StopsOnceTheWantedLinesAreHandedOver) {
   std::vector<std::string> seen;
-  LanguageLineSplitter splitter(2, [&](int, AnsiString &&text) { seen.push_back(text); });
+  LanguageLineSplitter splitter(2, [&](int, std::string_view text) { seen.emplace_back(text); });
   EXPECT_TRUE(splitter.feed("a\r\nb", 4));
   EXPECT_FALSE(splitter.done());
   EXPECT_FALSE(splitter.feed("\r\nc\r\n", 5));
@@ -226,6 +237,20 @@ TEST(LanguageLineSplitter, StopsOnceTheWantedLinesAreHandedOver) {
   EXPECT_FALSE(splitter.feed("d\n", 2));
   splitter.finish();
   EXPECT_EQ(seen, (std::vector<std::string>{"a", "b"}));
+}
+
+// A long line is handed on where it lies in the bytes read, never copied:
+// a language file's texts are short, but a stray big file must not cost a
+// second buffer of its size.
+TEST(LanguageLineSplitter, HandsOverLinesWhereTheyLie) {
+  const std::string bytes = "first\r\nsecond\nthird";
+  std::vector<const char *> starts;
+  LanguageLineSplitter splitter(4, [&](int, std::string_view text) { starts.push_back(text.data()); });
+  splitter.feedLast(bytes.data(), bytes.size());
+  ASSERT_EQ(starts.size(), 4u);
+  EXPECT_EQ(starts[0], bytes.data());
+  EXPECT_EQ(starts[1], bytes.data() + 7);
+  EXPECT_EQ(starts[2], bytes.data() + 14);
 }
 
 // The windows get the texts as Unicode and give them back so: the module
