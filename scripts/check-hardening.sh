@@ -4,8 +4,7 @@
 #                  the stack protector (and it names _FORTIFY_SOURCE's
 #                  checked functions in use);
 #   Windows (PE):  ASLR (dynamic base with relocations, high-entropy
-#                  addresses) and DEP (NX compatible); whether it has the
-#                  stack protector is only said (see CMakeLists.txt).
+#                  addresses), DEP (NX compatible) and the stack protector.
 # The stack protector shows in a stripped executable only as an import, so
 # for a Windows executable whose protector is linked in statically, pass
 # the unstripped build with --symbols.
@@ -53,13 +52,12 @@ case $(head -c 4 "$file" | od -An -tx1 | tr -d ' ') in
   check "ASLR: high-entropy addresses" grep -q -w 'HIGH_ENTROPY_VA' <<<"$headers"
   check "ASLR: relocations kept (.reloc)" grep -q -E '^Entry 5 [0-9a-f]+ [0-9a-f]*[1-9a-f][0-9a-f]* Base Relocation' <<<"$headers"
   check "DEP: NX compatible" grep -q -w 'NX_COMPAT' <<<"$headers"
-  # Left out for now (see CMakeLists.txt): only said.
-  if x86_64-w64-mingw32-objdump --private-headers "$file" | grep -q -w __stack_chk_fail ||
-    x86_64-w64-mingw32-nm "$symbols" 2>/dev/null | grep -q -w __stack_chk_fail; then
-    echo "  stack protector (__stack_chk_fail): yes"
-  else
-    echo "  stack protector (__stack_chk_fail): no (left out, see CMakeLists.txt)"
-  fi
+  # Imported from libssp-0.dll, or linked in (then only the symbols show it).
+  protector() {
+    grep -q -w __stack_chk_fail <<<"$headers" ||
+      x86_64-w64-mingw32-nm "$symbols" 2>/dev/null | grep -q -w __stack_chk_fail
+  }
+  check "stack protector (__stack_chk_fail)" protector
   ;;
 *)
   echo "error: $file is neither an ELF nor a PE executable" >&2

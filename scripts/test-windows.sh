@@ -176,7 +176,13 @@ else
   else
     echo "the packaged launcher started the game in $(sed -n 1p "$game/started.txt") with: $expected"
   fi
-  # Closing the window writes the settings beside the executable.
+  # Closing the window writes the settings beside the executable. The player
+  # comes back to the launcher from the game with a click on its window (on
+  # the heading, which does nothing else): the game was the active program,
+  # and on this display without a window manager Wine makes the launcher's
+  # window active again only on a click, not on the keyboard focus alone.
+  xdotool mousemove --window "$window" 60 34 click 1
+  sleep 0.5
   xdotool windowfocus --sync "$window" key alt+F4
   for _ in $(seq 100); do xdotool search --onlyvisible --name '^Launcher Velkrin Build 2215$' >/dev/null || break; sleep 0.1; done
   if grep -q '^\[ClientOptions\]' "$launcher/Setting.ini" 2>/dev/null; then
