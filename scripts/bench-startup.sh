@@ -53,7 +53,7 @@ echo "== Linux"
 echo
 echo "== Windows under $(wine --version 2>/dev/null)"
 windows_build=$root/build-bench-windows
-"$root/scripts/build-windows.sh" --no-package "$windows_build" >"$work/windows-build.log" 2>&1 || {
+"$root/scripts/build-windows.sh" --benchmarks --no-package "$windows_build" >"$work/windows-build.log" 2>&1 || {
   cat "$work/windows-build.log" >&2
   exit 1
 }

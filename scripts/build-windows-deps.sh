@@ -16,6 +16,9 @@
 # Windows styles are built: what the launcher and its tests use.
 # About 40 minutes on two cores; VELKRIN_JOBS sets the parallelism.
 set -euo pipefail
+# Qt is kept whole in its own cache: its objects stay out of the compiler
+# cache the test command may have set up.
+unset CMAKE_C_COMPILER_LAUNCHER CMAKE_CXX_COMPILER_LAUNCHER
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cache=${VELKRIN_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/velkrin-launcher}

@@ -7,27 +7,32 @@
 # which a player unzips into any folder and runs (nothing to install).
 # scripts/make-installer.sh makes the installer from the same files.
 #
-#   scripts/build-windows.sh [--tests] [--no-package] [BUILD_FOLDER]
+#   scripts/build-windows.sh [--tests] [--benchmarks] [--no-package] [BUILD_FOLDER]
 #                                               (default: build-windows-release)
 #
 # --tests also builds the test programs (scripts/test-windows.sh runs them
-# under Wine); --no-package stops after the build (the start-up benchmark
-# uses it). Installs what is missing (as root, through apt-get); Qt is built
+# under Wine); --benchmarks the benchmark programs (the start-up benchmark
+# uses it, with --no-package, which stops after the build). Installs what is missing (as root, through apt-get); Qt is built
 # once per machine by scripts/build-windows-deps.sh (about 40 minutes the
 # first time). VELKRIN_JOBS sets the parallelism (default: all cores).
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 tests=OFF
+benchmarks=OFF
 package=1
-if [[ ${1:-} == --tests ]]; then
-  tests=ON
+while [[ ${1:-} == --* ]]; do
+  case $1 in
+    --tests) tests=ON ;;
+    --benchmarks) benchmarks=ON ;;
+    --no-package) package=0 ;;
+    *)
+      echo "error: unknown option $1" >&2
+      exit 2
+      ;;
+  esac
   shift
-fi
-if [[ ${1:-} == --no-package ]]; then
-  package=0
-  shift
-fi
+done
 build=$(realpath -m "${1:-$root/build-windows-release}")
 jobs=${VELKRIN_JOBS:-$(nproc)}
 started=$SECONDS
@@ -50,7 +55,7 @@ cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_PREFIX_PATH="$qt" \
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-  -DVELKRIN_BUILD_TESTS="$tests" >"$build/configure.log" 2>&1 || {
+  -DVELKRIN_BUILD_TESTS="$tests" -DVELKRIN_BUILD_BENCHMARKS="$benchmarks" >"$build/configure.log" 2>&1 || {
   cat "$build/configure.log" >&2
   exit 1
 }

@@ -13,6 +13,7 @@ build_packages=(
 test_packages=(
   googletest libgtest-dev
   clang-format
+  ccache # the compiler cache kept between runs (scripts/lib/compiler-cache.sh)
   xvfb xauth x11-utils xdotool openbox # the installed launcher started once
   at-spi2-core python3-pyatspi         # the launcher read through AT-SPI, as a screen reader reads it
 )

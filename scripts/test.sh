@@ -12,31 +12,43 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 started=$SECONDS
+section() { echo "== [$((SECONDS - started)) s] $*"; }
 # shellcheck source=packages.sh
 source "$root/scripts/packages.sh"
 "$root/scripts/ensure-packages.sh" "${build_packages[@]}" "${test_packages[@]}" "${package_packages[@]}"
 
 "$root/scripts/check-format.sh"
 
+# Compiled objects are kept between runs outside the clone (ccache, beside
+# the cross-built Qt), so a run on a fresh clone compiles only what changed
+# since this machine's last run. Paths inside the clone are hashed relative
+# to it and the build folder is left out of the hash, so another clone hits
+# the same objects (whose debug information then names the folders of the
+# clone that first compiled them).
+# shellcheck source=lib/compiler-cache.sh
+source "$root/scripts/lib/compiler-cache.sh"
+compiler_cache_start "$root"
+
 build=$root/build-tests
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug "${compiler_cache_options[@]}"
 cmake --build "$build" -j "$(nproc)"
 
 # The session test of both builds leaves its Setting.ini here.
 sessions=$(mktemp -d "${TMPDIR:-/tmp}/velkrin-sessions.XXXXXX")
 trap 'rm -rf "$sessions"' EXIT
 
-echo "== Linux tests"
+section "Linux tests"
 "$root/scripts/with-secret-service.sh" \
   env VELKRIN_SESSION_OUT="$sessions" \
   ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 300
 
-echo "== Linux tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer"
+section "Linux tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer"
 # A use after free, an overflow or undefined behaviour fails the run instead
 # of passing by luck. Leak reports are off: Qt, GLib and the Secret Service
-# client keep memory until the process ends by design.
+# client keep memory until the process ends by design. The benchmarks, built
+# and compiled above, are not built again here.
 asan=$root/build-asan
-cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELKRIN_BUILD_BENCHMARKS=OFF "${compiler_cache_options[@]}" \
   -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
 cmake --build "$asan" -j "$(nproc)"
@@ -44,17 +56,18 @@ cmake --build "$asan" -j "$(nproc)"
   env ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$asan" --output-on-failure -j "$(nproc)" --timeout 600
 
-echo "== the Debian package: build, install, start, remove"
+section "the Debian package: build, install, start, remove"
 "$root/scripts/test-package.sh"
 
-echo "== Windows build, its tests and its package under Wine"
+section "Windows build, its tests and its package under Wine"
 VELKRIN_SESSION_OUT=$sessions "$root/scripts/test-windows.sh" "$root/build-windows"
 
-echo "== the same session's Setting.ini from the Linux and the Windows build"
+section "the same session's Setting.ini from the Linux and the Windows build"
 cmp "$sessions/Setting-linux.ini" "$sessions/Setting-windows.ini"
 echo "identical ($(wc -c <"$sessions/Setting-linux.ini") bytes)"
 
-echo "== Windows programs started from Linux through the real Wine"
+section "Windows programs started from Linux through the real Wine"
 "$root/scripts/test-real-wine.sh" "$build" "$root/build-windows"
 
+compiler_cache_report
 echo "== all tests passed in $((SECONDS - started)) s"
