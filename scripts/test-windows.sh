@@ -177,10 +177,12 @@ else
     echo "the packaged launcher started the game in $(sed -n 1p "$game/started.txt") with: $expected"
   fi
   # Closing the window writes the settings beside the executable. The player
-  # comes back to the launcher from the game with a click on its window (on
-  # the heading, which does nothing else): the game was the active program,
-  # and on this display without a window manager Wine makes the launcher's
-  # window active again only on a click, not on the keyboard focus alone.
+  # comes back to the launcher once the game has ended, with a click on its
+  # window (on the heading, which does nothing else): the game was the
+  # active program, and on this display without a window manager Wine makes
+  # the launcher's window active again only on a click, not on the keyboard
+  # focus alone; a click before the game has ended can be undone by its end.
+  for _ in $(seq 100); do pgrep -f 'xr_3da[.]exe' >/dev/null || break; sleep 0.1; done
   xdotool mousemove --window "$window" 60 34 click 1
   sleep 0.5
   xdotool windowfocus --sync "$window" key alt+F4
