@@ -60,14 +60,6 @@ private:
   std::size_t nextLf_ = kUnknown;
 };
 
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && IsProfileBlank(text.front()))
-    text.remove_prefix(1);
-  while (!text.empty() && IsProfileBlank(text.back()))
-    text.remove_suffix(1);
-  return text;
-}
-
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::string LowerAscii(std::string_view text) {
@@ -126,7 +118,7 @@ std::optional<KeyText> SplitKeyLine(std::string_view content) {
   const std::size_t equals = content.find('=');
   if (equals == std::string_view::npos)
     return std::nullopt;
-  return KeyText{Trim(content.substr(0, equals)), Trim(content.substr(equals + 1))};
+  return KeyText{TrimProfileBlanks(content.substr(0, equals)), TrimProfileBlanks(content.substr(equals + 1))};
 }
 
 // FNV-1a over the name with ASCII letters in lower case.
@@ -154,6 +146,18 @@ ProfileEncoding DetectProfileEncoding(std::string_view file) {
 }
 
 bool IsProfileBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r') || c == '\x1A'; }
+
+std::string_view TrimProfileBlanks(std::string_view text) {
+  while (!text.empty() && IsProfileBlank(text.front()))
+    text.remove_prefix(1);
+  while (!text.empty() && IsProfileBlank(text.back()))
+    text.remove_suffix(1);
+  return text;
+}
+
+bool SameProfileName(std::string_view a, std::string_view b) {
+  return EqualIgnoringAsciiCase(TrimProfileBlanks(a), TrimProfileBlanks(b));
+}
 
 std::string EncodeProfileValue(std::string_view value) {
   const bool needsQuotes = !value.empty() && (IsProfileBlank(value.front()) || IsProfileBlank(value.back()) ||
@@ -194,7 +198,7 @@ void ProfileDocument::IndexSections() const {
   LineScanner lines(file, ByteOrderMarkLength(file), file.size());
   LineSpan line;
   while (lines.Next(line)) {
-    const std::string_view content = Trim(file.substr(line.begin, line.contentEnd - line.begin));
+    const std::string_view content = TrimProfileBlanks(file.substr(line.begin, line.contentEnd - line.begin));
     if (content.empty())
       continue;
     const std::size_t close = content.front() == '[' ? content.rfind(']') : std::string_view::npos;
@@ -202,7 +206,7 @@ void ProfileDocument::IndexSections() const {
       if (current != kNone)
         sections_[current].bodyEnd = line.begin;
       current = kNone;
-      const std::string_view name = Trim(content.substr(1, close - 1));
+      const std::string_view name = TrimProfileBlanks(content.substr(1, close - 1));
       if (sectionIndex_.try_emplace(LowerAscii(name), sections_.size()).second) {
         current = sections_.size();
         Section section;
@@ -227,7 +231,7 @@ void ProfileDocument::IndexKeys(const Section &section) const {
   LineScanner lines(file, section.bodyBegin, section.bodyEnd);
   LineSpan line;
   while (lines.Next(line)) {
-    const std::string_view content = Trim(file.substr(line.begin, line.contentEnd - line.begin));
+    const std::string_view content = TrimProfileBlanks(file.substr(line.begin, line.contentEnd - line.begin));
     if (content.empty())
       continue;
     if (const std::optional<KeyText> key = SplitKeyLine(content); key && !key->name.empty())
@@ -243,12 +247,12 @@ void ProfileDocument::IndexKeys(const Section &section) const {
 
 const ProfileDocument::Section *ProfileDocument::FindSection(std::string_view name) const {
   IndexSections();
-  const auto found = sectionIndex_.find(LowerAscii(Trim(name)));
+  const auto found = sectionIndex_.find(LowerAscii(TrimProfileBlanks(name)));
   return found == sectionIndex_.end() ? nullptr : &sections_[found->second];
 }
 
 std::optional<ProfileDocument::KeyLine> ProfileDocument::FindKey(const Section &section, std::string_view key) const {
-  key = Trim(key);
+  key = TrimProfileBlanks(key);
   if (key.empty())
     return std::nullopt;
   IndexKeys(section);
@@ -262,7 +266,7 @@ std::optional<ProfileDocument::KeyLine> ProfileDocument::FindKey(const Section &
     LineScanner lines(file, candidate->lineBegin, section.bodyEnd);
     LineSpan line;
     lines.Next(line);
-    const std::string_view content = Trim(file.substr(line.begin, line.contentEnd - line.begin));
+    const std::string_view content = TrimProfileBlanks(file.substr(line.begin, line.contentEnd - line.begin));
     const std::optional<KeyText> text = SplitKeyLine(content);
     if (text && EqualIgnoringAsciiCase(text->name, key))
       return KeyLine{line.begin, line.end, text->name, text->value};
@@ -286,8 +290,8 @@ bool ProfileDocument::Has(std::string_view section, std::string_view key) const 
 }
 
 bool ProfileDocument::CanStand(std::string_view section, std::string_view key, std::string_view value) {
-  section = Trim(section);
-  key = Trim(key);
+  section = TrimProfileBlanks(section);
+  key = TrimProfileBlanks(key);
   return !key.empty() && key.front() != '[' && key.find('=') == std::string_view::npos && !HasLineBreak(key) &&
          !HasLineBreak(section) && !HasLineBreak(value);
 }
@@ -339,9 +343,9 @@ ProfileDocument::PiecewiseEdit ProfileDocument::WithChangesInPieces(const std::v
   {
     std::unordered_set<std::string> seen;
     for (auto change = changes.rbegin(); change != changes.rend(); ++change) {
-      std::string name = LowerAscii(Trim(change->section));
+      std::string name = LowerAscii(TrimProfileBlanks(change->section));
       name += '\n'; // no name holds a line break
-      name += LowerAscii(Trim(change->key));
+      name += LowerAscii(TrimProfileBlanks(change->key));
       if (seen.insert(std::move(name)).second)
         last.push_back(&*change);
     }
@@ -362,8 +366,8 @@ ProfileDocument::PiecewiseEdit ProfileDocument::WithChangesInPieces(const std::v
   std::size_t added = 0;
 
   for (const Change *change : last) {
-    const std::string_view section = Trim(change->section);
-    const std::string_view key = Trim(change->key);
+    const std::string_view section = TrimProfileBlanks(change->section);
+    const std::string_view key = TrimProfileBlanks(change->key);
     const Section *found = FindSection(section);
     if (found) {
       if (const std::optional<KeyLine> line = FindKey(*found, key)) {

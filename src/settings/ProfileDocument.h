@@ -168,6 +168,13 @@ private:
 // Whether the profile reader counts `c` as a blank around names and values.
 bool IsProfileBlank(char c);
 
+// `text` without the blanks the profile reader drops around names and values.
+std::string_view TrimProfileBlanks(std::string_view text);
+
+// Whether two section or key names name the same one for the profile reader:
+// blanks around them left out, ASCII letters in either case.
+bool SameProfileName(std::string_view a, std::string_view b);
+
 // The value as written into the file for `value`: enclosed in double quotes
 // when a reader would otherwise get it back changed, else unchanged.
 std::string EncodeProfileValue(std::string_view value);

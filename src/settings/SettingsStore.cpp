@@ -31,28 +31,6 @@ struct PendingChange {
   std::optional<std::string> value; // nothing: delete the key
 };
 
-bool IsBlank(char c) { return IsProfileBlank(c); }
-
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front()))
-    text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back()))
-    text.remove_suffix(1);
-  return text;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-  a = Trimmed(a);
-  b = Trimmed(b);
-  if (a.size() != b.size())
-    return false;
-  const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (lower(a[i]) != lower(b[i]))
-      return false;
-  return true;
-}
-
 bool FitsCodePage(std::string_view text) { return Utf8FromAnsi(AnsiFromUtf8(text)) == text; }
 
 } // namespace
@@ -79,7 +57,7 @@ struct SettingsStore::Impl {
 
   const PendingChange *FindPending(std::string_view section, std::string_view key) const {
     for (auto change = pending.rbegin(); change != pending.rend(); ++change)
-      if (SameName(change->section, section) && SameName(change->key, key))
+      if (SameProfileName(change->section, section) && SameProfileName(change->key, key))
         return &*change;
     return nullptr;
   }
@@ -125,7 +103,7 @@ struct SettingsStore::Impl {
 
   void Forget(std::string_view section, std::string_view key) {
     std::erase_if(pending, [&](const PendingChange &change) {
-      return SameName(change.section, section) && SameName(change.key, key);
+      return SameProfileName(change.section, section) && SameProfileName(change.key, key);
     });
   }
 
