@@ -106,7 +106,7 @@ const char *const kFirstSaveFile = "Russian.lng";
 } // namespace
 
 TfrmLanguageEditor::TfrmLanguageEditor(MessageBoxes &boxes, FileDialogs &dialogs, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_boxes(boxes), m_dialogs(dialogs) {
+    : QWidget(parent, Qt::Window), boxes_(boxes), dialogs_(dialogs) {
   setObjectName(QStringLiteral("frmLanguageEditor"));
   setWindowTitle(QStringLiteral("frmLanguageEditor"));
   // Closing only hides the window, and an open editor does not keep the
@@ -122,31 +122,31 @@ TfrmLanguageEditor::TfrmLanguageEditor(MessageBoxes &boxes, FileDialogs &dialogs
   layout->setSpacing(0);
 
   createToolBar();
-  layout->addWidget(m_tbEditor);
+  layout->addWidget(tbEditor_);
 
-  m_sbMain = new QScrollArea(this);
-  m_sbMain->setObjectName(QStringLiteral("sbMain"));
-  m_sbMain->setFocusPolicy(Qt::NoFocus);
-  m_sbMain->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  m_sbMain->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  m_sbMain->setWidgetResizable(true);
-  layout->addWidget(m_sbMain, 1);
+  sbMain_ = new QScrollArea(this);
+  sbMain_->setObjectName(QStringLiteral("sbMain"));
+  sbMain_->setFocusPolicy(Qt::NoFocus);
+  sbMain_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  sbMain_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  sbMain_->setWidgetResizable(true);
+  layout->addWidget(sbMain_, 1);
   createFields();
 
-  m_saveDialogFile = text(kFirstSaveFile);
+  saveDialogFile_ = text(kFirstSaveFile);
 
   move(kWindowPosition);
   resize(kOuterSize - kAssumedFrame);
 }
 
 void TfrmLanguageEditor::createToolBar() {
-  m_tbEditor = new QToolBar(this);
-  m_tbEditor->setObjectName(QStringLiteral("tbEditor"));
-  m_tbEditor->setFixedHeight(kToolBarHeight);
-  m_tbEditor->setMovable(false);
-  m_tbEditor->setFloatable(false);
-  m_tbEditor->setIconSize(QSize(16, 16));
-  m_tbEditor->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  tbEditor_ = new QToolBar(this);
+  tbEditor_->setObjectName(QStringLiteral("tbEditor"));
+  tbEditor_->setFixedHeight(kToolBarHeight);
+  tbEditor_->setMovable(false);
+  tbEditor_->setFloatable(false);
+  tbEditor_->setIconSize(QSize(16, 16));
+  tbEditor_->setToolButtonStyle(Qt::ToolButtonIconOnly);
 
   // The pictures come at the first show (see showEvent): looking them up in
   // the icon theme costs the launcher's start more than the rest of this
@@ -157,26 +157,26 @@ void TfrmLanguageEditor::createToolBar() {
   // the tool bar stands above them; a click leaves the focus where it was)
   // and with the platform's keys for opening and saving a document.
   const auto addButton = [this](const char *name, const char *hint, QKeySequence::StandardKey key) {
-    auto *button = new QToolButton(m_tbEditor);
+    auto *button = new QToolButton(tbEditor_);
     button->setObjectName(QString::fromLatin1(name));
     button->setToolTip(text(hint));
     button->setText(text(hint));
     button->setShortcut(QKeySequence(key));
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::TabFocus);
-    m_tbEditor->addWidget(button);
+    tbEditor_->addWidget(button);
     return button;
   };
-  m_ToolButton1 = addButton("ToolButton1", "Открыть файл для редактирования", QKeySequence::Open);
-  m_ToolButton2 = addButton("ToolButton2", "Сохранить файл", QKeySequence::Save);
-  connect(m_ToolButton1, &QToolButton::clicked, this, &TfrmLanguageEditor::ToolButton1Click);
-  connect(m_ToolButton2, &QToolButton::clicked, this, &TfrmLanguageEditor::ToolButton2Click);
+  toolButton1_ = addButton("ToolButton1", "Открыть файл для редактирования", QKeySequence::Open);
+  toolButton2_ = addButton("ToolButton2", "Сохранить файл", QKeySequence::Save);
+  connect(toolButton1_, &QToolButton::clicked, this, &TfrmLanguageEditor::ToolButton1Click);
+  connect(toolButton2_, &QToolButton::clicked, this, &TfrmLanguageEditor::ToolButton2Click);
 }
 
 void TfrmLanguageEditor::createFields() {
   // Made inside the scroll box, so that the labels are sized in the
   // window's font.
-  auto *content = new QWidget(m_sbMain);
+  auto *content = new QWidget(sbMain_);
   content->setObjectName(QStringLiteral("sbMainContent"));
   // Scrolled far enough to reach the bottom of the lowest group box.
   QRect extent;
@@ -203,15 +203,15 @@ void TfrmLanguageEditor::createFields() {
       edit->installEventFilter(this);
       // The label names its field for screen readers.
       label->setBuddy(edit);
-      m_lineFields[static_cast<std::size_t>(field.line - 1)] = edit;
+      lineFields_[static_cast<std::size_t>(field.line - 1)] = edit;
       tabOrder.push_back(edit);
     }
   }
   content->setMinimumSize(extent.right() + 1, extent.bottom() + 1);
-  m_sbMain->setWidget(content);
+  sbMain_->setWidget(content);
   // The tool bar's buttons (created first) come before the scroll box;
   // inside it the fields go group by group, each group in its own order.
-  tabOrder.insert(tabOrder.begin(), {m_ToolButton1, m_ToolButton2});
+  tabOrder.insert(tabOrder.begin(), {toolButton1_, toolButton2_});
   for (std::size_t i = 1; i < tabOrder.size(); ++i)
     QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
   // The window opens with the first field ready for typing.
@@ -220,14 +220,14 @@ void TfrmLanguageEditor::createFields() {
 
 void TfrmLanguageEditor::showEvent(QShowEvent *event) {
   QWidget::showEvent(event);
-  if (m_shownBefore || event->spontaneous())
+  if (shownBefore_ || event->spontaneous())
     return;
-  m_shownBefore = true;
-  m_ToolButton1->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton, nullptr, m_ToolButton1));
-  m_ToolButton2->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton, nullptr, m_ToolButton2));
+  shownBefore_ = true;
+  toolButton1_->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton, nullptr, toolButton1_));
+  toolButton2_->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton, nullptr, toolButton2_));
   // The Windows style lets the tool bar's own layout take back its minimum
   // height when it is first laid out; its height is fixed again here.
-  m_tbEditor->setFixedHeight(kToolBarHeight);
+  tbEditor_->setFixedHeight(kToolBarHeight);
   // The outer size counts the frame; once the window system reports the
   // frame, the client area is fitted to it.
   const QSize frame = frameGeometry().size() - size();
@@ -242,9 +242,9 @@ bool TfrmLanguageEditor::eventFilter(QObject *watched, QEvent *event) {
   // wholly into view.
   if (event->type() == QEvent::FocusIn) {
     if (auto *field = qobject_cast<QLineEdit *>(watched)) {
-      const QRect inContent(field->mapTo(m_sbMain->widget(), QPoint(0, 0)), field->size());
-      m_sbMain->ensureVisible(inContent.center().x(), inContent.center().y(), (inContent.width() + 1) / 2,
-                              (inContent.height() + 1) / 2);
+      const QRect inContent(field->mapTo(sbMain_->widget(), QPoint(0, 0)), field->size());
+      sbMain_->ensureVisible(inContent.center().x(), inContent.center().y(), (inContent.width() + 1) / 2,
+                             (inContent.height() + 1) / 2);
     }
   }
   return QWidget::eventFilter(watched, event);
@@ -253,40 +253,40 @@ bool TfrmLanguageEditor::eventFilter(QObject *watched, QEvent *event) {
 LanguageTexts TfrmLanguageEditor::fieldTexts() const {
   LanguageTexts texts;
   for (std::size_t i = 0; i < texts.size(); ++i)
-    texts[i] = m_lineFields[i]->text().toStdU16String();
+    texts[i] = lineFields_[i]->text().toStdU16String();
   return texts;
 }
 
 void TfrmLanguageEditor::ToolButton1Click() {
-  const std::optional<QString> file = m_dialogs.openFile(
-      this, FileDialogRequest{text(kFilterDescription), text(kFilterPattern), m_openDialogFile, QStringLiteral("lng")});
+  const std::optional<QString> file = dialogs_.openFile(
+      this, FileDialogRequest{text(kFilterDescription), text(kFilterPattern), openDialogFile_, QStringLiteral("lng")});
   if (!file)
     return;
-  m_openDialogFile = *file;
+  openDialogFile_ = *file;
 
   const IoResult result =
       ReadLanguageLines(PathFromText(*file), kLanguageLineCount, [this](int line, std::u16string &&lineText) {
         if (line >= 1 && line <= kLanguageLineCount)
-          m_lineFields[static_cast<std::size_t>(line - 1)]->setText(QString::fromStdU16String(lineText));
+          lineFields_[static_cast<std::size_t>(line - 1)]->setText(QString::fromStdU16String(lineText));
       });
   if (result.status == IoStatus::OpenFailed)
-    m_boxes.error(this, text(kOpenFailedText) + *file);
+    boxes_.error(this, text(kOpenFailedText) + *file);
   else if (result.status == IoStatus::Failed)
-    m_boxes.unforeseenError(this, QString::fromStdString(result.wording));
+    boxes_.unforeseenError(this, QString::fromStdString(result.wording));
 }
 
 void TfrmLanguageEditor::ToolButton2Click() {
-  const std::optional<QString> file = m_dialogs.saveFile(
-      this, FileDialogRequest{text(kFilterDescription), text(kFilterPattern), m_saveDialogFile, QString()});
+  const std::optional<QString> file = dialogs_.saveFile(
+      this, FileDialogRequest{text(kFilterDescription), text(kFilterPattern), saveDialogFile_, QString()});
   if (!file)
     return;
-  m_saveDialogFile = *file;
+  saveDialogFile_ = *file;
 
   const IoResult result = WriteLanguageFile(PathFromText(*file), fieldTexts());
   if (result.status == IoStatus::OpenFailed)
-    m_boxes.error(this, text(kSaveFailedText) + *file);
+    boxes_.error(this, text(kSaveFailedText) + *file);
   else if (result.status == IoStatus::Failed)
-    m_boxes.unforeseenError(this, QString::fromStdString(result.wording));
+    boxes_.unforeseenError(this, QString::fromStdString(result.wording));
 }
 
 } // namespace velkrin

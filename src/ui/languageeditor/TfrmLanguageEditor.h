@@ -45,21 +45,21 @@ private:
   void createFields();
   LanguageTexts fieldTexts() const;
 
-  MessageBoxes &m_boxes;
-  FileDialogs &m_dialogs;
+  MessageBoxes &boxes_;
+  FileDialogs &dialogs_;
 
-  QToolBar *m_tbEditor = nullptr;
-  QToolButton *m_ToolButton1 = nullptr;
-  QToolButton *m_ToolButton2 = nullptr;
-  QScrollArea *m_sbMain = nullptr;
-  // The field of line n is m_lineFields[n - 1].
-  std::array<QLineEdit *, kLanguageLineCount> m_lineFields{};
+  QToolBar *tbEditor_ = nullptr;
+  QToolButton *toolButton1_ = nullptr;
+  QToolButton *toolButton2_ = nullptr;
+  QScrollArea *sbMain_ = nullptr;
+  // The field of line n is lineFields_[n - 1].
+  std::array<QLineEdit *, kLanguageLineCount> lineFields_{};
 
   // The file last chosen in each dialog, proposed at its next use.
-  QString m_openDialogFile;
-  QString m_saveDialogFile;
+  QString openDialogFile_;
+  QString saveDialogFile_;
 
-  bool m_shownBefore = false;
+  bool shownBefore_ = false;
 };
 
 } // namespace velkrin

@@ -126,35 +126,35 @@ private slots:
 
 private:
   template <typename T = QWidget> T *child(const char *name) const {
-    T *found = m_editor->findChild<T *>(QString::fromLatin1(name));
+    T *found = editor_->findChild<T *>(QString::fromLatin1(name));
     if (!found)
       qWarning("no child %s", name);
     return found;
   }
   QLineEdit *field(const char *name) const { return child<QLineEdit>(name); }
   QStringList allFieldTexts() const;
-  QString path(const QString &name) const { return m_dir->filePath(name); }
+  QString path(const QString &name) const { return dir_->filePath(name); }
   QString path(const char *name) const { return path(QString::fromUtf8(name)); }
 
-  std::unique_ptr<QTemporaryDir> m_dir;
-  std::unique_ptr<testing::RecordingMessageBoxes> m_boxes;
-  std::unique_ptr<testing::ScriptedFileDialogs> m_dialogs;
-  std::unique_ptr<TfrmLanguageEditor> m_editor;
+  std::unique_ptr<QTemporaryDir> dir_;
+  std::unique_ptr<testing::RecordingMessageBoxes> boxes_;
+  std::unique_ptr<testing::ScriptedFileDialogs> dialogs_;
+  std::unique_ptr<TfrmLanguageEditor> editor_;
 };
 
 void LanguageEditorTest::init() {
-  m_dir = std::make_unique<QTemporaryDir>();
-  QVERIFY(m_dir->isValid());
-  m_boxes = std::make_unique<testing::RecordingMessageBoxes>();
-  m_dialogs = std::make_unique<testing::ScriptedFileDialogs>();
-  m_editor = std::make_unique<TfrmLanguageEditor>(*m_boxes, *m_dialogs);
+  dir_ = std::make_unique<QTemporaryDir>();
+  QVERIFY(dir_->isValid());
+  boxes_ = std::make_unique<testing::RecordingMessageBoxes>();
+  dialogs_ = std::make_unique<testing::ScriptedFileDialogs>();
+  editor_ = std::make_unique<TfrmLanguageEditor>(*boxes_, *dialogs_);
 }
 
 void LanguageEditorTest::cleanup() {
-  m_editor.reset();
-  m_dialogs.reset();
-  m_boxes.reset();
-  m_dir.reset();
+  editor_.reset();
+  dialogs_.reset();
+  boxes_.reset();
+  dir_.reset();
 }
 
 QStringList LanguageEditorTest::allFieldTexts() const {
@@ -165,34 +165,34 @@ QStringList LanguageEditorTest::allFieldTexts() const {
 }
 
 void LanguageEditorTest::windowIsCreatedHiddenWithItsFrame() {
-  QVERIFY(m_editor->isWindow());
-  QVERIFY(m_editor->isHidden());
-  QCOMPARE(m_editor->objectName(), u("frmLanguageEditor"));
-  QCOMPARE(m_editor->windowTitle(), u("frmLanguageEditor"));
+  QVERIFY(editor_->isWindow());
+  QVERIFY(editor_->isHidden());
+  QCOMPARE(editor_->objectName(), u("frmLanguageEditor"));
+  QCOMPARE(editor_->windowTitle(), u("frmLanguageEditor"));
   // A screen reader says "window" and the title when it opens.
-  QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(m_editor.get());
+  QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(editor_.get());
   QVERIFY(accessible);
   QCOMPARE(accessible->role(), QAccessible::Window);
   QCOMPARE(accessible->text(QAccessible::Name), u("frmLanguageEditor"));
-  QCOMPARE(m_editor->font(), WindowFont());
-  QCOMPARE(m_editor->font().pixelSize(), 11);
-  QVERIFY(!m_editor->testAttribute(Qt::WA_DeleteOnClose));
+  QCOMPARE(editor_->font(), WindowFont());
+  QCOMPARE(editor_->font().pixelSize(), 11);
+  QVERIFY(!editor_->testAttribute(Qt::WA_DeleteOnClose));
   // An ordinary, resizable window.
-  QVERIFY(m_editor->minimumSize().width() < 421 && m_editor->maximumSize().width() > 421);
-  QVERIFY(m_editor->windowFlags() & Qt::WindowMaximizeButtonHint);
+  QVERIFY(editor_->minimumSize().width() < 421 && editor_->maximumSize().width() > 421);
+  QVERIFY(editor_->windowFlags() & Qt::WindowMaximizeButtonHint);
 
-  m_editor->show();
-  QVERIFY(QTest::qWaitForWindowExposed(m_editor.get()));
-  QCOMPARE(m_editor->frameGeometry(), QRect(320, 7, 421, 760));
+  editor_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(editor_.get()));
+  QCOMPARE(editor_->frameGeometry(), QRect(320, 7, 421, 760));
 }
 
 void LanguageEditorTest::toolBarHoldsTheTwoButtons() {
   auto *bar = child<QToolBar>("tbEditor");
   QVERIFY(bar);
-  m_editor->show();
-  QVERIFY(QTest::qWaitForWindowExposed(m_editor.get()));
-  QCOMPARE(bar->geometry(), QRect(0, 0, m_editor->width(), 29));
-  QCOMPARE(child<QScrollArea>("sbMain")->geometry(), QRect(0, 29, m_editor->width(), m_editor->height() - 29));
+  editor_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(editor_.get()));
+  QCOMPARE(bar->geometry(), QRect(0, 0, editor_->width(), 29));
+  QCOMPARE(child<QScrollArea>("sbMain")->geometry(), QRect(0, 29, editor_->width(), editor_->height() - 29));
 
   const struct {
     const char *name;
@@ -213,18 +213,18 @@ void LanguageEditorTest::toolBarHoldsTheTwoButtons() {
 
   // The buttons run the handlers: a click asks the matching dialog.
   QTest::mouseClick(child<QToolButton>("ToolButton1"), Qt::LeftButton);
-  QCOMPARE(m_dialogs->openRequests.size(), std::size_t{1});
-  QCOMPARE(m_dialogs->saveRequests.size(), std::size_t{0});
+  QCOMPARE(dialogs_->openRequests.size(), std::size_t{1});
+  QCOMPARE(dialogs_->saveRequests.size(), std::size_t{0});
   QTest::mouseClick(child<QToolButton>("ToolButton2"), Qt::LeftButton);
-  QCOMPARE(m_dialogs->openRequests.size(), std::size_t{1});
-  QCOMPARE(m_dialogs->saveRequests.size(), std::size_t{1});
+  QCOMPARE(dialogs_->openRequests.size(), std::size_t{1});
+  QCOMPARE(dialogs_->saveRequests.size(), std::size_t{1});
 }
 
 void LanguageEditorTest::scrollBoxScrollsVerticallyToTheLowestGroup() {
   auto *box = child<QScrollArea>("sbMain");
   QVERIFY(box);
-  m_editor->show();
-  QVERIFY(QTest::qWaitForWindowExposed(m_editor.get()));
+  editor_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(editor_.get()));
 
   QCOMPARE(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
   QVERIFY(box->verticalScrollBar()->isVisible());
@@ -255,7 +255,7 @@ void LanguageEditorTest::groupBoxes() {
   QFETCH(QString, name);
   QFETCH(QRect, geometry);
   QFETCH(QString, caption);
-  auto *box = m_editor->findChild<QGroupBox *>(name);
+  auto *box = editor_->findChild<QGroupBox *>(name);
   QVERIFY(box);
   QCOMPARE(box->parentWidget(), child<QScrollArea>("sbMain")->widget());
   QCOMPARE(box->geometry(), geometry);
@@ -313,13 +313,13 @@ void LanguageEditorTest::fieldsAndLabels() {
   QFETCH(QPoint, labelPosition);
   QFETCH(QString, caption);
 
-  auto *edit = m_editor->findChild<QLineEdit *>(name);
+  auto *edit = editor_->findChild<QLineEdit *>(name);
   QVERIFY(edit);
   QCOMPARE(edit->parentWidget()->objectName(), group);
   QCOMPARE(edit->geometry(), geometry);
   QCOMPARE(edit->text(), initialText);
 
-  auto *text = m_editor->findChild<QLabel *>(label);
+  auto *text = editor_->findChild<QLabel *>(label);
   QVERIFY(text);
   QCOMPARE(text->parentWidget(), edit->parentWidget());
   QCOMPARE(text->pos(), labelPosition);
@@ -330,12 +330,12 @@ void LanguageEditorTest::fieldsAndLabels() {
 void LanguageEditorTest::tabOrderFollowsTheGroups() {
   // The focus chain from the window, as QWidget::focusNextPrevChild walks it.
   QStringList visited;
-  QWidget *w = m_editor.get();
+  QWidget *w = editor_.get();
   do {
     w = w->nextInFocusChain();
     if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled())
       visited << w->objectName();
-  } while (w != m_editor.get());
+  } while (w != editor_.get());
 
   // The tool bar's two buttons, then the fields.
   QStringList expected{u("ToolButton1"), u("ToolButton2")};
@@ -348,7 +348,7 @@ void LanguageEditorTest::tabOrderFollowsTheGroups() {
   const QWidget *bar = child("tbEditor");
   const QWidget *box = child("sbMain");
   bool barSeen = false;
-  for (w = m_editor->nextInFocusChain(); w != m_editor.get(); w = w->nextInFocusChain()) {
+  for (w = editor_->nextInFocusChain(); w != editor_.get(); w = w->nextInFocusChain()) {
     barSeen = barSeen || w == bar;
     if (w == box)
       break;
@@ -370,9 +370,9 @@ void LanguageEditorTest::everyFieldIsCalledByItsLabel() {
 }
 
 void LanguageEditorTest::tabKeyWalksTheFieldsAndScrollsThemIntoView() {
-  m_editor->show();
-  QApplication::setActiveWindow(m_editor.get());
-  QVERIFY(QTest::qWaitForWindowActive(m_editor.get()));
+  editor_->show();
+  QApplication::setActiveWindow(editor_.get());
+  QVERIFY(QTest::qWaitForWindowActive(editor_.get()));
   auto *box = child<QScrollArea>("sbMain");
   field("ePlayerName")->setFocus();
   QCOMPARE(QApplication::focusWidget(), field("ePlayerName"));
@@ -427,28 +427,28 @@ void LanguageEditorTest::toolButtonsAreNamedAndWorkFromTheKeyboard() {
   }
 
   // The window opens with the first field ready for typing.
-  m_editor->show();
-  QApplication::setActiveWindow(m_editor.get());
-  QVERIFY(QTest::qWaitForWindowActive(m_editor.get()));
+  editor_->show();
+  QApplication::setActiveWindow(editor_.get());
+  QVERIFY(QTest::qWaitForWindowActive(editor_.get()));
   QCOMPARE(QApplication::focusWidget(), field("ePlayerName"));
 
   // The platform's key for saving saves from inside a field; the key for
   // opening opens into the fields. Neither moves the focus.
   const QString file = path("Keys.lng");
   field("ePlayerName")->setText(u("Игрок"));
-  m_dialogs->saveAnswers.push_back(file);
+  dialogs_->saveAnswers.push_back(file);
   QTest::keySequence(field("ePlayerName"), QKeySequence(QKeySequence::Save));
-  QTRY_COMPARE(m_dialogs->saveRequests.size(), std::size_t{1});
-  QVERIFY(m_dialogs->openRequests.empty());
+  QTRY_COMPARE(dialogs_->saveRequests.size(), std::size_t{1});
+  QVERIFY(dialogs_->openRequests.empty());
   QCOMPARE(readBytes(file).split('\n').value(3), AnsiFromUtf16(u"Игрок\r").c_str());
   QCOMPARE(QApplication::focusWidget(), field("ePlayerName"));
 
   field("ePlayerName")->clear();
-  m_dialogs->openAnswers.push_back(file);
+  dialogs_->openAnswers.push_back(file);
   QTest::keySequence(field("eCloud"), QKeySequence(QKeySequence::Open));
-  QTRY_COMPARE(m_dialogs->openRequests.size(), std::size_t{1});
+  QTRY_COMPARE(dialogs_->openRequests.size(), std::size_t{1});
   QCOMPARE(field("ePlayerName")->text(), u("Игрок"));
-  QCOMPARE(m_dialogs->saveRequests.size(), std::size_t{1});
+  QCOMPARE(dialogs_->saveRequests.size(), std::size_t{1});
 
   // Reached with Shift+Tab from the first field, each button is pressed with
   // the space bar.
@@ -456,12 +456,12 @@ void LanguageEditorTest::toolButtonsAreNamedAndWorkFromTheKeyboard() {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
   QCOMPARE(QApplication::focusWidget(), child("ToolButton2"));
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-  QCOMPARE(m_dialogs->saveRequests.size(), std::size_t{2});
+  QCOMPARE(dialogs_->saveRequests.size(), std::size_t{2});
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
   QCOMPARE(QApplication::focusWidget(), child("ToolButton1"));
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-  QCOMPARE(m_dialogs->openRequests.size(), std::size_t{2});
-  QVERIFY(m_boxes->boxes.empty());
+  QCOMPARE(dialogs_->openRequests.size(), std::size_t{2});
+  QVERIFY(boxes_->boxes.empty());
 }
 
 void LanguageEditorTest::eachLineGoesIntoItsField() {
@@ -471,10 +471,10 @@ void LanguageEditorTest::eachLineGoesIntoItsField() {
   const QString file = path("Lines.lng");
   QVERIFY(writeBytes(file, languageFile(lines)));
 
-  m_dialogs->openAnswers.push_back(file);
-  m_editor->ToolButton1Click();
+  dialogs_->openAnswers.push_back(file);
+  editor_->ToolButton1Click();
 
-  QVERIFY(m_boxes->boxes.empty());
+  QVERIFY(boxes_->boxes.empty());
   for (const LanguageLine &line : LanguageLines())
     QCOMPARE(field(line.editorField)->text(), QStringLiteral("line %1").arg(line.line));
 }
@@ -493,17 +493,17 @@ void LanguageEditorTest::editedFieldIsSavedByteExactToTheOpenedFile() {
   const QByteArray original = readBytes(file);
   QCOMPARE(original.left(9), QByteArray("\xD0\xF3\xF1\xF1\xEA\xE8\xE9\r\n"));
 
-  m_dialogs->openAnswers.push_back(file);
-  m_editor->ToolButton1Click();
+  dialogs_->openAnswers.push_back(file);
+  editor_->ToolButton1Click();
   QCOMPARE(field("eServer")->text(), lines[1]);
   QCOMPARE(field("eParam")->text(), lines[23]);
 
   // Rain is line 10.
   field("eRain")->setText(u("Ливень"));
-  m_dialogs->saveAnswers.push_back(file);
-  m_editor->ToolButton2Click();
+  dialogs_->saveAnswers.push_back(file);
+  editor_->ToolButton2Click();
 
-  QVERIFY(m_boxes->boxes.empty());
+  QVERIFY(boxes_->boxes.empty());
   lines[9] = u("Ливень");
   QCOMPARE(readBytes(file), languageFile(lines));
 }
@@ -519,22 +519,22 @@ void LanguageEditorTest::pastedLineBreaksNeverAddALine() {
     lines << QStringLiteral("first second %1").arg(line.line);
   }
   const QString file = path("Pasted.lng");
-  m_dialogs->saveAnswers.push_back(file);
-  m_editor->ToolButton2Click();
+  dialogs_->saveAnswers.push_back(file);
+  editor_->ToolButton2Click();
 
-  QVERIFY(m_boxes->boxes.empty());
+  QVERIFY(boxes_->boxes.empty());
   QCOMPARE(lines.size(), kLanguageLineCount);
   QCOMPARE(readBytes(file), languageFile(lines));
 }
 
 void LanguageEditorTest::savingEmptyFieldsWritesThirtyFourEmptyLines() {
-  for (auto *edit : m_editor->findChildren<QLineEdit *>())
+  for (auto *edit : editor_->findChildren<QLineEdit *>())
     edit->clear();
   const QString file = path("Empty.lng");
-  m_dialogs->saveAnswers.push_back(file);
-  m_editor->ToolButton2Click();
+  dialogs_->saveAnswers.push_back(file);
+  editor_->ToolButton2Click();
 
-  QVERIFY(m_boxes->boxes.empty());
+  QVERIFY(boxes_->boxes.empty());
   const QByteArray bytes = readBytes(file);
   QCOMPARE(bytes, QByteArray("\r\n").repeated(kLanguageLineCount));
 }
@@ -545,10 +545,10 @@ void LanguageEditorTest::shortFileEmptiesTheMissingFields() {
   const QString file = path("Short.lng");
   QVERIFY(writeBytes(file, "Deutsch\r\nServer\n"));
 
-  m_dialogs->openAnswers.push_back(file);
-  m_editor->ToolButton1Click();
+  dialogs_->openAnswers.push_back(file);
+  editor_->ToolButton1Click();
 
-  QVERIFY(m_boxes->boxes.empty());
+  QVERIFY(boxes_->boxes.empty());
   QCOMPARE(field("eLanguageName")->text(), u("Deutsch"));
   QCOMPARE(field("eServer")->text(), u("Server"));
   for (const LanguageLine &line : LanguageLines()) {
@@ -559,13 +559,13 @@ void LanguageEditorTest::shortFileEmptiesTheMissingFields() {
 
 void LanguageEditorTest::cancelledDialogsChangeNothing() {
   const QStringList before = allFieldTexts();
-  m_editor->ToolButton1Click();
-  m_editor->ToolButton2Click();
-  QCOMPARE(m_dialogs->openRequests.size(), std::size_t{1});
-  QCOMPARE(m_dialogs->saveRequests.size(), std::size_t{1});
-  QVERIFY(m_boxes->boxes.empty());
+  editor_->ToolButton1Click();
+  editor_->ToolButton2Click();
+  QCOMPARE(dialogs_->openRequests.size(), std::size_t{1});
+  QCOMPARE(dialogs_->saveRequests.size(), std::size_t{1});
+  QVERIFY(boxes_->boxes.empty());
   QCOMPARE(allFieldTexts(), before);
-  QVERIFY(QDir(m_dir->path()).isEmpty());
+  QVERIFY(QDir(dir_->path()).isEmpty());
 }
 
 void LanguageEditorTest::openAndCreateFailuresShowTheirMessage_data() {
@@ -582,25 +582,25 @@ void LanguageEditorTest::openAndCreateFailuresShowTheirMessage() {
   QFETCH(bool, saving);
   QFETCH(QString, file);
   QFETCH(QString, message);
-  QVERIFY(QDir(m_dir->path()).mkdir(u("folder.lng")));
-  const QString full = m_dir->filePath(file);
+  QVERIFY(QDir(dir_->path()).mkdir(u("folder.lng")));
+  const QString full = dir_->filePath(file);
   field("eMap")->setText(u("Карта"));
   const QStringList before = allFieldTexts();
 
   if (saving) {
-    m_dialogs->saveAnswers.push_back(full);
-    m_editor->ToolButton2Click();
+    dialogs_->saveAnswers.push_back(full);
+    editor_->ToolButton2Click();
   } else {
-    m_dialogs->openAnswers.push_back(full);
-    m_editor->ToolButton1Click();
+    dialogs_->openAnswers.push_back(full);
+    editor_->ToolButton1Click();
   }
 
-  QCOMPARE(m_boxes->boxes.size(), std::size_t{1});
-  QCOMPARE(m_boxes->boxes[0].kind, u("error"));
-  QCOMPARE(m_boxes->boxes[0].text, message + full);
+  QCOMPARE(boxes_->boxes.size(), std::size_t{1});
+  QCOMPARE(boxes_->boxes[0].kind, u("error"));
+  QCOMPARE(boxes_->boxes[0].text, message + full);
   QCOMPARE(allFieldTexts(), before);
-  QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{u("folder.lng")});
-  QVERIFY(QDir(m_dir->filePath(u("folder.lng"))).isEmpty());
+  QCOMPARE(QDir(dir_->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{u("folder.lng")});
+  QVERIFY(QDir(dir_->filePath(u("folder.lng"))).isEmpty());
 }
 
 void LanguageEditorTest::failuresAfterOpeningAreUnforeseenErrors_data() {
@@ -621,16 +621,16 @@ void LanguageEditorTest::failuresAfterOpeningAreUnforeseenErrors() {
   const QStringList before = allFieldTexts();
 
   if (saving) {
-    m_dialogs->saveAnswers.push_back(link);
-    m_editor->ToolButton2Click();
+    dialogs_->saveAnswers.push_back(link);
+    editor_->ToolButton2Click();
   } else {
-    m_dialogs->openAnswers.push_back(link);
-    m_editor->ToolButton1Click();
+    dialogs_->openAnswers.push_back(link);
+    editor_->ToolButton1Click();
   }
 
-  QCOMPARE(m_boxes->boxes.size(), std::size_t{1});
-  QCOMPARE(m_boxes->boxes[0].kind, u("unforeseen"));
-  QVERIFY(!m_boxes->boxes[0].text.isEmpty());
+  QCOMPARE(boxes_->boxes.size(), std::size_t{1});
+  QCOMPARE(boxes_->boxes[0].kind, u("unforeseen"));
+  QVERIFY(!boxes_->boxes[0].text.isEmpty());
   QCOMPARE(allFieldTexts(), before);
 #else
   QSKIP("needs /proc and /dev/full");
@@ -648,16 +648,16 @@ void LanguageEditorTest::savingOnAFullDiskKeepsTheOldFile() {
   const QByteArray old = "English\r\nServer\r\n";
   QVERIFY(writeBytes(file, old));
   QVERIFY(disk.Fill());
-  for (QLineEdit *edit : m_editor->findChildren<QLineEdit *>())
+  for (QLineEdit *edit : editor_->findChildren<QLineEdit *>())
     edit->setText(QString(300, u'x'));
 
-  m_dialogs->saveAnswers.push_back(file);
-  m_editor->ToolButton2Click();
+  dialogs_->saveAnswers.push_back(file);
+  editor_->ToolButton2Click();
 
-  QCOMPARE(m_boxes->boxes.size(), std::size_t{1});
-  QCOMPARE(m_boxes->boxes[0].kind, u("unforeseen"));
-  QVERIFY2(m_boxes->boxes[0].text.startsWith(QString::fromStdString(std::generic_category().message(ENOSPC))),
-           qPrintable(m_boxes->boxes[0].text));
+  QCOMPARE(boxes_->boxes.size(), std::size_t{1});
+  QCOMPARE(boxes_->boxes[0].kind, u("unforeseen"));
+  QVERIFY2(boxes_->boxes[0].text.startsWith(QString::fromStdString(std::generic_category().message(ENOSPC))),
+           qPrintable(boxes_->boxes[0].text));
   QCOMPARE(readBytes(file), old);
 #else
   QSKIP("needs a small tmpfs");
@@ -686,12 +686,12 @@ void LanguageEditorTest::filesThatAreNoLanguageFilesAreNotOpened() {
   field("eMap")->setText(u("Карта"));
   const QStringList before = allFieldTexts();
 
-  m_dialogs->openAnswers.push_back(file);
-  m_editor->ToolButton1Click();
+  dialogs_->openAnswers.push_back(file);
+  editor_->ToolButton1Click();
 
-  QCOMPARE(m_boxes->boxes.size(), std::size_t{1});
-  QCOMPARE(m_boxes->boxes[0].kind, u("error"));
-  QCOMPARE(m_boxes->boxes[0].text, u("Ошибка открытия файла ") + file);
+  QCOMPARE(boxes_->boxes.size(), std::size_t{1});
+  QCOMPARE(boxes_->boxes[0].kind, u("error"));
+  QCOMPARE(boxes_->boxes[0].text, u("Ошибка открытия файла ") + file);
   QCOMPARE(allFieldTexts(), before);
 #else
   QSKIP("needs pipes and /dev/zero");
@@ -703,18 +703,18 @@ void LanguageEditorTest::dialogsAreAskedForLanguageFilesAndRememberTheirOwnFile(
   const QString saved = path("Saved.lng");
   QVERIFY(writeBytes(opened, "English\r\n"));
 
-  m_dialogs->openAnswers = {opened, std::nullopt, path("Missing.lng"), std::nullopt};
-  m_dialogs->saveAnswers = {saved, std::nullopt, std::nullopt};
-  m_editor->ToolButton1Click(); // opens Opened.lng
-  m_editor->ToolButton2Click(); // saves Saved.lng
-  m_editor->ToolButton1Click(); // cancelled
-  m_editor->ToolButton2Click(); // cancelled
-  m_editor->ToolButton1Click(); // fails to open Missing.lng
-  m_editor->ToolButton1Click(); // cancelled
-  m_editor->ToolButton2Click(); // cancelled
+  dialogs_->openAnswers = {opened, std::nullopt, path("Missing.lng"), std::nullopt};
+  dialogs_->saveAnswers = {saved, std::nullopt, std::nullopt};
+  editor_->ToolButton1Click(); // opens Opened.lng
+  editor_->ToolButton2Click(); // saves Saved.lng
+  editor_->ToolButton1Click(); // cancelled
+  editor_->ToolButton2Click(); // cancelled
+  editor_->ToolButton1Click(); // fails to open Missing.lng
+  editor_->ToolButton1Click(); // cancelled
+  editor_->ToolButton2Click(); // cancelled
 
-  const auto &open = m_dialogs->openRequests;
-  const auto &save = m_dialogs->saveRequests;
+  const auto &open = dialogs_->openRequests;
+  const auto &save = dialogs_->saveRequests;
   QCOMPARE(open.size(), std::size_t{4});
   QCOMPARE(save.size(), std::size_t{3});
   for (const auto *requests : {&open, &save}) {
@@ -740,28 +740,28 @@ void LanguageEditorTest::dialogsAreAskedForLanguageFilesAndRememberTheirOwnFile(
 }
 
 void LanguageEditorTest::closingHidesAndShowingAgainKeepsTheFields() {
-  QPointer<TfrmLanguageEditor> editor = m_editor.get();
+  QPointer<TfrmLanguageEditor> editor = editor_.get();
   QPointer<QLineEdit> cloud = field("eCloud");
-  m_editor->show();
-  QVERIFY(QTest::qWaitForWindowExposed(m_editor.get()));
+  editor_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(editor_.get()));
   cloud->setText(u("Туман"));
-  m_editor->resize(500, 600);
+  editor_->resize(500, 600);
 
-  QVERIFY(m_editor->close());
+  QVERIFY(editor_->close());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QVERIFY(editor);
   QVERIFY(cloud);
-  QVERIFY(m_editor->isHidden());
+  QVERIFY(editor_->isHidden());
 
-  m_editor->show();
-  m_editor->raise();
-  m_editor->activateWindow();
-  QVERIFY(QTest::qWaitForWindowExposed(m_editor.get()));
+  editor_->show();
+  editor_->raise();
+  editor_->activateWindow();
+  QVERIFY(QTest::qWaitForWindowExposed(editor_.get()));
   QCOMPARE(field("eCloud"), cloud.data());
   QCOMPARE(cloud->text(), u("Туман"));
   QCOMPARE(field("eLanguageName")->text(), u("Русский"));
   // Showing again keeps the size the user gave the window.
-  QCOMPARE(m_editor->size(), QSize(500, 600));
+  QCOMPARE(editor_->size(), QSize(500, 600));
 }
 
 // The real dialogs: a name typed without extension, of a file that does not
@@ -788,7 +788,7 @@ void LanguageEditorTest::qtFileDialogsPassAnyNameWithoutQuestions() {
 
   QString problem;
   int extraModals = 0;
-  auto *timer = new QTimer(m_editor.get());
+  auto *timer = new QTimer(editor_.get());
   timer->setInterval(20);
   bool typedIn = false;
   connect(timer, &QTimer::timeout, this, [&] {
@@ -833,7 +833,7 @@ void LanguageEditorTest::qtFileDialogsPassAnyNameWithoutQuestions() {
   QtFileDialogs dialogs;
   const FileDialogRequest request{u("Языковые файлы"), u("*.lng"), path("Proposed.lng"), saving ? QString() : u("lng")};
   const std::optional<QString> result =
-      saving ? dialogs.saveFile(m_editor.get(), request) : dialogs.openFile(m_editor.get(), request);
+      saving ? dialogs.saveFile(editor_.get(), request) : dialogs.openFile(editor_.get(), request);
   timer->stop();
 
   QVERIFY2(problem.isEmpty(), qPrintable(problem));
