@@ -4,6 +4,7 @@
 // replaced by recording stand-ins.
 
 #include "support/Fakes.h"
+#include "support/SourceFolder.h"
 
 #include "platform/qt/QtText.h"
 #include "ui/main/TfrmMain.h"
@@ -54,7 +55,7 @@ public:
   void copyShippedLanguages() const {
     QDir().mkpath(path(QStringLiteral("Language")));
     for (const char *name : {"Russian.lng", "English.lng"}) {
-      QFile::copy(QStringLiteral(VELKRIN_SOURCE_DIR "/Language/") + QLatin1String(name),
+      QFile::copy(QString::fromStdU16String((test::SourceFolder() / "Language" / name).u16string()),
                   path(QStringLiteral("Language/")) + QLatin1String(name));
     }
   }

@@ -5,6 +5,7 @@
 #include "language/LanguageFile.h"
 #include "platform/qt/QtText.h"
 #include "support/LanguageTexts.h"
+#include "support/SourceFolder.h"
 #include "ui/LanguageLines.h"
 #include "ui/widgets/CompletingComboBox.h"
 
@@ -120,7 +121,7 @@ QStringList expectedTexts(const LanguageTexts &texts, bool listsEmpty = false) {
 
 LanguageTexts readShipped(const char *name) {
   LanguageTexts texts;
-  test::ReadLanguageTexts(std::filesystem::path(VELKRIN_SOURCE_DIR) / "Language" / name, texts);
+  test::ReadLanguageTexts(test::SourceFolder() / "Language" / name, texts);
   return texts;
 }
 
@@ -291,7 +292,7 @@ private slots:
 
   void theShippedFilesAreWhatTheProgramWrites() {
     for (const char *name : {"Russian.lng", "English.lng"}) {
-      const std::filesystem::path shipped = std::filesystem::path(VELKRIN_SOURCE_DIR) / "Language" / name;
+      const std::filesystem::path shipped = test::SourceFolder() / "Language" / name;
       LanguageTexts texts;
       QVERIFY(test::ReadLanguageTexts(shipped, texts).ok());
       QTemporaryDir dir;
