@@ -8,7 +8,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # shellcheck source=packages.sh
 source "$root/scripts/packages.sh"
 "$root/scripts/ensure-packages.sh" "${build_packages[@]}"
-build=$root/build-bench
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELKRIN_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --target bench_readers -j "$(nproc)"
-exec "$build/bin/bench_readers"
+# shellcheck source=lib/benchmark-build.sh
+source "$root/scripts/lib/benchmark-build.sh"
+benchmark_build "$root" bench_readers
+exec "$benchmark_bin/bench_readers"

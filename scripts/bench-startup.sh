@@ -17,9 +17,9 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$root/scripts/packages.sh"
 "$root/scripts/ensure-packages.sh" "${build_packages[@]}" "${display_packages[@]}" "${wine_packages[@]}"
 
-build=$root/build-bench
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELKRIN_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --target bench_startup -j "$(nproc)"
+# shellcheck source=lib/benchmark-build.sh
+source "$root/scripts/lib/benchmark-build.sh"
+benchmark_build "$root" bench_startup
 
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
 memory=$(awk '/^MemTotal:/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo)
@@ -45,7 +45,7 @@ x_display_start 1280x1024x24 --no-window-manager
 report() { tee "$1" | grep -v -E '^(windows )?startup ratio:'; }
 
 echo "== Linux"
-"$root/scripts/with-secret-service.sh" env QT_QPA_PLATFORM=xcb "$build/bin/bench_startup" "$@" | report "$work/linux.txt"
+"$root/scripts/with-secret-service.sh" env QT_QPA_PLATFORM=xcb "$benchmark_bin/bench_startup" "$@" | report "$work/linux.txt"
 
 # The Windows build: the launcher's own cross build (the benchmark is part
 # of it), its programs finding Qt's DLLs and the MinGW runtime through

@@ -48,6 +48,15 @@ std::size_t TotalSize(std::span<const std::string_view> pieces) {
   return size;
 }
 
+IoResult ReadOutcome(ReadEnd end, unsigned long tooLarge, unsigned long readError, std::string &bytes) {
+  if (end == ReadEnd::Complete)
+    return IoResult::success();
+  bytes.clear();
+  if (end == ReadEnd::TooLarge)
+    return IoResult::openFailed(SystemErrorWording(tooLarge));
+  return IoResult::failed(SystemErrorWording(readError));
+}
+
 } // namespace files_detail
 
 IoResult ReplaceFileAtomically(const std::filesystem::path &file, std::string_view bytes, LinkRule links) {

@@ -3,6 +3,7 @@
 // What the Windows and the Linux halves of the file module share. Not for
 // use outside src/platform/Files*.cpp.
 
+#include "platform/IoResult.h"
 #include "platform/Memory.h"
 
 #include <atomic>
@@ -37,6 +38,11 @@ unsigned long TemporaryOwner(const std::string &name, const std::string &base);
 std::size_t TotalSize(std::span<const std::string_view> pieces);
 
 enum class ReadEnd { Complete, TooLarge, Failed };
+
+// What a read that ended so gives: success, the file over the limit (the
+// system's error tooLarge) or the read's error readError. The bytes are
+// dropped unless the read is complete.
+IoResult ReadOutcome(ReadEnd end, unsigned long tooLarge, unsigned long readError, std::string &bytes);
 
 // Reads to the end with readSome(buffer, room), which gives the count read,
 // 0 at the end, or -1 on failure. The buffer has room for the size the file

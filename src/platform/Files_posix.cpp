@@ -147,16 +147,9 @@ WholeFile ReadWholeFile(const fs::path &file, std::uint64_t maxBytes) {
   } catch (const std::bad_alloc &) {
     readError = ENOMEM;
   }
-  if (end == ReadEnd::Complete)
-    out.result = IoResult::success();
-  else if (end == ReadEnd::TooLarge)
-    out.result = IoResult::openFailed(SystemErrorWording(EFBIG));
-  else
-    out.result = IoResult::failed(SystemErrorWording(readError));
-  if (!out.result.ok()) {
-    out.bytes.clear();
+  out.result = ReadOutcome(end, EFBIG, static_cast<unsigned long>(readError), out.bytes);
+  if (!out.result.ok())
     return out;
-  }
   // Kept open as the origin of the bytes, unless the file changed while it
   // was read (the bytes may then be of no one state of it).
   struct stat after {};

@@ -92,14 +92,7 @@ WholeFile ReadWholeFile(const fs::path &file, std::uint64_t maxBytes) {
     } catch (const std::bad_alloc &) {
       readError = ERROR_NOT_ENOUGH_MEMORY;
     }
-    if (end == ReadEnd::Complete)
-      out.result = IoResult::success();
-    else if (end == ReadEnd::TooLarge)
-      out.result = IoResult::openFailed(SystemErrorWording(ERROR_FILE_TOO_LARGE));
-    else
-      out.result = IoResult::failed(SystemErrorWording(readError));
-    if (!out.result.ok())
-      out.bytes.clear();
+    out.result = ReadOutcome(end, ERROR_FILE_TOO_LARGE, readError, out.bytes);
   }
   CloseHandle(handle);
   return out;
