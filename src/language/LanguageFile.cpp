@@ -3,8 +3,10 @@
 #include "language/LanguageLineSplitter.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
+#include "platform/Unicode.h"
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -20,16 +22,28 @@ namespace {
 // window a caption of megabytes.
 constexpr std::uint64_t kLargestLanguageFile = std::uint64_t{64} * 1024;
 
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
 } // namespace
 
 IoResult ReadLanguageLines(const std::filesystem::path &path, int lineCount,
-                           const std::function<void(int line, std::u16string &&text)> &onLine) {
+                           const std::function<void(int line, std::u16string &&text)> &onLine,
+                           LanguageEncoding *encoding) {
   WholeFile file = ReadWholeFile(path, kLargestLanguageFile);
   if (!file.result.ok())
     return file.result;
-  LanguageLineSplitter splitter(lineCount,
-                                [&onLine](int line, std::string_view text) { onLine(line, Utf16FromAnsi(text)); });
-  splitter.feedLast(file.bytes.data(), file.bytes.size());
+  std::string_view bytes(file.bytes.data(), file.bytes.size());
+  const bool utf8 = bytes.starts_with(kUtf8ByteOrderMark);
+  if (utf8)
+    bytes.remove_prefix(kUtf8ByteOrderMark.size());
+  if (encoding != nullptr)
+    *encoding = utf8 ? LanguageEncoding::Utf8 : LanguageEncoding::CodePage;
+  // The line ends (LF, CR) and byte 26 are never part of a UTF-8 letter, so
+  // the lines are cut the same way in both encodings.
+  LanguageLineSplitter splitter(lineCount, [&onLine, utf8](int line, std::string_view text) {
+    onLine(line, utf8 ? Utf16FromUtf8(text) : Utf16FromAnsi(text));
+  });
+  splitter.feedLast(bytes.data(), bytes.size());
   return IoResult::success();
 }
 
@@ -37,15 +51,47 @@ IoResult ReadLanguageName(const std::filesystem::path &file, std::u16string &nam
   return ReadLanguageLines(file, 1, [&name](int, std::u16string &&text) { name = std::move(text); });
 }
 
-IoResult WriteLanguageFile(const std::filesystem::path &path, const LanguageTexts &texts) {
+namespace {
+
+// The file's bytes in the code page; nothing when a text needs a letter the
+// code page lacks.
+std::optional<std::string> InCodePage(const LanguageTexts &texts) {
   std::string content;
   for (const auto &text : texts) {
-    content += AnsiFromUtf16(text);
+    const std::optional<AnsiString> line = AnsiIfItFits(text);
+    if (!line)
+      return std::nullopt;
+    content += *line;
     content += "\r\n";
   }
+  return content;
+}
+
+std::string InUtf8(const LanguageTexts &texts) {
+  std::string content(kUtf8ByteOrderMark);
+  for (const auto &text : texts) {
+    content += Utf8FromUtf16(text);
+    content += "\r\n";
+  }
+  return content;
+}
+
+} // namespace
+
+IoResult WriteLanguageFile(const std::filesystem::path &path, const LanguageTexts &texts, LanguageEncoding atLeast,
+                           LanguageEncoding *written) {
+  std::optional<std::string> content;
+  if (atLeast == LanguageEncoding::CodePage)
+    content = InCodePage(texts);
+  const LanguageEncoding encoding = content ? LanguageEncoding::CodePage : LanguageEncoding::Utf8;
+  if (!content)
+    content = InUtf8(texts);
   // The file the translator chose, also where it is a link to another; the
   // old file stays whole until the new one is complete.
-  return ReplaceFileAtomically(path, content, LinkRule::Follow);
+  const IoResult result = ReplaceFileAtomically(path, *content, LinkRule::Follow);
+  if (written != nullptr && result.ok())
+    *written = encoding;
+  return result;
 }
 
 } // namespace velkrin

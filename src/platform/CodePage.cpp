@@ -4,17 +4,15 @@
 
 namespace velkrin {
 
-AnsiString AnsiFromUtf8(std::string_view text) {
-  std::u16string utf16;
-  for (char32_t c : DecodeUtf8(text)) {
-    if (c >= 0x10000) {
-      utf16 += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-      utf16 += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-    } else {
-      utf16 += static_cast<char16_t>(c);
-    }
-  }
-  return AnsiFromUtf16(utf16);
+AnsiString AnsiFromUtf8(std::string_view text) { return AnsiFromUtf16(Utf16FromUtf8(text)); }
+
+std::optional<AnsiString> AnsiIfItFits(std::u16string_view text) {
+  AnsiString ansi = AnsiFromUtf16(text);
+  // Exactly the same text back, also where the system would put a look-alike
+  // (a best fit) or '?' in place of a character the code page lacks.
+  if (Utf16FromAnsi(ansi) != text)
+    return std::nullopt;
+  return ansi;
 }
 
 std::string Utf8FromAnsi(std::string_view text) {

@@ -2,6 +2,7 @@
 
 #include "platform/AnsiText.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,10 @@ namespace velkrin {
 // Windows-1251. A character the code page lacks becomes '?'.
 AnsiString AnsiFromUtf16(std::u16string_view text);
 std::u16string Utf16FromAnsi(std::string_view text);
+
+// The text in the code page when it holds every character of it; nothing
+// when one would be lost.
+std::optional<AnsiString> AnsiIfItFits(std::u16string_view text);
 
 // UTF-8 is what Linux wants for file names and program arguments.
 AnsiString AnsiFromUtf8(std::string_view text);

@@ -76,4 +76,26 @@ std::u32string DecodeUtf16(std::u16string_view text) {
   return out;
 }
 
+std::string Utf8FromUtf16(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size() * 2);
+  for (char32_t c : DecodeUtf16(text))
+    AppendUtf8(out, c >= 0xD800 && c < 0xE000 ? U'\uFFFD' : c);
+  return out;
+}
+
+std::u16string Utf16FromUtf8(std::string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  for (char32_t c : DecodeUtf8(text)) {
+    if (c >= 0x10000) {
+      out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+      out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+      out += static_cast<char16_t>(c);
+    }
+  }
+  return out;
+}
+
 } // namespace velkrin

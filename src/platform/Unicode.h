@@ -18,4 +18,9 @@ std::u32string DecodeUtf8(std::string_view text);
 // as it is.
 std::u32string DecodeUtf16(std::u16string_view text);
 
+// UTF-16 to UTF-8 and back. A lone surrogate, which UTF-8 cannot hold,
+// becomes U+FFFD; malformed UTF-8 becomes U+FFFD as in DecodeUtf8.
+std::string Utf8FromUtf16(std::u16string_view text);
+std::u16string Utf16FromUtf8(std::string_view text);
+
 } // namespace velkrin

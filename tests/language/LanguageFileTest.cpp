@@ -265,12 +265,81 @@ TEST(LanguageFile, TextsComeAndGoAsUnicodeInTheCodePage) {
   LanguageTexts texts;
   ASSERT_TRUE(test::ReadLanguageTexts(file, texts).ok());
   EXPECT_EQ(texts[1], u"Ёж");
+}
 
-  texts[2] = u"日本"; // not in the code page: as the system makes it
-  ASSERT_TRUE(WriteLanguageFile(file, texts).ok());
+// Which encoding a save writes, and that every letter comes back: the code
+// page while it holds every letter (and the file was not UTF-8 already),
+// UTF-8 after a byte order mark as soon as one letter needs it.
+struct EncodingCase {
+  const char *name;
+  std::u16string line1;
+  std::u16string line3;
+  LanguageEncoding atLeast;
+  LanguageEncoding expected;
+  std::string expectedStart; // the file's first bytes
+};
+
+const EncodingCase kEncodingCases[] = {
+    {"russian_in_the_code_page", u"Русский", u"Ёж", LanguageEncoding::CodePage, LanguageEncoding::CodePage,
+     "\xD0\xF3\xF1\xF1\xEA\xE8\xE9\r\n\r\n\xA8\xE6\r\n"},
+    {"german_needs_utf8", u"Deutsch – Sprache wählen ✓", u"Ёж", LanguageEncoding::CodePage, LanguageEncoding::Utf8,
+     "\xEF\xBB\xBF"
+     "Deutsch \xE2\x80\x93 Sprache w\xC3\xA4hlen \xE2\x9C\x93\r\n\r\n\xD0\x81\xD0\xB6\r\n"},
+    {"greek_on_line_three", u"Ελληνικά", u"日本 😀", LanguageEncoding::CodePage, LanguageEncoding::Utf8,
+     "\xEF\xBB\xBF\xCE\x95\xCE\xBB\xCE\xBB"},
+    {"utf8_file_stays_utf8", u"Русский", u"Ёж", LanguageEncoding::Utf8, LanguageEncoding::Utf8,
+     "\xEF\xBB\xBF\xD0\xA0\xD1\x83"},
+};
+
+class LanguageFileEncodingTest : public ::testing::TestWithParam<EncodingCase> {};
+
+TEST_P(LanguageFileEncodingTest, NoLetterIsLost) {
+  const EncodingCase &c = GetParam();
+  TempFolder folder;
+  const fs::path file = folder.path() / "x.lng";
+  LanguageTexts texts;
+  texts[0] = c.line1;
+  texts[2] = c.line3;
+  LanguageEncoding written = c.expected == LanguageEncoding::Utf8 ? LanguageEncoding::CodePage : LanguageEncoding::Utf8;
+  ASSERT_TRUE(WriteLanguageFile(file, texts, c.atLeast, &written).ok());
+  EXPECT_EQ(written, c.expected);
   std::ifstream in(file, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(bytes.substr(0, 17), "\xD0\xF3\xF1\xF1\xEA\xE8\xE9\r\n\xA8\xE6\r\n??\r\n");
+  EXPECT_EQ(bytes.substr(0, c.expectedStart.size()), c.expectedStart);
+  EXPECT_EQ(bytes.find('?'), std::string::npos);
+
+  LanguageTexts read;
+  LanguageEncoding encoding =
+      c.expected == LanguageEncoding::Utf8 ? LanguageEncoding::CodePage : LanguageEncoding::Utf8;
+  ASSERT_TRUE(ReadLanguageLines(
+                  file, kLanguageLineCount,
+                  [&read](int line, std::u16string &&text) { read[static_cast<std::size_t>(line - 1)] = text; },
+                  &encoding)
+                  .ok());
+  EXPECT_EQ(encoding, c.expected);
+  EXPECT_EQ(read, texts);
+  std::u16string name;
+  ASSERT_TRUE(ReadLanguageName(file, name).ok());
+  EXPECT_EQ(name, c.line1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Letters, LanguageFileEncodingTest, ::testing::ValuesIn(kEncodingCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A file a translator saved as UTF-8 in another editor: the mark is not part
+// of the name, and the letters are read as UTF-8, whatever the code page.
+TEST(ReadLanguageFile, ByteOrderMarkMeansUtf8) {
+  TempFolder folder;
+  const fs::path file =
+      folder.file("el.lng", "\xEF\xBB\xBF\xCE\x95\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD\xCE\xB9\xCE\xBA\xCE\xAC\r\n"
+                            "\xD0\xA1\xD0\xB5\xD1\x80\xD0\xB2\xD0\xB5\xD1\x80\n");
+  std::u16string name;
+  ASSERT_TRUE(ReadLanguageName(file, name).ok());
+  EXPECT_EQ(name, u"Ελληνικά");
+  LanguageTexts texts;
+  ASSERT_TRUE(test::ReadLanguageTexts(file, texts).ok());
+  EXPECT_EQ(texts[1], u"Сервер");
+  EXPECT_EQ(texts[2], u"");
 }
 
 TEST(ReadLanguageLines, HandsOverExactlyTheWantedLinesInOrder) {

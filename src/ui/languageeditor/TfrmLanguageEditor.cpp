@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <limits>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace velkrin {
@@ -102,6 +103,10 @@ const char *const kFilterPattern = "*.lng";
 const char *const kOpenFailedText = "Ошибка открытия файла ";
 const char *const kSaveFailedText = "Ошибка сохранения файла ";
 const char *const kFirstSaveFile = "Russian.lng";
+const char *const kSavedInUtf8Text =
+    "Файл сохранён в кодировке UTF-8, чтобы в нём остались все буквы: в кодовой странице Windows их нет. "
+    "Другие программы запуска, которые читают языковые файлы только в кодовой странице, могут показать его "
+    "текст искажённым.";
 
 } // namespace
 
@@ -264,11 +269,16 @@ void TfrmLanguageEditor::ToolButton1Click() {
     return;
   openDialogFile_ = *file;
 
-  const IoResult result =
-      ReadLanguageLines(PathFromText(*file), kLanguageLineCount, [this](int line, std::u16string &&lineText) {
+  LanguageEncoding encoding = LanguageEncoding::CodePage;
+  const IoResult result = ReadLanguageLines(
+      PathFromText(*file), kLanguageLineCount,
+      [this](int line, std::u16string &&lineText) {
         if (line >= 1 && line <= kLanguageLineCount)
           lineFields_[static_cast<std::size_t>(line - 1)]->setText(QString::fromStdU16String(lineText));
-      });
+      },
+      &encoding);
+  if (result.ok())
+    openedEncoding_ = encoding;
   if (result.status == IoStatus::OpenFailed)
     boxes_.error(this, text(kOpenFailedText) + *file);
   else if (result.status == IoStatus::Failed)
@@ -282,11 +292,14 @@ void TfrmLanguageEditor::ToolButton2Click() {
     return;
   saveDialogFile_ = *file;
 
-  const IoResult result = WriteLanguageFile(PathFromText(*file), fieldTexts());
+  LanguageEncoding written = LanguageEncoding::CodePage;
+  const IoResult result = WriteLanguageFile(PathFromText(*file), fieldTexts(), openedEncoding_, &written);
   if (result.status == IoStatus::OpenFailed)
     boxes_.error(this, text(kSaveFailedText) + *file);
   else if (result.status == IoStatus::Failed)
     boxes_.unforeseenError(this, QString::fromStdString(result.wording));
+  else if (written == LanguageEncoding::Utf8 && !std::exchange(toldOfUtf8_, true))
+    boxes_.information(this, text(kSavedInUtf8Text));
 }
 
 } // namespace velkrin

@@ -58,6 +58,10 @@ private:
   // The file last chosen in each dialog, proposed at its next use.
   QString openDialogFile_;
   QString saveDialogFile_;
+  // A file opened in UTF-8 is saved in UTF-8 again.
+  LanguageEncoding openedEncoding_ = LanguageEncoding::CodePage;
+  // The translator is told once that a file went out in UTF-8.
+  bool toldOfUtf8_ = false;
 
   bool shownBefore_ = false;
 };

@@ -108,6 +108,8 @@ private slots:
   void eachLineGoesIntoItsField();
   void editedFieldIsSavedByteExactToTheOpenedFile();
   void savingEmptyFieldsWritesThirtyFourEmptyLines();
+  void lettersOutsideTheCodePageAreKeptInUtf8AndToldOnce();
+  void utf8FileIsOpenedAndSavedBackInUtf8();
   void pastedLineBreaksNeverAddALine();
   void shortFileEmptiesTheMissingFields();
   void cancelledDialogsChangeNothing();
@@ -506,6 +508,61 @@ void LanguageEditorTest::editedFieldIsSavedByteExactToTheOpenedFile() {
   QVERIFY(boxes_->boxes.empty());
   lines[9] = u("Ливень");
   QCOMPARE(readBytes(file), languageFile(lines));
+}
+
+// What a translator pastes is saved as typed: a file that needs letters the
+// code page lacks goes out in UTF-8 after a byte order mark, and the
+// translator hears of it once, not at every save.
+void LanguageEditorTest::lettersOutsideTheCodePageAreKeptInUtf8AndToldOnce() {
+  QApplication::clipboard()->setText(u("Deutsch – Sprache wählen ✓"));
+  field("eLanguageName")->selectAll();
+  field("eLanguageName")->paste();
+  field("eServer")->setText(u("Ελ"));
+  const QString file = path("Deutsch.lng");
+  dialogs_->saveAnswers.push_back(file);
+  editor_->ToolButton2Click();
+
+  const QByteArray bytes = readBytes(file);
+  QVERIFY2(bytes.startsWith("\xEF\xBB\xBF"
+                            "Deutsch \xE2\x80\x93 Sprache w\xC3\xA4hlen \xE2\x9C\x93\r\n\xCE\x95\xCE\xBB\r\n"),
+           bytes.left(64).toHex(' ').constData());
+  QVERIFY(!bytes.contains('?'));
+  QCOMPARE(bytes.count("\r\n"), kLanguageLineCount);
+  QCOMPARE(boxes_->boxes.size(), std::size_t{1});
+  QCOMPARE(boxes_->boxes[0].kind, QStringLiteral("information"));
+  QVERIFY(boxes_->boxes[0].text.contains(QStringLiteral("UTF-8")));
+
+  // Saved again: still every letter, and no second word about it.
+  dialogs_->saveAnswers.push_back(file);
+  editor_->ToolButton2Click();
+  QCOMPARE(readBytes(file), bytes);
+  QCOMPARE(boxes_->boxes.size(), std::size_t{1});
+
+  // And what was saved opens into the fields as it was typed.
+  field("eLanguageName")->clear();
+  dialogs_->openAnswers.push_back(file);
+  editor_->ToolButton1Click();
+  QCOMPARE(field("eLanguageName")->text(), u("Deutsch – Sprache wählen ✓"));
+  QCOMPARE(field("eServer")->text(), u("Ελ"));
+}
+
+// A file that came in UTF-8 goes back in UTF-8, even when its letters would
+// all fit the code page: the translator chose that encoding.
+void LanguageEditorTest::utf8FileIsOpenedAndSavedBackInUtf8() {
+  const QString file = path("Russian.lng");
+  QVERIFY(writeBytes(file, "\xEF\xBB\xBF\xD0\xA0\xD1\x83\xD1\x81\xD1\x81\xD0\xBA\xD0\xB8\xD0\xB9\r\n"
+                           "\xD0\xA1\xD0\xB5\xD1\x80\xD0\xB2\xD0\xB5\xD1\x80\r\n"));
+  dialogs_->openAnswers.push_back(file);
+  editor_->ToolButton1Click();
+  QCOMPARE(field("eLanguageName")->text(), u("Русский"));
+  QCOMPARE(field("eServer")->text(), u("Сервер"));
+
+  field("eClient")->setText(u("Клиент"));
+  dialogs_->saveAnswers.push_back(file);
+  editor_->ToolButton2Click();
+  const QByteArray bytes = readBytes(file);
+  QVERIFY(bytes.startsWith("\xEF\xBB\xBF\xD0\xA0\xD1\x83"));
+  QVERIFY(bytes.contains("\xD0\x9A\xD0\xBB\xD0\xB8\xD0\xB5\xD0\xBD\xD1\x82"));
 }
 
 // Each field is one line of the file: what is pasted into any of them never
