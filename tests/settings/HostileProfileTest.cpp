@@ -40,9 +40,9 @@ protected:
   // Every key of the launcher, read as the start-up does.
   static void ReadEverything(const SettingsStore &store) {
     for (const char *section : {"main", "ServerOptions", "ClientOptions", "Single"})
-      for (const char *key :
-           {"FolderPath", "SaveRunOptions", "Language", "PlayerName", "ServerName", "MapName", "Weather", "Rotate",
-            "PlayerCount", "Password", "GameMode", "IP", "RunOptions", "Build", "Input", "Prefetch"}) {
+      for (const char *key : {"FolderPath", "SaveRunOptions", "Language", "LanguageFile", "PlayerName", "ServerName",
+                              "MapName", "Weather", "Rotate", "PlayerCount", "Password", "GameMode", "IP", "RunOptions",
+                              "Build", "Input", "Prefetch"}) {
         (void)store.ReadString(section, key, "d");
         (void)store.ReadInteger(section, key, 0);
         (void)store.HasKey(section, key);

@@ -16,7 +16,8 @@ using enum OptionScope;
 constexpr RememberedOption kOptions[] = {
     {"main", "FolderPath", "ePath", Text, Always, "C:\\games\\Velkrin"},
     {"main", "SaveRunOptions", "cbSaveRunOptions", Flag, Always, "", 1},
-    {"main", "Language", "cbLanguage", Position, Always},
+    // The entries carry their file's name.
+    {"main", "Language", "cbLanguage", Position, Always, "", 0, "LanguageFile"},
 
     {"ServerOptions", "PlayerName", "ePlayerNameServer", Text, RunOptions, "You name"},
     {"ServerOptions", "ServerName", "eServerName", Text, RunOptions, "ferolt"},
@@ -68,10 +69,17 @@ void ShowRemembered(const RememberedOption &option, QWidget *control, const Sett
     static_cast<QCheckBox *>(control)->setChecked(
         settings.ReadBool(option.section, option.key, option.numberDefault != 0));
     break;
-  case OptionKind::Position:
-    selectPosition(static_cast<QComboBox *>(control),
-                   settings.ReadInteger(option.section, option.key, option.numberDefault));
+  case OptionKind::Position: {
+    auto *box = static_cast<QComboBox *>(control);
+    int position = settings.ReadInteger(option.section, option.key, option.numberDefault);
+    if (option.nameKey != nullptr) {
+      const QString name = QString::fromStdString(settings.ReadString(option.section, option.nameKey, {}));
+      if (const int named = name.isEmpty() ? -1 : box->findData(name); named >= 0)
+        position = named;
+    }
+    selectPosition(box, position);
     break;
+  }
   case OptionKind::Password:
     break;
   }
@@ -84,8 +92,17 @@ bool StageRemembered(const RememberedOption &option, const QWidget *control, Set
                                 static_cast<const QLineEdit *>(control)->text().toStdString());
   case OptionKind::Flag:
     return settings.StageBool(option.section, option.key, static_cast<const QCheckBox *>(control)->isChecked());
-  case OptionKind::Position:
-    return settings.StageInteger(option.section, option.key, static_cast<const QComboBox *>(control)->currentIndex());
+  case OptionKind::Position: {
+    const auto *box = static_cast<const QComboBox *>(control);
+    if (!settings.StageInteger(option.section, option.key, box->currentIndex()))
+      return false;
+    if (option.nameKey == nullptr)
+      return true;
+    // A name the file cannot hold (a line break in a file name) is left
+    // out: the position alone then chooses, as it did before names.
+    return settings.StageString(option.section, option.nameKey, box->currentData().toString().toStdString()) ||
+           settings.StageDeleteKey(option.section, option.nameKey);
+  }
   case OptionKind::Password:
     break;
   }

@@ -34,6 +34,11 @@ struct RememberedOption {
   OptionScope scope;
   const char *textDefault = ""; // Text
   int numberDefault = 0;        // Flag (0 or 1) and Position
+  // Position: a second key that keeps the name of the chosen entry (the
+  // entry's data, such as a file name), so that the same entry is chosen
+  // again when others are added before it. A name the list has wins over
+  // the position; the position is still written for older launchers.
+  const char *nameKey = nullptr;
 };
 
 // Every option the main window remembers, in the order the start-up sequence

@@ -237,7 +237,9 @@ void TfrmMain::LoadLanguageList() {
       showUnforeseen(read);
       continue;
     }
-    c_.cbLanguage->addItem(QString::fromStdU16String(languageName));
+    // The entry knows its file by name, which is how the language is
+    // remembered.
+    c_.cbLanguage->addItem(QString::fromStdU16String(languageName), TextFromPath(name));
     languageFiles_.push_back(name);
   }
 }

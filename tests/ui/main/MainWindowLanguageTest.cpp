@@ -177,6 +177,47 @@ private slots:
     QVERIFY(h.boxes.boxes.empty());
   }
 
+  // The language is found again by its file's name, so that a language
+  // added later, sorting before the chosen one, does not switch the
+  // interface to another; the position is still written for older
+  // launchers, and chooses when no name is remembered or it is gone.
+  void theLanguageIsFoundByItsFile_data() {
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QString>("shownTab");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("name wins over a position it moved from")
+        << QByteArray("[main]\r\nLanguage=1\r\nLanguageFile=Russian.lng\r\n") << u("Сервер")
+        << QByteArray("Language=2\r\nLanguageFile=Russian.lng\r\n");
+    QTest::newRow("no name: the position, as before")
+        << QByteArray("[main]\r\nLanguage=1\r\n") << QStringLiteral("Server")
+        << QByteArray("Language=1\r\nLanguageFile=English.lng\r\n");
+    QTest::newRow("a name no longer there: the position")
+        << QByteArray("[main]\r\nLanguage=0\r\nLanguageFile=Gone.lng\r\n") << QStringLiteral("DE-Server")
+        << QByteArray("Language=0\r\nLanguageFile=Deutsch.lng\r\n");
+    QTest::newRow("an empty name: the position")
+        << QByteArray("[main]\r\nLanguage=2\r\nLanguageFile=\r\n") << u("Сервер")
+        << QByteArray("Language=2\r\nLanguageFile=Russian.lng\r\n");
+  }
+  void theLanguageIsFoundByItsFile() {
+    QFETCH(QByteArray, settings);
+    QFETCH(QString, shownTab);
+    QFETCH(QByteArray, written);
+    MainWindowHarness h;
+    h.copyShippedLanguages();
+    // A translator's file, added after the choice was made.
+    h.writeFile(QStringLiteral("Language/Deutsch.lng"), "Deutsch\r\nDE-Server\r\n");
+    h.writeFile(QStringLiteral("Setting.ini"), settings);
+    h.start();
+    QVERIFY(h.boxes.boxes.empty());
+    QCOMPARE(h.find<QTabWidget>("pcMain")->tabText(0), shownTab);
+    h.closeWindow();
+    const QByteArray file = h.readFile(QStringLiteral("Setting.ini"));
+    for (const QByteArray &line : written.split('\n')) {
+      if (!line.isEmpty())
+        QVERIFY2(file.contains("\n" + line + "\n"), file.constData());
+    }
+  }
+
   void noLanguageFolderGivesOneMessageNamingTheFolder() {
     MainWindowHarness h;
     h.start();

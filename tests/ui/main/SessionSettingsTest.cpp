@@ -44,6 +44,7 @@ private slots:
                                            "FolderPath=C:\\\xc8\xe3\xf0\xfb\\Velkrin 2215\r\n"
                                            "SaveRunOptions=1\r\n"
                                            "Language=0\r\n"
+                                           "LanguageFile=English.lng\r\n"
                                            "[ServerOptions]\r\n"
                                            "PlayerName=\xc8\xe3\xf0\xee\xea \xa8\xe6\r\n"
                                            "ServerName=my server\r\n"
