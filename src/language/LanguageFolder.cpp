@@ -1,6 +1,7 @@
 #include "language/LanguageFolder.h"
 
 #include <algorithm>
+#include <map>
 
 namespace velkrin {
 
@@ -40,6 +41,25 @@ std::optional<std::vector<std::filesystem::path>> ListLanguageFiles(const std::f
     return std::nullopt;
   std::sort(names.begin(), names.end());
   return names;
+}
+
+LanguageFileList ListLanguageFiles(const std::vector<std::filesystem::path> &folders) {
+  LanguageFileList list;
+  // By name, so that a later folder's file takes the place of an earlier
+  // one of the same name, and the whole list comes out sorted by name.
+  std::map<std::filesystem::path, std::filesystem::path> byName;
+  for (const std::filesystem::path &folder : folders) {
+    const auto names = ListLanguageFiles(folder);
+    if (!names) {
+      list.complete = false;
+      continue;
+    }
+    for (const std::filesystem::path &name : *names)
+      byName[name] = folder / name;
+  }
+  for (auto &[name, file] : byName)
+    list.files.push_back(std::move(file));
+  return list;
 }
 
 } // namespace velkrin

@@ -15,4 +15,15 @@ namespace velkrin {
 // all: what it holds is not known.
 std::optional<std::vector<std::filesystem::path>> ListLanguageFiles(const std::filesystem::path &folder);
 
+// The language files of several folders, as full paths, sorted by file name
+// as above. Where two folders hold a file of the same name, the later
+// folder's file is listed, in place of the other (the user's own file over
+// a shipped one). complete is false when a folder that is there could not
+// be read: the files of the others are still listed.
+struct LanguageFileList {
+  std::vector<std::filesystem::path> files;
+  bool complete = true;
+};
+LanguageFileList ListLanguageFiles(const std::vector<std::filesystem::path> &folders);
+
 } // namespace velkrin

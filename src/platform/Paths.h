@@ -20,6 +20,10 @@ struct LauncherFolders {
   std::filesystem::path languages; // the language files
   std::filesystem::path fonts;     // the fonts shipped with the launcher
   bool installed = false;          // an installed launcher, not a portable folder
+  // The user's own language files, beside the shipped ones; a file of the
+  // same name as a shipped one is the user's. Empty where the user writes
+  // into the language folder itself (a portable folder).
+  std::filesystem::path userLanguages;
 };
 
 // The name of the launcher's folders in an installed layout.
@@ -33,11 +37,13 @@ inline constexpr char kInstalledName[] = "velkrin-launcher";
 //   share/velkrin-launcher/Language/ beside bin/) reads its languages and
 //   fonts from share/velkrin-launcher/ and keeps Setting.ini in the user's
 //   configuration folder, $XDG_CONFIG_HOME/velkrin-launcher/ (by default
-//   ~/.config/velkrin-launcher/).
-// xdgConfigHome and home are the values of XDG_CONFIG_HOME and HOME (null
-// when unset).
+//   ~/.config/velkrin-launcher/); the user's own language files are in
+//   $XDG_DATA_HOME/velkrin-launcher/Language/ (by default
+//   ~/.local/share/velkrin-launcher/Language/).
+// xdgConfigHome, home and xdgDataHome are the values of XDG_CONFIG_HOME,
+// HOME and XDG_DATA_HOME (null when unset).
 LauncherFolders ChooseLauncherFolders(const std::filesystem::path &exeFolder, const char *xdgConfigHome,
-                                      const char *home);
+                                      const char *home, const char *xdgDataHome = nullptr);
 
 // ChooseLauncherFolders with this process's environment.
 LauncherFolders FindLauncherFolders(const std::filesystem::path &exeFolder);
@@ -46,6 +52,11 @@ LauncherFolders FindLauncherFolders(const std::filesystem::path &exeFolder);
 // (readable by the user only); a portable folder is left as it is. Returns
 // false when it could not be made (the close then says it cannot write).
 bool MakeSettingsFolder(const LauncherFolders &folders);
+
+// Makes folder, and each missing folder above it, readable by the user only
+// (as the XDG rules ask of a user's data and configuration folders). True
+// when it is there afterwards.
+bool MakePrivateFolder(const std::filesystem::path &folder);
 
 // The platform's folder separator inside texts that name files: '\' on
 // Windows, '/' on Linux. Texts handed to the game keep their backslashes;

@@ -19,12 +19,19 @@ std::filesystem::path ExecutableFolder() {
 }
 
 // On Windows the launcher is always a portable folder.
-LauncherFolders ChooseLauncherFolders(const std::filesystem::path &exeFolder, const char *, const char *) {
+LauncherFolders ChooseLauncherFolders(const std::filesystem::path &exeFolder, const char *, const char *,
+                                      const char *) {
   return LauncherFolders(exeFolder);
 }
 
 LauncherFolders FindLauncherFolders(const std::filesystem::path &exeFolder) { return LauncherFolders(exeFolder); }
 
 bool MakeSettingsFolder(const LauncherFolders &) { return true; }
+
+bool MakePrivateFolder(const std::filesystem::path &folder) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  return std::filesystem::is_directory(folder, error);
+}
 
 } // namespace velkrin

@@ -38,18 +38,23 @@ TEST_F(LauncherFoldersTest, PortableFolderOrInstalledLayout) {
     bool languageBesideExe;
     bool languageInShare;
     const char *xdgConfigHome;
+    const char *xdgDataHome;
     bool installed;
     fs::path settings;
+    fs::path userLanguages;
   };
   const std::string xdg = (root_ / "xdg").string();
+  const std::string data = (root_ / "data").string();
+  const fs::path userLanguages = home / ".local/share/velkrin-launcher/Language";
   const Case cases[] = {
-      {"installed, default configuration folder", false, true, nullptr, true, config},
-      {"installed, XDG_CONFIG_HOME", false, true, xdg.c_str(), true, root_ / "xdg/velkrin-launcher"},
-      {"installed, empty XDG_CONFIG_HOME", false, true, "", true, config},
-      {"installed, relative XDG_CONFIG_HOME is ignored", false, true, "xdg", true, config},
-      {"portable: Language beside the executable", true, false, xdg.c_str(), false, bin},
-      {"portable wins over an install around it", true, true, xdg.c_str(), false, bin},
-      {"neither: as a portable folder, as before", false, false, xdg.c_str(), false, bin},
+      {"installed, default folders", false, true, nullptr, nullptr, true, config, userLanguages},
+      {"installed, XDG_CONFIG_HOME and XDG_DATA_HOME", false, true, xdg.c_str(), data.c_str(), true,
+       root_ / "xdg/velkrin-launcher", root_ / "data/velkrin-launcher/Language"},
+      {"installed, empty XDG variables", false, true, "", "", true, config, userLanguages},
+      {"installed, relative XDG variables are ignored", false, true, "xdg", "data", true, config, userLanguages},
+      {"portable: Language beside the executable", true, false, xdg.c_str(), data.c_str(), false, bin, {}},
+      {"portable wins over an install around it", true, true, xdg.c_str(), data.c_str(), false, bin, {}},
+      {"neither: as a portable folder, as before", false, false, xdg.c_str(), data.c_str(), false, bin, {}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -59,9 +64,10 @@ TEST_F(LauncherFoldersTest, PortableFolderOrInstalledLayout) {
       fs::create_directories(bin / "Language");
     if (c.languageInShare)
       fs::create_directories(share / "Language");
-    const LauncherFolders folders = ChooseLauncherFolders(bin, c.xdgConfigHome, home.c_str());
+    const LauncherFolders folders = ChooseLauncherFolders(bin, c.xdgConfigHome, home.c_str(), c.xdgDataHome);
     EXPECT_EQ(folders.installed, c.installed);
     EXPECT_EQ(folders.settings, c.settings);
+    EXPECT_EQ(folders.userLanguages, c.userLanguages);
     EXPECT_EQ(folders.languages, c.installed ? share / "Language" : bin / "Language");
     EXPECT_EQ(folders.fonts, c.installed ? share / "fonts" : bin / "fonts");
   }

@@ -18,6 +18,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace velkrin::testing {
 
@@ -64,7 +65,8 @@ public:
   // paint.
   TfrmMain &start() {
     boxes.boxes.clear();
-    window = std::make_unique<TfrmMain>(MainWindowServices{boxes, folders, *starter, *secrets, exeFolder()});
+    window = std::make_unique<TfrmMain>(
+        MainWindowServices{boxes, folders, *starter, *secrets, layout ? *layout : LauncherFolders(exeFolder())});
     window->show();
     if (!QTest::qWaitForWindowExposed(window.get()))
       qWarning("the main window was not exposed");
@@ -88,6 +90,8 @@ public:
   ProgramStarter *starter = &recordingStarter;
   SecretStore *secrets = &memorySecrets;
   std::unique_ptr<TfrmMain> window;
+  // Where the window finds its files: a portable folder in dir unless set.
+  std::optional<LauncherFolders> layout;
 };
 
 } // namespace velkrin::testing

@@ -39,6 +39,7 @@ struct FileDialogRequest {
   QString filterPattern;     // e.g. "*.lng"
   QString proposedFile;
   QString defaultSuffix;
+  QString folder; // where the dialog starts, unless proposedFile names one
 };
 
 class FileDialogs {

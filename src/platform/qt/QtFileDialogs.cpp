@@ -16,6 +16,8 @@ std::optional<QString> runFileDialog(QWidget *owner, const FileDialogRequest &re
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
   dialog.setNameFilter(request.filterDescription + QStringLiteral(" (") + request.filterPattern + QStringLiteral(")"));
   dialog.setDefaultSuffix(request.defaultSuffix);
+  if (!request.folder.isEmpty())
+    dialog.setDirectory(request.folder);
   if (!request.proposedFile.isEmpty())
     dialog.selectFile(request.proposedFile);
   if (dialog.exec() != QDialog::Accepted)

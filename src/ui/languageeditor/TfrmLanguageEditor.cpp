@@ -1,7 +1,7 @@
 #include "ui/languageeditor/TfrmLanguageEditor.h"
 
 #include "platform/IoResult.h"
-#include "platform/qt/Dialogs.h"
+#include "platform/Paths.h"
 #include "platform/qt/QtText.h"
 #include "ui/LanguageLines.h"
 #include "ui/style/Fonts.h"
@@ -110,8 +110,9 @@ const char *const kSavedInUtf8Text =
 
 } // namespace
 
-TfrmLanguageEditor::TfrmLanguageEditor(MessageBoxes &boxes, FileDialogs &dialogs, QWidget *parent)
-    : QWidget(parent, Qt::Window), boxes_(boxes), dialogs_(dialogs) {
+TfrmLanguageEditor::TfrmLanguageEditor(MessageBoxes &boxes, FileDialogs &dialogs,
+                                       std::filesystem::path translatorFolder, QWidget *parent)
+    : QWidget(parent, Qt::Window), boxes_(boxes), dialogs_(dialogs), translatorFolder_(std::move(translatorFolder)) {
   setObjectName(QStringLiteral("frmLanguageEditor"));
   setWindowTitle(QStringLiteral("frmLanguageEditor"));
   // Closing only hides the window, and an open editor does not keep the
@@ -262,9 +263,17 @@ LanguageTexts TfrmLanguageEditor::fieldTexts() const {
   return texts;
 }
 
+FileDialogRequest TfrmLanguageEditor::dialogRequest(const QString &proposedFile, const QString &defaultSuffix) const {
+  FileDialogRequest request{text(kFilterDescription), text(kFilterPattern), proposedFile, defaultSuffix, {}};
+  // The translator's folder is made when a dialog first needs it; where it
+  // cannot be made the dialog starts where it would anyway.
+  if (!translatorFolder_.empty() && MakePrivateFolder(translatorFolder_))
+    request.folder = TextFromPath(translatorFolder_);
+  return request;
+}
+
 void TfrmLanguageEditor::ToolButton1Click() {
-  const std::optional<QString> file = dialogs_.openFile(
-      this, FileDialogRequest{text(kFilterDescription), text(kFilterPattern), openDialogFile_, QStringLiteral("lng")});
+  const std::optional<QString> file = dialogs_.openFile(this, dialogRequest(openDialogFile_, QStringLiteral("lng")));
   if (!file)
     return;
   openDialogFile_ = *file;
@@ -286,8 +295,7 @@ void TfrmLanguageEditor::ToolButton1Click() {
 }
 
 void TfrmLanguageEditor::ToolButton2Click() {
-  const std::optional<QString> file = dialogs_.saveFile(
-      this, FileDialogRequest{text(kFilterDescription), text(kFilterPattern), saveDialogFile_, QString()});
+  const std::optional<QString> file = dialogs_.saveFile(this, dialogRequest(saveDialogFile_, QString()));
   if (!file)
     return;
   saveDialogFile_ = *file;

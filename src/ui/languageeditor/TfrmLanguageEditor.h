@@ -1,11 +1,13 @@
 #pragma once
 
 #include "language/LanguageFile.h"
+#include "platform/qt/Dialogs.h"
 
 #include <QString>
 #include <QWidget>
 
 #include <array>
+#include <filesystem>
 
 class QLineEdit;
 class QScrollArea;
@@ -15,7 +17,6 @@ class QToolButton;
 
 namespace velkrin {
 
-class FileDialogs;
 class MessageBoxes;
 
 // The translator's window: one edit field for each line of a language file,
@@ -27,7 +28,11 @@ class TfrmLanguageEditor : public QWidget {
   Q_OBJECT
 
 public:
-  explicit TfrmLanguageEditor(MessageBoxes &boxes, FileDialogs &dialogs, QWidget *parent = nullptr);
+  // translatorFolder, when given, is where the open and save dialogs start
+  // (made when first needed): the folder whose files the main window lists
+  // beside the shipped ones.
+  explicit TfrmLanguageEditor(MessageBoxes &boxes, FileDialogs &dialogs, std::filesystem::path translatorFolder = {},
+                              QWidget *parent = nullptr);
 
 public slots:
   // Open: reads a language file into the fields, line n into the field of
@@ -44,9 +49,11 @@ private:
   void createToolBar();
   void createFields();
   LanguageTexts fieldTexts() const;
+  FileDialogRequest dialogRequest(const QString &proposedFile, const QString &defaultSuffix) const;
 
   MessageBoxes &boxes_;
   FileDialogs &dialogs_;
+  std::filesystem::path translatorFolder_;
 
   QToolBar *tbEditor_ = nullptr;
   QToolButton *toolButton1_ = nullptr;

@@ -222,13 +222,17 @@ void TfrmMain::bCreatLanguageFileClick() {
 std::filesystem::path TfrmMain::languageFolder() const { return services_.locations.languages; }
 
 void TfrmMain::LoadLanguageList() {
-  const auto names = ListLanguageFiles(languageFolder());
-  languageListRead_ = names.has_value();
-  if (!names)
-    return;
-  for (const auto &name : *names) {
+  // The shipped languages, and where the launcher is installed the user's
+  // own beside them.
+  std::vector<std::filesystem::path> folders{languageFolder()};
+  if (!services_.locations.userLanguages.empty())
+    folders.push_back(services_.locations.userLanguages);
+  const LanguageFileList list = ListLanguageFiles(folders);
+  languageListRead_ = list.complete;
+  for (const auto &file : list.files) {
+    const std::filesystem::path name = file.filename();
     std::u16string languageName;
-    const IoResult read = ReadLanguageName(languageFolder() / name, languageName);
+    const IoResult read = ReadLanguageName(file, languageName);
     if (read.status == IoStatus::OpenFailed) {
       services_.boxes.error(this, u("Ошибка загрузки языкового файла ") + TextFromPath(name));
       continue;
@@ -240,17 +244,17 @@ void TfrmMain::LoadLanguageList() {
     // The entry knows its file by name, which is how the language is
     // remembered.
     c_.cbLanguage->addItem(QString::fromStdU16String(languageName), TextFromPath(name));
-    languageFiles_.push_back(name);
+    languageFiles_.push_back(file);
   }
 }
 
 void TfrmMain::ApplyLanguage() {
   const int position = c_.cbLanguage->currentIndex();
-  const std::filesystem::path name =
-      position >= 0 && position < static_cast<int>(languageFiles_.size()) ? languageFiles_[position] : "";
   // With no language selected the path names the folder itself, and opening
   // it fails with a message naming the folder.
-  const std::filesystem::path file = name.empty() ? languageFolder() / "" : languageFolder() / name;
+  const std::filesystem::path file = position >= 0 && position < static_cast<int>(languageFiles_.size())
+                                         ? languageFiles_[static_cast<std::size_t>(position)]
+                                         : languageFolder() / "";
   const IoResult read = ReadLanguageLines(file, kLanguageLineCount, [this](int line, std::u16string &&text) {
     showLanguageLine(LanguageLines()[static_cast<std::size_t>(line - 1)], QString::fromStdU16String(text));
   });

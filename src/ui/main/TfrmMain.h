@@ -85,10 +85,10 @@ private:
   MainWindowServices services_;
   MainWindowControls c_;
   std::unique_ptr<SettingsStore> settings_;
-  // The language files behind the entries of cbLanguage, position for
-  // position.
+  // The language files behind the entries of cbLanguage (full paths),
+  // position for position.
   std::vector<std::filesystem::path> languageFiles_;
-  // False when the language folder was there but could not be read.
+  // False when a language folder was there but could not be read.
   bool languageListRead_ = true;
   QWidget *languageEditor_ = nullptr;
   RememberedPasswords *passwords_ = nullptr; // a child of the window

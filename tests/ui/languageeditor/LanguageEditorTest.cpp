@@ -7,6 +7,7 @@
 #include "platform/CodePage.h"
 #include "platform/qt/Dialogs.h"
 #include "platform/qt/QtFileDialogs.h"
+#include "platform/qt/QtText.h"
 
 #include "support/Fakes.h"
 #include "support/SmallDisk.h"
@@ -122,6 +123,7 @@ private slots:
   void filesThatAreNoLanguageFilesAreNotOpened();
   void dialogsAreAskedForLanguageFilesAndRememberTheirOwnFile();
   void closingHidesAndShowingAgainKeepsTheFields();
+  void dialogsStartInTheTranslatorsFolderMadeWhenFirstNeeded();
 
   void qtFileDialogsPassAnyNameWithoutQuestions_data();
   void qtFileDialogsPassAnyNameWithoutQuestions();
@@ -824,14 +826,43 @@ void LanguageEditorTest::closingHidesAndShowingAgainKeepsTheFields() {
 // The real dialogs: a name typed without extension, of a file that does not
 // exist, passes the open dialog with ".lng" added; the save dialog takes a
 // name as typed and replaces an existing file without asking.
+// An installed launcher lists the user's own language files from a folder
+// of the user's: the dialogs start there, and it is made when a dialog
+// first needs it, private to the user.
+void LanguageEditorTest::dialogsStartInTheTranslatorsFolderMadeWhenFirstNeeded() {
+  const QString own = path("home/.local/share/velkrin-launcher/Language");
+  TfrmLanguageEditor editor(*boxes_, *dialogs_, PathFromText(own));
+  QVERIFY(!QFileInfo::exists(own));
+  editor.ToolButton2Click(); // cancelled
+  QVERIFY(QFileInfo(own).isDir());
+#ifdef Q_OS_LINUX
+  struct stat info {};
+  QCOMPARE(::stat(QFile::encodeName(own).constData(), &info), 0);
+  QCOMPARE(info.st_mode & 0777, 0700u);
+#endif
+  editor.ToolButton1Click(); // cancelled
+  QCOMPARE(dialogs_->saveRequests.at(0).folder, QDir::toNativeSeparators(own));
+  QCOMPARE(dialogs_->saveRequests.at(0).proposedFile, u("Russian.lng"));
+  QCOMPARE(dialogs_->openRequests.at(0).folder, QDir::toNativeSeparators(own));
+
+  // A portable launcher's editor names no folder, as before.
+  editor_->ToolButton2Click();
+  QCOMPARE(dialogs_->saveRequests.at(1).folder, QString());
+}
+
 void LanguageEditorTest::qtFileDialogsPassAnyNameWithoutQuestions_data() {
   QTest::addColumn<bool>("saving");
   QTest::addColumn<QString>("typed");
   QTest::addColumn<QString>("chosen");
-  QTest::newRow("open, new name without extension") << false << u("Новый") << u("Новый.lng");
-  QTest::newRow("open, name with extension") << false << u("Other.txt") << u("Other.txt");
-  QTest::newRow("save, name without extension") << true << u("Plain") << u("Plain");
-  QTest::newRow("save, existing file") << true << u("Existing.lng") << u("Existing.lng");
+  QTest::addColumn<QString>("startFolder"); // none: a full path is proposed
+  QTest::newRow("open, new name without extension") << false << u("Новый") << u("Новый.lng") << QString();
+  QTest::newRow("open, name with extension") << false << u("Other.txt") << u("Other.txt") << QString();
+  QTest::newRow("save, name without extension") << true << u("Plain") << u("Plain") << QString();
+  QTest::newRow("save, existing file") << true << u("Existing.lng") << u("Existing.lng") << QString();
+  // The translator's folder of an installed launcher, with a bare name
+  // proposed: a typed name lands there, not in the working folder.
+  QTest::newRow("save, bare name in the start folder") << true << u("Mine.lng") << u("own/Mine.lng") << u("own");
+  QTest::newRow("open, bare name in the start folder") << false << u("Mine") << u("own/Mine.lng") << u("own");
 }
 
 void LanguageEditorTest::qtFileDialogsPassAnyNameWithoutQuestions() {
@@ -841,7 +872,10 @@ void LanguageEditorTest::qtFileDialogsPassAnyNameWithoutQuestions() {
   QFETCH(bool, saving);
   QFETCH(QString, typed);
   QFETCH(QString, chosen);
+  QFETCH(QString, startFolder);
   QVERIFY(writeBytes(path("Existing.lng"), "x\r\n"));
+  if (!startFolder.isEmpty())
+    QVERIFY(QDir().mkpath(path(startFolder)));
 
   QString problem;
   int extraModals = 0;
@@ -888,7 +922,9 @@ void LanguageEditorTest::qtFileDialogsPassAnyNameWithoutQuestions() {
   timer->start();
 
   QtFileDialogs dialogs;
-  const FileDialogRequest request{u("Языковые файлы"), u("*.lng"), path("Proposed.lng"), saving ? QString() : u("lng")};
+  const FileDialogRequest request{u("Языковые файлы"), u("*.lng"),
+                                  startFolder.isEmpty() ? path("Proposed.lng") : u("Russian.lng"),
+                                  saving ? QString() : u("lng"), startFolder.isEmpty() ? QString() : path(startFolder)};
   const std::optional<QString> result =
       saving ? dialogs.saveFile(editor_.get(), request) : dialogs.openFile(editor_.get(), request);
   timer->stop();

@@ -218,6 +218,37 @@ private slots:
     }
   }
 
+  // An installed launcher: the shipped languages in a folder the user may
+  // not write, the user's own in the user's data folder. Both are listed;
+  // a user's file named like a shipped one is the one listed and applied.
+  void anInstalledLauncherListsTheUsersOwnLanguages() {
+    MainWindowHarness h;
+    h.copyShippedLanguages();
+    h.writeFile(QStringLiteral("data/Language/Deutsch.lng"), "\xEF\xBB\xBF"
+                                                             "Deutsch \xE2\x80\x93 w\xC3\xA4hlen\r\nServer (DE)\r\n");
+    h.writeFile(QStringLiteral("data/Language/Russian.lng"), "Mein Russisch\r\nMR\r\n");
+    h.writeFile(QStringLiteral("config/Setting.ini"), "[main]\r\nLanguage=0\r\nLanguageFile=Russian.lng\r\n");
+    LauncherFolders installed(PathFromText(h.path(QStringLiteral("config"))),
+                              PathFromText(h.path(QStringLiteral("Language"))),
+                              PathFromText(h.path(QStringLiteral("fonts"))), true);
+    installed.userLanguages = PathFromText(h.path(QStringLiteral("data/Language")));
+    h.layout = installed;
+    h.start();
+    QVERIFY(h.boxes.boxes.empty());
+    auto *list = h.find<QComboBox>("cbLanguage");
+    QStringList names;
+    for (int i = 0; i < list->count(); ++i)
+      names << list->itemText(i);
+    QCOMPARE(names, QStringList({u("Deutsch – wählen"), QStringLiteral("English"), QStringLiteral("Mein Russisch")}));
+    QCOMPARE(list->currentIndex(), 2);
+    QCOMPARE(h.find<QTabWidget>("pcMain")->tabText(0), QStringLiteral("MR"));
+    choose(h, 0);
+    QCOMPARE(h.find<QTabWidget>("pcMain")->tabText(0), QStringLiteral("Server (DE)"));
+    h.closeWindow();
+    const QByteArray file = h.readFile(QStringLiteral("config/Setting.ini"));
+    QVERIFY2(file.contains("\nLanguage=0\r\nLanguageFile=Deutsch.lng\r\n"), file.constData());
+  }
+
   void noLanguageFolderGivesOneMessageNamingTheFolder() {
     MainWindowHarness h;
     h.start();
