@@ -8,7 +8,8 @@
 #      credential store and the command interpreter (tests/windows);
 #   2. the settings file against Wine's own profile functions (a table);
 #   3. the windows on a screen scaled to 150 % and 200 % by Wine's screen
-#      resolution: every caption fits, no two controls overlap;
+#      resolution: every caption fits, no two controls overlap; the shipped
+#      languages in a German locale (code pages 1252 and 850);
 #   4. the package itself: unzipped into a fresh folder and started, with no
 #      Qt or runtime anywhere else, against a stand-in game whose command
 #      line it records; a screenshot of its window;
@@ -132,6 +133,31 @@ for percent in 150 200; do
   done
 done
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null
+
+# --- 3b. A player whose Windows is not Russian ------------------------------------
+# Wine takes a program's code pages from its C library locale: German gives
+# ANSI 1252 and OEM 850, as on a German Windows. The shipped languages are
+# listed and applied in their own letters there too (Russian.lng is UTF-8
+# after a byte order mark; English.lng is ASCII).
+say "the shipped languages on a German Windows (code pages 1252 and 850)"
+mkdir -p "$work/locale-de"
+localedef -c -i de_DE -f UTF-8 "$work/locale-de/de_DE.UTF-8" >/dev/null 2>&1 || true
+german=(env LOCPATH="$work/locale-de" LC_ALL=de_DE.UTF-8)
+oem=$("${german[@]}" wine cmd /c chcp 2>/dev/null | tr -dc '0-9')
+if [[ $oem != 850 ]]; then
+  echo "FAIL: Wine in the German locale has the OEM code page '$oem', not 850" >&2
+  status=1
+fi
+log=$build/qtest-logs/test_main_window_languages-german.txt
+if WINEPATH=$test_path QT_PLUGIN_PATH="$qt/plugins" QT_QPA_PLATFORM=windows "${german[@]}" \
+  wine "$build/bin/test_main_window_languages.exe" shippedLanguagesAreListedAndApplied \
+  theShippedFilesAreWhatTheProgramWrites -o "$log,txt" >/dev/null 2>&1; then
+  echo "code page $oem: $(grep -a -E '^Totals:' "$log")"
+else
+  echo "FAIL: the shipped languages on a German Windows:" >&2
+  grep -a -E -A4 '^(FAIL!|QFATAL)' "$log" >&2 || cat "$log" >&2
+  status=1
+fi
 
 # --- 4. The package ---------------------------------------------------------------
 say "the package: $zip"

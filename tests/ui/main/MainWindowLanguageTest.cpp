@@ -148,6 +148,7 @@ private slots:
     QCOMPARE(list->itemText(0), QStringLiteral("English"));
     QCOMPARE(list->itemText(1), u("Русский"));
     QCOMPARE(list->currentIndex(), 1);
+    QCOMPARE(h.find<QTabWidget>("pcMain")->tabText(0), u("Сервер"));
     const LanguageTexts russian = readShipped("Russian.lng");
     const LanguageTexts english = readShipped("English.lng");
     QCOMPARE(targetTexts(h), expectedTexts(russian));
@@ -366,16 +367,31 @@ private slots:
     for (const char *name : {"Russian.lng", "English.lng"}) {
       const std::filesystem::path shipped = test::SourceFolder() / "Language" / name;
       LanguageTexts texts;
-      QVERIFY(test::ReadLanguageTexts(shipped, texts).ok());
+      LanguageEncoding encoding = LanguageEncoding::CodePage;
+      QVERIFY(ReadLanguageLines(
+                  shipped, kLanguageLineCount,
+                  [&texts](int line, std::u16string &&text) { texts[static_cast<std::size_t>(line - 1)] = text; },
+                  &encoding)
+                  .ok());
       QTemporaryDir dir;
       const std::filesystem::path copy = std::filesystem::path(dir.path().toStdString()) / name;
-      QVERIFY(WriteLanguageFile(copy, texts).ok());
+      QVERIFY(WriteLanguageFile(copy, texts, encoding).ok());
       QFile a(QString::fromStdString(shipped.string())), b(QString::fromStdString(copy.string()));
       QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
       QCOMPARE(a.readAll(), b.readAll());
       for (int line = 1; line < kLanguageLineCount; ++line)
         QVERIFY2(!texts[line].empty(), name);
     }
+    // Both read the same whatever the system's code page (a German or a
+    // Polish Windows reads the others in its own): Russian in UTF-8 after
+    // the byte order mark, English in plain ASCII.
+    QFile russianFile(QString::fromStdU16String((test::SourceFolder() / "Language" / "Russian.lng").u16string()));
+    QVERIFY(russianFile.open(QIODevice::ReadOnly));
+    QVERIFY(russianFile.readAll().startsWith("\xEF\xBB\xBF\xD0\xA0\xD1\x83\xD1\x81"));
+    QFile englishFile(QString::fromStdU16String((test::SourceFolder() / "Language" / "English.lng").u16string()));
+    QVERIFY(englishFile.open(QIODevice::ReadOnly));
+    for (const char c : englishFile.readAll())
+      QVERIFY(static_cast<unsigned char>(c) < 0x80);
     // The Russian file holds exactly the built-in texts.
     MainWindowHarness builtIn;
     builtIn.start();
