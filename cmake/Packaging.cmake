@@ -19,13 +19,18 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The build carries debugging information (Debian's build flags); the
 # package does not.
 set(CPACK_STRIP_FILES ON)
-# Beside the libraries: a Qt platform plugin to show a window at all, and the
-# scalable face used on scaled screens.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2")
+# Beside the libraries: a Qt platform plugin to show a window at all, the
+# scalable face used on scaled screens, and libsecret, which QtKeychain
+# loads at run time (so dpkg-shlibdeps cannot see it) to reach any Secret
+# Service: without it the passwords are never remembered, whichever
+# keyring runs.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2, libsecret-1-0")
 # The game is a Windows program; Qt's own texts in the system's language;
-# the passwords go to a Secret Service.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "wine, qt6-translations-l10n")
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS gnome-keyring)
+# on a Wayland desktop the window runs natively (without it, through
+# XWayland).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "wine, qt6-translations-l10n, qt6-wayland")
+# The passwords go to a Secret Service: GNOME's keyring, or KeePassXC's.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "gnome-keyring | keepassxc")
 
 # /usr/share/doc/velkrin-launcher: the copyright file in Debian's
 # machine-readable format (the launcher's terms and the font's) and the

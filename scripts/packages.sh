@@ -27,6 +27,9 @@ package_packages=(
 )
 # The X display of scripts/lib/x-display.sh (Xvfb, xprop, the window manager).
 display_packages=(xvfb x11-utils openbox)
+# A Wayland desktop for the package test (scripts/lib/wayland-display.sh):
+# a headless compositor, and Qt's Wayland plugin the package recommends.
+wayland_packages=(weston qt6-wayland)
 # The Wine of scripts/lib/wine-env.sh (the Russian locale is built from locales).
 wine_packages=(wine64 wine locales)
 # The Windows installer (scripts/make-installer.sh): Debian's NSIS.

@@ -7,7 +7,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # shellcheck source=packages.sh
 source "$root/scripts/packages.sh"
-"$root/scripts/ensure-packages.sh" "${display_packages[@]}" xdotool
+"$root/scripts/ensure-packages.sh" "${display_packages[@]}" "${wayland_packages[@]}" xdotool
 
 "$root/scripts/package-deb.sh"
 package=$(ls -t "$root"/dist/velkrin-launcher_*.deb | head -1)
@@ -19,6 +19,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/velkrin-package.XXXXXX")
 # shellcheck source=lib/x-display.sh
 source "$root/scripts/lib/x-display.sh"
 cleanup() {
+  declare -F wayland_display_stop >/dev/null && wayland_display_stop
   x_display_stop
   rm -rf "$work"
   if dpkg-query -W -f='${Status}' velkrin-launcher 2>/dev/null | grep -q 'install ok installed'; then
@@ -29,23 +30,39 @@ cleanup() {
 trap cleanup EXIT
 x_display_start 1024x768x24
 
-# A user who has never started the launcher: no configuration folder yet, no
-# D-Bus session (so no secret store), and no copy of the languages anywhere
-# but in the package.
+# An ordinary user (the launcher's files under /usr are not theirs to
+# write) who has never started the launcher: no configuration folder yet,
+# no D-Bus session (so no secret store), and no copy of the languages
+# anywhere but in the package. Root could write anywhere and would prove
+# nothing about where the launcher writes.
+user=${VELKRIN_TEST_USER:-velkrin-test}
+if ! id -u "$user" >/dev/null 2>&1; then
+  useradd --system --user-group --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$user" ||
+    id -u "$user" >/dev/null
+fi
+chmod 755 "$work"
 home=$work/home
-mkdir -p "$home"
+mkdir -p "$home" "$work/runtime"
+chmod 700 "$work/runtime"
+chown "$user:" "$home" "$work/runtime"
 config=$home/.config/velkrin-launcher
+own=$home/.local/share/velkrin-launcher/Language
+as_user=(setpriv --reuid="$user" --regid="$user" --init-groups)
+player_env=(env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$home" LANG=C.UTF-8)
 
-# Starts /usr/bin/velkrin-launcher, waits for its window and closes it as a
+# Starts /usr/bin/velkrin-launcher as the user, waits for its window, runs
+# the given xdotool steps with the window as $1 (if any), and closes it as a
 # user would (the close writes the settings).
 start_and_close() {
-  env -u DBUS_SESSION_BUS_ADDRESS -u XDG_CONFIG_HOME HOME="$home" QT_QPA_PLATFORM=xcb \
+  local steps=${1:-}
+  "${as_user[@]}" "${player_env[@]}" DISPLAY="$DISPLAY" QT_QPA_PLATFORM=xcb \
     /usr/bin/velkrin-launcher >"$work/launcher.log" 2>&1 &
   local launcher=$! window
   window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Launcher Velkrin Build 2215$' | head -1)
   [[ -n $window ]] || { echo "the installed launcher showed no window" >&2; cat "$work/launcher.log" >&2; exit 1; }
   echo "window shown: $(xwininfo -id "$window" | awk -F'"' '/xwininfo/ {print $2}') ($(xwininfo -id "$window" | awk '/geometry/ {print $2}'))"
   sleep 1
+  [[ -z $steps ]] || "$steps" "$window"
   xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
   for _ in $(seq 100); do kill -0 "$launcher" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$launcher" 2>/dev/null; then
@@ -56,7 +73,22 @@ start_and_close() {
   wait "$launcher" || true
 }
 
-echo "== start the installed launcher (HOME=$home)"
+# The value of a key in [main] of the user's Setting.ini.
+main_value() { tr -d '\r' <"$config/Setting.ini" | sed -n "/^\[main\]/,/^\[/s/^$1=//p"; }
+expect_main() {
+  local key=$1 expected=$2 why=$3
+  [[ $(main_value "$key") == "$expected" ]] ||
+    { echo "$why: $key=$(main_value "$key"), not $expected" >&2; tr -d '\r' <"$config/Setting.ini" >&2; exit 1; }
+}
+
+echo "== the package's relations"
+dpkg-deb -f "$package" Depends Recommends Suggests
+# QtKeychain loads libsecret at run time; without it no Secret Service is
+# reached, whichever keyring the desktop runs.
+dpkg-deb -f "$package" Depends | grep -qw 'libsecret-1-0' || { echo "the package does not depend on libsecret" >&2; exit 1; }
+dpkg-deb -f "$package" Recommends | grep -qw 'qt6-wayland' || { echo "the package does not recommend qt6-wayland" >&2; exit 1; }
+
+echo "== start the installed launcher as the ordinary user $user (HOME=$home)"
 start_and_close
 [[ -f $config/Setting.ini ]] || { echo "no Setting.ini in $config" >&2; exit 1; }
 [[ $(stat -c %a "$config") == 700 ]] || { echo "$config is not private to the user" >&2; exit 1; }
@@ -64,13 +96,84 @@ start_and_close
   { echo "settings were written beside the program" >&2; exit 1; }
 echo "settings written to $config/Setting.ini:"
 tr -d '\r' <"$config/Setting.ini" | sed 's/^/  /'
-grep -q $'^Language=0\r$' "$config/Setting.ini" || { echo "the first language was not chosen" >&2; exit 1; }
+expect_main Language 0 "the first language was not chosen"
+expect_main LanguageFile English.lng "the first language's file was not remembered"
 
-# The remembered language is a list position: position 1 survives a start
-# and a close only when both shipped languages are listed.
-sed -i 's/^Language=0\r$/Language=1\r/' "$config/Setting.ini"
-echo "== start it again with the second language chosen"
+# Without a remembered file name (as an older launcher leaves Setting.ini)
+# the position chooses: position 1 survives a start and a close only when
+# both shipped languages are listed.
+sed -i -e 's/^Language=0\r$/Language=1\r/' -e '/^LanguageFile=/d' "$config/Setting.ini"
+echo "== start it again with the second language chosen by position"
 start_and_close
-grep -q $'^Language=1\r$' "$config/Setting.ini" || { echo "the two shipped languages were not both listed" >&2; exit 1; }
-echo "both languages listed: Language=1 kept"
+expect_main Language 1 "the two shipped languages were not both listed"
+expect_main LanguageFile Russian.lng "the chosen language's file was not remembered"
+echo "both languages listed: Language=1 kept, LanguageFile=Russian.lng"
+
+# A translator saves a language with the real editor: the settings tab
+# (English now), "Создать файл языка", Ctrl+S, a name typed into the save
+# dialog, which starts in the user's own language folder.
+save_a_language() {
+  local window=$1 editor dialog
+  xdotool mousemove --window "$window" 275 10 click 1
+  sleep 0.3
+  xdotool mousemove --window "$window" 273 136 click 1
+  editor=$(timeout 10 xdotool search --sync --onlyvisible --name '^frmLanguageEditor$' | head -1)
+  [[ -n $editor ]] || { echo "the language editor did not open" >&2; exit 1; }
+  xdotool windowactivate --sync "$editor" key ctrl+s
+  dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^Save As$' | head -1)
+  [[ -n $dialog ]] || { echo "the editor's save dialog did not open" >&2; exit 1; }
+  xdotool windowactivate --sync "$dialog" key --delay 50 ctrl+a
+  xdotool type --delay 30 Mine.lng
+  xdotool key Return
+  for _ in $(seq 50); do [[ -f $own/Mine.lng ]] && break; sleep 0.1; done
+}
+echo "== save a language with the editor, as the user"
+start_and_close save_a_language
+[[ -f $own/Mine.lng ]] || { echo "the editor did not save into $own" >&2; find "$home" >&2; exit 1; }
+[[ $(stat -c %a "$own") == 700 && $(stat -c %U "$own/Mine.lng") == "$user" ]] ||
+  { echo "$own is not the user's own, private folder" >&2; exit 1; }
+echo "saved: $own/Mine.lng ($(stat -c %s "$own/Mine.lng") bytes)"
+
+# A translator's German file (UTF-8 after a byte-order mark) beside it: the
+# list is Deutsch, English, Mine, Russian, and the remembered Russian.lng is
+# found by its name at its new place, not by its old position.
+printf '\xef\xbb\xbfDeutsch \xe2\x80\x93 w\xc3\xa4hlen\r\nServer\r\n' >"$own/Deutsch.lng"
+chown "$user:" "$own/Deutsch.lng"
+echo "== start it with the user's own languages"
+start_and_close
+expect_main Language 3 "the user's languages were not listed, or the chosen one was not found by its file"
+expect_main LanguageFile Russian.lng "the chosen language changed"
+echo "the user's languages listed; the chosen one found by its file: Language=3"
+
+# A Wayland desktop: the window through Qt's Wayland plugin (qt6-wayland, the
+# package's recommendation) on a headless weston. Wayland's own log tells
+# that the window got its title, was configured by the compositor and
+# showed a picture.
+echo "== start it under Wayland (weston, headless)"
+# shellcheck source=lib/wayland-display.sh
+source "$root/scripts/lib/wayland-display.sh"
+wayland_display_start "$work/runtime" "${as_user[@]}"
+"${as_user[@]}" "${player_env[@]}" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" WAYLAND_DISPLAY="$WAYLAND_DISPLAY" \
+  QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 /usr/bin/velkrin-launcher >"$work/wayland.log" 2>&1 &
+launcher=$!
+shown=0
+for _ in $(seq 150); do
+  if grep -q 'xdg_toplevel@[0-9]*\.set_title("Launcher Velkrin Build 2215")' "$work/wayland.log" &&
+    grep -q 'xdg_surface@[0-9]*\.configure(' "$work/wayland.log" &&
+    grep -q 'wl_surface@[0-9]*\.attach(wl_buffer@' "$work/wayland.log"; then
+    shown=1
+    break
+  fi
+  kill -0 "$launcher" 2>/dev/null || break
+  sleep 0.1
+done
+kill "$launcher" 2>/dev/null || true
+wait "$launcher" 2>/dev/null || true
+wayland_display_stop
+if ((!shown)); then
+  echo "the installed launcher showed no window under Wayland:" >&2
+  grep -v '^\[' "$work/wayland.log" | tail -20 >&2
+  exit 1
+fi
+echo "window shown under Wayland: titled, configured by weston, drawn"
 echo "== the installed launcher works"
