@@ -15,13 +15,33 @@ bool HoldsNul(const fs::path &path) {
 }
 
 // The file that `file` names once symbolic links are followed; the path
-// itself when it is no link or its link leads nowhere.
+// itself when it is no link, or when its links cannot be followed (a loop,
+// a link that cannot be read). The last link may point to a file that is
+// not there yet: its path is the target, to be made.
 fs::path ResolvedTarget(const fs::path &file) {
   std::error_code error;
   if (!fs::is_symlink(file, error))
     return file;
-  fs::path target = fs::canonical(file, error);
-  return error ? file : target;
+  // Each link read as the system reads it: a relative target is taken from
+  // the folder of the link that holds it.
+  constexpr int kMostLinks = 40; // as many as the system follows in one path
+  fs::path at = file;
+  for (int links = 0; links < kMostLinks; ++links) {
+    if (!fs::is_symlink(at, error))
+      break;
+    const fs::path target = fs::read_symlink(at, error);
+    if (error)
+      return file;
+    at = target.is_absolute() ? target : at.parent_path() / target;
+  }
+  if (fs::is_symlink(at, error))
+    return file;
+  // The folders on the way may be links too: an existing file is named
+  // without any, a missing one by its folder's real path.
+  if (fs::path real = fs::canonical(at, error); !error)
+    return real;
+  const fs::path folder = fs::canonical(at.parent_path(), error);
+  return error ? at.lexically_normal() : folder / at.filename();
 }
 
 // The process of a temporary file name "<base>.<pid>.<n>.tmp", or 0 when

@@ -27,8 +27,9 @@ inline constexpr const char *kNotAFile = "Not a regular file";
 
 bool HoldsNul(const fs::path &path);
 
-// The file that `file` names once symbolic links are followed; the path
-// itself when it is no link or its link leads nowhere.
+// The file that `file` names once symbolic links are followed, also when
+// the last link points to a file not made yet; the path itself when it is
+// no link or its links cannot be followed (a loop).
 fs::path ResolvedTarget(const fs::path &file);
 
 // The process of a temporary file name "<base>.<pid>.<n>.tmp", or 0 when

@@ -300,15 +300,22 @@ IoResult ReplaceFileAtomically(const fs::path &file, std::span<const std::string
     if (!S_ISREG(old.st_mode))
       return NoFileThere(old);
   }
+  // A file with other names (hard links) is written in place to keep them,
+  // unless the name is to be replaced: then the other names keep the old
+  // file untouched, as the other side of a symbolic link does.
+  const bool hasOtherNames = replacesAFile && old.st_nlink > 1;
+  const bool mayWriteInPlace = links == LinkRule::Follow || !hasOtherNames;
   const auto inPlace = [&] {
+    if (!mayWriteInPlace)
+      return IoResult::openFailed(SystemErrorWording(EPERM));
     IoResult result = WriteInPlace(existing->get(), static_cast<std::uint64_t>(old.st_size), pieces);
     if (!existing->close() && result.ok())
       result = IoResult::failed(SystemErrorWording(errno));
     return result;
   };
-  // A file with other names (hard links) would lose them to a rename: it is
-  // written in place, as the Windows profile functions always write.
-  if (replacesAFile && old.st_nlink > 1)
+  // A file with other names would lose them to a rename: it is written in
+  // place, as the Windows profile functions always write.
+  if (hasOtherNames && links == LinkRule::Follow)
     return inPlace();
 
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");

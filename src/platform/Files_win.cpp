@@ -198,7 +198,14 @@ IoResult ReplaceFileAtomically(const fs::path &file, std::span<const std::string
     if (!GetFileInformationByHandle(existing, &info))
       info.nNumberOfLinks = 1;
   }
+  // A file with other names (hard links) is written in place to keep them,
+  // unless the name is to be replaced: the other names then keep the old
+  // file untouched.
+  const bool hasOtherNames = exists && info.nNumberOfLinks > 1;
+  const bool mayWriteInPlace = links == LinkRule::Follow || !hasOtherNames;
   const auto inPlace = [&] {
+    if (!mayWriteInPlace)
+      return IoResult::openFailed(SystemErrorWording(ERROR_ACCESS_DENIED));
     IoResult result = WriteInPlace(existing, pieces);
     const HANDLE closing = existing;
     existing = INVALID_HANDLE_VALUE;
@@ -206,8 +213,7 @@ IoResult ReplaceFileAtomically(const fs::path &file, std::span<const std::string
       result = IoResult::failed(SystemErrorWording(GetLastError()));
     return result;
   };
-  // A file with other names (hard links) keeps them: written in place.
-  if (exists && info.nNumberOfLinks > 1)
+  if (hasOtherNames && links == LinkRule::Follow)
     return inPlace();
 
   const fs::path targetPath(target);
