@@ -45,20 +45,33 @@ fs::path ResolvedTarget(const fs::path &file) {
 }
 
 // The process of a temporary file name "<base>.<pid>.<n>.tmp", or 0 when
-// the name is not of that form.
-unsigned long TemporaryOwner(const std::string &name, const std::string &base) {
-  const std::string prefix = base + ".";
-  if (name.size() <= prefix.size() + 4 || !name.starts_with(prefix) || !name.ends_with(".tmp"))
+// the name is not of that form. The names are compared as the system holds
+// them, never converted: on Windows a name may hold half of a surrogate
+// pair, which no conversion to UTF-8 takes.
+unsigned long TemporaryOwner(const fs::path::string_type &name, const fs::path::string_type &base) {
+  using Char = fs::path::value_type;
+  constexpr std::size_t kMostDigits = 9;
+  const auto isDigit = [](Char c) { return c >= Char('0') && c <= Char('9'); };
+  const fs::path::string_type suffix = {Char('.'), Char('t'), Char('m'), Char('p')};
+  if (name.size() <= base.size() + 1 + suffix.size() || name.compare(0, base.size(), base) != 0 ||
+      name[base.size()] != Char('.') || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
     return 0;
-  const std::string middle = name.substr(prefix.size(), name.size() - prefix.size() - 4);
-  const std::size_t dot = middle.find('.');
-  const auto digits = [](std::string_view text) {
-    return !text.empty() && text.size() <= 9 && text.find_first_not_of("0123456789") == std::string_view::npos;
-  };
-  if (dot == std::string::npos || !digits(std::string_view(middle).substr(0, dot)) ||
-      !digits(std::string_view(middle).substr(dot + 1)))
+  // pid "." n, both nothing but digits
+  const std::size_t begin = base.size() + 1;
+  const std::size_t end = name.size() - suffix.size();
+  unsigned long owner = 0;
+  std::size_t at = begin;
+  for (; at < end && isDigit(name[at]); ++at)
+    owner = owner * 10 + static_cast<unsigned long>(name[at] - Char('0'));
+  const std::size_t pidDigits = at - begin;
+  if (pidDigits == 0 || pidDigits > kMostDigits || at == end || name[at] != Char('.'))
     return 0;
-  return std::stoul(middle.substr(0, dot));
+  const std::size_t counterBegin = ++at;
+  for (; at < end && isDigit(name[at]); ++at) {
+  }
+  if (at != end || at == counterBegin || at - counterBegin > kMostDigits)
+    return 0;
+  return owner;
 }
 
 std::size_t TotalSize(std::span<const std::string_view> pieces) {

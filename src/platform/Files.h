@@ -71,7 +71,9 @@ enum class LinkRule {
 // file takes this name and the other names keep the old file, as the
 // target of a symbolic link does; where that cannot be done, nothing is
 // written (OpenFailed). Temporary files that a killed write left beside the
-// file are removed.
+// file are removed; the names in the folder are compared as the system
+// holds them, never converted, so a name that no conversion takes (on
+// Windows, half of a UTF-16 surrogate pair) is passed over.
 IoResult ReplaceFileAtomically(const std::filesystem::path &file, std::string_view bytes,
                                LinkRule links = LinkRule::Follow);
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the Windows and the Linux halves of the file module share. Not for
-// use outside src/platform/Files*.cpp.
+// use outside src/platform/Files*.cpp and their tests.
 
 #include "platform/IoResult.h"
 #include "platform/Memory.h"
@@ -33,8 +33,8 @@ bool HoldsNul(const fs::path &path);
 fs::path ResolvedTarget(const fs::path &file);
 
 // The process of a temporary file name "<base>.<pid>.<n>.tmp", or 0 when
-// the name is not of that form.
-unsigned long TemporaryOwner(const std::string &name, const std::string &base);
+// the name is not of that form. Both names as the system holds them.
+unsigned long TemporaryOwner(const fs::path::string_type &name, const fs::path::string_type &base);
 
 std::size_t TotalSize(std::span<const std::string_view> pieces);
 

@@ -171,12 +171,12 @@ namespace {
 // the size of the file) behind. Such files of this user whose process is
 // gone and that nobody has written to for a minute are removed; a
 // temporary file of a running launcher is left alone.
-void RemoveStaleTemporaries(const fs::path &folder, const std::string &base) {
+void RemoveStaleTemporaries(const fs::path &folder, const fs::path::string_type &base) {
   std::error_code error;
   fs::directory_iterator entries(folder, error);
   for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
     const fs::path &path = entries->path();
-    const auto owner = static_cast<pid_t>(TemporaryOwner(path.filename().string(), base));
+    const auto owner = static_cast<pid_t>(TemporaryOwner(path.filename().native(), base));
     if (owner <= 0 || owner == ::getpid())
       continue;
     if (::kill(owner, 0) == 0 || errno != ESRCH)
@@ -319,7 +319,7 @@ IoResult ReplaceFileAtomically(const fs::path &file, std::span<const std::string
     return inPlace();
 
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  const std::string base = target.filename().string();
+  const std::string base = target.filename().native();
   RemoveStaleTemporaries(folder, base);
   fs::path temporary;
   int fd = -1;

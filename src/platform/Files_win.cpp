@@ -102,14 +102,17 @@ namespace {
 
 // See the Linux side: a killed close's temporary files, of a process that
 // is gone and a minute old or more, are removed.
+//
+// The names are compared as UTF-16, never converted: a name may hold half
+// of a surrogate pair (the file system takes any 16-bit units), and
+// path::string() throws for such a name.
 void RemoveStaleTemporaries(const fs::path &folder, const std::wstring &base) {
   std::error_code error;
   fs::directory_iterator entries(folder, error);
-  const std::string narrowBase = fs::path(base).string();
   for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
     const fs::path &path = entries->path();
     std::error_code nameError;
-    const unsigned long owner = TemporaryOwner(path.filename().string(), narrowBase);
+    const unsigned long owner = TemporaryOwner(path.filename().native(), base);
     if (owner == 0 || owner == GetCurrentProcessId())
       continue;
     const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(owner));
