@@ -31,6 +31,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <stdexcept>
 #include <system_error>
 #include <vector>
 
@@ -111,6 +112,7 @@ private slots:
   void pastedLineBreaksNeverAddALine();
   void shortFileEmptiesTheMissingFields();
   void cancelledDialogsChangeNothing();
+  void anExceptionInAHandlerIsShownAndTheWindowStaysUsable();
   void openAndCreateFailuresShowTheirMessage_data();
   void openAndCreateFailuresShowTheirMessage();
   void failuresAfterOpeningAreUnforeseenErrors_data();
@@ -566,6 +568,37 @@ void LanguageEditorTest::cancelledDialogsChangeNothing() {
   QVERIFY(boxes_->boxes.empty());
   QCOMPARE(allFieldTexts(), before);
   QVERIFY(QDir(dir_->path()).isEmpty());
+}
+
+// An exception that leaves a handler (here the file dialog's) ends the
+// press, not the program: the box for unforeseen errors gives its wording,
+// and the buttons work again.
+void LanguageEditorTest::anExceptionInAHandlerIsShownAndTheWindowStaysUsable() {
+  class ThrowingDialogs final : public FileDialogs {
+  public:
+    std::optional<QString> openFile(QWidget *, const FileDialogRequest &) override {
+      ++calls;
+      throw std::runtime_error("the open dialog threw");
+    }
+    std::optional<QString> saveFile(QWidget *, const FileDialogRequest &) override {
+      ++calls;
+      throw std::runtime_error("the save dialog threw");
+    }
+    int calls = 0;
+  } throwing;
+  TfrmLanguageEditor editor(*boxes_, throwing);
+  editor.show();
+  for (int round = 0; round < 2; ++round) {
+    for (const char *button : {"ToolButton1", "ToolButton2"})
+      QTest::mouseClick(editor.findChild<QToolButton *>(QString::fromLatin1(button)), Qt::LeftButton);
+  }
+  QCOMPARE(throwing.calls, 4);
+  QCOMPARE(boxes_->boxes.size(), std::size_t{4});
+  for (std::size_t i = 0; i < boxes_->boxes.size(); ++i) {
+    QCOMPARE(boxes_->boxes[i].kind, QStringLiteral("unforeseen"));
+    QCOMPARE(boxes_->boxes[i].text, i % 2 ? u("the save dialog threw") : u("the open dialog threw"));
+  }
+  QVERIFY(editor.isVisible());
 }
 
 void LanguageEditorTest::openAndCreateFailuresShowTheirMessage_data() {

@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 using namespace velkrin;
@@ -172,6 +173,34 @@ private slots:
     QVERIFY(h.boxes.boxes[0].text.contains(missing + QStringLiteral("/xr_3da.exe")));
     press(h, "bRunSingle");
     QCOMPARE(h.boxes.boxes.size(), size_t(2));
+  }
+
+  // An exception that leaves the start (a library's, a name no conversion
+  // takes) ends the press, not the program: the box for unforeseen errors
+  // gives its wording, and the next press runs again.
+  void anExceptionInAHandlerIsShownAndTheWindowStaysUsable() {
+    class ThrowingStarter final : public ProgramStarter {
+    public:
+      std::optional<StartFailure> open(const std::filesystem::path &, const std::optional<AnsiString> &,
+                                       const std::filesystem::path &, std::uintptr_t) override {
+        ++calls;
+        throw std::runtime_error("the shell threw");
+      }
+      int calls = 0;
+    } throwing;
+    MainWindowHarness h;
+    h.starter = &throwing;
+    start(h);
+    h.find<QLineEdit>("ePath")->setText(h.path(QStringLiteral("game")));
+    for (const char *button : {"bRunServer", "bRunSingle"}) {
+      press(h, button);
+      QCOMPARE(h.boxes.boxes.size(), size_t(1));
+      QCOMPARE(h.boxes.boxes[0].kind, QStringLiteral("unforeseen"));
+      QCOMPARE(h.boxes.boxes[0].text, QStringLiteral("the shell threw"));
+      h.boxes.boxes.clear();
+    }
+    QCOMPARE(throwing.calls, 2);
+    QVERIFY(h.window->isVisible());
   }
 
   void typedMapSelectsByPrefixOnly() {
