@@ -5,6 +5,7 @@
 #include "platform/qt/QtText.h"
 #include "ui/LanguageLines.h"
 #include "ui/style/Fonts.h"
+#include "ui/widgets/EnterPressesButtons.h"
 #include "ui/widgets/GuardedHandler.h"
 #include "ui/widgets/OneLineField.h"
 
@@ -133,6 +134,7 @@ TfrmLanguageEditor::TfrmLanguageEditor(MessageBoxes &boxes, FileDialogs &dialogs
   sbMain_->setWidgetResizable(true);
   layout->addWidget(sbMain_, 1);
   createFields();
+  LetEnterPressButtons(this);
 
   saveDialogFile_ = text(kFirstSaveFile);
 

@@ -16,6 +16,7 @@
 #include "ui/ApplicationTitle.h"
 #include "ui/style/Fonts.h"
 #include "ui/widgets/CompletingComboBox.h"
+#include "ui/widgets/EnterPressesButtons.h"
 #include "ui/widgets/GuardedHandler.h"
 #include "ui/widgets/OneLineField.h"
 #include "unpack/UnpackCommand.h"
@@ -62,6 +63,7 @@ TfrmMain::TfrmMain(MainWindowServices services, QWidget *parent)
   setAutoFillBackground(true);
 
   c_.create(this);
+  LetEnterPressButtons(this);
   passwords_ = new RememberedPasswords(this, services_.secrets, services_.boxes, *settings_);
 
   // No exception leaves a handler (see RunGuarded).

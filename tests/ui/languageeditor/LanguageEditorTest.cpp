@@ -105,6 +105,7 @@ private slots:
   void everyFieldIsCalledByItsLabel();
   void tabKeyWalksTheFieldsAndScrollsThemIntoView();
   void toolButtonsAreNamedAndWorkFromTheKeyboard();
+  void enterPressesTheFocusedToolButtonOnly();
 
   void eachLineGoesIntoItsField();
   void editedFieldIsSavedByteExactToTheOpenedFile();
@@ -408,6 +409,33 @@ void LanguageEditorTest::tabKeyWalksTheFieldsAndScrollsThemIntoView() {
   }
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
   QCOMPARE(QApplication::focusWidget(), child("ToolButton2"));
+}
+
+// Return and the keypad's Enter press the tool button the Tab key reached,
+// as on Windows; in a field they do what they did (nothing is asked).
+void LanguageEditorTest::enterPressesTheFocusedToolButtonOnly() {
+  editor_->show();
+  QApplication::setActiveWindow(editor_.get());
+  QVERIFY(QTest::qWaitForWindowActive(editor_.get()));
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  } keys[] = {{Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Enter, Qt::KeypadModifier}};
+  for (const auto &key : keys) {
+    QTest::keyClick(field("ePlayerName"), key.key, key.modifiers);
+    QVERIFY(dialogs_->openRequests.empty() && dialogs_->saveRequests.empty());
+  }
+  std::size_t opened = 0;
+  std::size_t saved = 0;
+  for (const auto &key : keys) {
+    child("ToolButton1")->setFocus();
+    QTest::keyClick(child("ToolButton1"), key.key, key.modifiers);
+    QCOMPARE(dialogs_->openRequests.size(), ++opened);
+    child("ToolButton2")->setFocus();
+    QTest::keyClick(child("ToolButton2"), key.key, key.modifiers);
+    QCOMPARE(dialogs_->saveRequests.size(), ++saved);
+  }
+  QVERIFY(boxes_->boxes.empty());
 }
 
 void LanguageEditorTest::toolButtonsAreNamedAndWorkFromTheKeyboard() {

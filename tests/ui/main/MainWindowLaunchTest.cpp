@@ -7,10 +7,12 @@
 #include "ui/widgets/CompletingComboBox.h"
 #include "ui/widgets/OneLineField.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDirIterator>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 
 #include <chrono>
 #include <optional>
@@ -473,6 +475,73 @@ private slots:
     QCOMPARE(h.readFile(QStringLiteral("game/Unpack.bat")),
              ("xrCompress.exe -diff " + game + " " + game + "\\gamedata -out /out pause\r\n").toUtf8());
     QCOMPARE(h.recordingStarter.starts.size(), size_t(1));
+  }
+
+  // Return and the keypad's Enter press the focused button, as on Windows;
+  // in an edit field or a drop-down box they stay what they were: nothing
+  // is started, nothing changes.
+  void enterPressesTheFocusedButtonOnly_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+  }
+
+  void enterPressesTheFocusedButtonOnly() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    MainWindowHarness h;
+    start(h);
+    QWidget editor;
+    h.window->setLanguageEditor(&editor);
+    QApplication::setActiveWindow(h.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(h.window.get()));
+    QVERIFY(QDir().mkpath(h.path(QStringLiteral("game")))); // Unpack.bat goes there
+    h.find<QLineEdit>("ePath")->setText(h.path(QStringLiteral("game")));
+    h.find<QLineEdit>("ePathExtract")->setText(h.path(QStringLiteral("out")));
+    auto *tabs = h.find<QTabWidget>("pcMain");
+    const auto enter = [&](QWidget *control) {
+      for (QWidget *page = control; page; page = page->parentWidget()) {
+        if (tabs->indexOf(page) >= 0)
+          tabs->setCurrentWidget(page); // the control's tab, shown
+      }
+      control->setFocus();
+      QVERIFY(control->hasFocus());
+      QTest::keyClick(control, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    };
+
+    // The controls that take the key as they always did: no start, no text
+    // or entry changed.
+    for (const char *name : {"ePlayerNameServer", "ePath", "eSingleRunOptions"}) {
+      auto *edit = h.find<QLineEdit>(name);
+      const QString before = edit->text();
+      enter(edit);
+      QCOMPARE(edit->text(), before);
+    }
+    for (const char *name : {"cbMapNameServer", "cbWeatherClient", "cbLanguage"}) {
+      auto *box = h.find<QComboBox>(name);
+      const int count = box->count();
+      const int position = box->currentIndex();
+      enter(box);
+      QCOMPARE(box->count(), count);
+      QCOMPARE(box->currentIndex(), position);
+    }
+    QVERIFY(h.recordingStarter.starts.empty());
+    QVERIFY(h.boxes.boxes.empty());
+
+    // Each button does what its click does.
+    for (const char *name : {"bRunServer", "bRunClient", "bRunSingle", "bUnpack"})
+      enter(h.find<QPushButton>(name));
+    QCOMPARE(h.recordingStarter.starts.size(), size_t(4));
+    QCOMPARE(h.recordingStarter.starts[3].file.filename(), std::filesystem::path("Unpack.bat"));
+    h.folders.answers.push_back(std::nullopt);
+    enter(h.find<QPushButton>("bSpecify"));
+    h.folders.answers.push_back(std::nullopt);
+    enter(h.find<QPushButton>("bSpecify1"));
+    QCOMPARE(h.folders.instructions.size(), 2);
+    enter(h.find<QPushButton>("bCreatLanguageFile"));
+    QVERIFY(editor.isVisible());
+    QVERIFY(h.boxes.boxes.empty());
   }
 
   void languageEditorButtonShowsTheSameWindow() {
