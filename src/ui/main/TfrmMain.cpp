@@ -142,7 +142,7 @@ void TfrmMain::bRunSingleClick() {
 // What the three run buttons share: the game, in the game folder, with the
 // line composed for the button's mode.
 void TfrmMain::startGame(const AnsiString &commandLine) {
-  const std::filesystem::path folder = PathFromText(c_.ePath->text());
+  const std::filesystem::path folder = GameFolderPath(PathFromText(c_.ePath->text()));
   if (!gameFolderUsable(folder))
     return;
   LaunchGame(JoinGamePath(folder, kGameExecutable), commandLine, JoinGamePath(folder, ""));
@@ -172,14 +172,16 @@ void TfrmMain::bUnpackClick() {
     services_.boxes.information(this, u("Укажите папку куда нужно распаковывать"));
     return;
   }
-  const std::u16string game = c_.ePath->text().toStdU16String();
+  // The folder as the system is to find it (a leading "~/" expanded on
+  // Linux), in the batch line too: the command interpreter knows no "~".
+  const std::filesystem::path folder = GameFolderPath(PathFromText(c_.ePath->text()));
+  const std::u16string game = TextFromPath(folder).toStdU16String();
   const std::u16string out = c_.ePathExtract->text().toStdU16String();
   if (!FitsOnOneBatchLine(game, out)) {
     services_.boxes.error(this, u("Путь к папке содержит перевод строки или символ с кодом 0 или 26 и не может "
                                   "быть записан в файл Unpack.bat"));
     return;
   }
-  const std::filesystem::path folder = PathFromText(c_.ePath->text());
   if (!gameFolderUsable(folder))
     return;
   // The command interpreter reads the batch file in its own code page; a

@@ -544,6 +544,43 @@ private slots:
     QVERIFY(h.boxes.boxes.empty());
   }
 
+  // On Linux a game folder typed as "~/..." is in the home folder, as a
+  // file dialog takes it: the game starts there and Unpack.bat is written
+  // there, naming the folder in full. The field and Setting.ini keep the
+  // text as typed.
+  void aTildeInTheGameFolderIsTheHomeFolder() {
+    MainWindowHarness h;
+    const QString home = h.path(QStringLiteral("home"));
+    const QString game = home + QStringLiteral("/games/Velkrin");
+    QVERIFY(QDir().mkpath(game));
+    struct HomeFor {
+      QByteArray saved = qgetenv("HOME");
+      bool wasSet = qEnvironmentVariableIsSet("HOME");
+      ~HomeFor() { wasSet ? qputenv("HOME", saved) : qunsetenv("HOME"); }
+    } restore;
+    qputenv("HOME", home.toUtf8());
+    start(h);
+    const QString typed = QStringLiteral("~/games/Velkrin");
+    h.find<QLineEdit>("ePath")->setText(typed);
+    h.find<QLineEdit>("ePathExtract")->setText(h.path(QStringLiteral("out")));
+
+    press(h, "bRunSingle");
+    press(h, "bUnpack");
+    QVERIFY(h.boxes.boxes.empty());
+    QCOMPARE(h.recordingStarter.starts.size(), size_t(2));
+    QCOMPARE(TextFromPath(h.recordingStarter.starts[0].file), game + QStringLiteral("/xr_3da.exe"));
+    QCOMPARE(TextFromPath(h.recordingStarter.starts[0].folder), game + QStringLiteral("/"));
+    QCOMPARE(TextFromPath(h.recordingStarter.starts[1].file), game + QStringLiteral("/Unpack.bat"));
+    QCOMPARE(TextFromPath(h.recordingStarter.starts[1].folder), game + QStringLiteral("/"));
+    const QByteArray batch = h.readFile(QStringLiteral("home/games/Velkrin/Unpack.bat"));
+    QVERIFY2(batch.startsWith("xrCompress.exe -diff " + game.toUtf8() + " " + game.toUtf8() + "\\gamedata -out "),
+             batch.constData());
+
+    QCOMPARE(h.find<QLineEdit>("ePath")->text(), typed);
+    h.closeWindow();
+    QVERIFY(h.readFile(QStringLiteral("Setting.ini")).contains("FolderPath=" + typed.toUtf8() + "\r\n"));
+  }
+
   void languageEditorButtonShowsTheSameWindow() {
     MainWindowHarness h;
     start(h);
