@@ -9,14 +9,36 @@
 #include "ui/languageeditor/TfrmLanguageEditor.h"
 #include "ui/main/TfrmMain.h"
 #include "ui/style/Appearance.h"
+#include "ui/widgets/GuardedHandler.h"
 
 #include <QApplication>
 
 namespace velkrin {
 
+namespace {
+
+// The last guard: an exception that leaves the handling of any event (one
+// that no handler's own guard caught) is shown in the box for unforeseen
+// errors, and the program goes on, as the windows' handlers do.
+class LauncherApplication final : public QApplication {
+public:
+  LauncherApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+  MessageBoxes *boxes = nullptr;
+
+  bool notify(QObject *receiver, QEvent *event) override {
+    if (!boxes)
+      return QApplication::notify(receiver, event);
+    bool handled = false;
+    const bool ran = RunGuarded(*boxes, activeWindow(), [&] { handled = QApplication::notify(receiver, event); });
+    return ran && handled;
+  }
+};
+
+} // namespace
+
 int RunLauncher(int &argc, char **argv, const LauncherFolders &locations) {
   // 1. The window framework.
-  QApplication application(argc, argv);
+  LauncherApplication application(argc, argv);
   // Qt's own texts (the file dialogs, Cancel) in the system's language.
   InstallQtTranslations(application, QtTranslationFolders());
   ApplyLauncherAppearance(QString::fromStdU16String(locations.fonts.u16string()));
@@ -28,6 +50,7 @@ int RunLauncher(int &argc, char **argv, const LauncherFolders &locations) {
   QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopEntryName));
 
   QtMessageBoxes boxes;
+  application.boxes = &boxes;
   SystemFolderPicker folders;
   QtFileDialogs fileDialogs;
   const auto starter = CreateSystemProgramStarter();
@@ -44,7 +67,9 @@ int RunLauncher(int &argc, char **argv, const LauncherFolders &locations) {
 
   // 5. The message loop.
   frmMain.show();
-  return application.exec();
+  const int code = application.exec();
+  application.boxes = nullptr;
+  return code;
 }
 
 } // namespace velkrin

@@ -15,30 +15,63 @@ bool HoldsNul(const fs::path &path) {
 }
 
 // The file that `file` names once symbolic links are followed; the path
-// itself when it is no link or its link leads nowhere.
+// itself when it is no link, or when its links cannot be followed (a loop,
+// a link that cannot be read). The last link may point to a file that is
+// not there yet: its path is the target, to be made.
 fs::path ResolvedTarget(const fs::path &file) {
   std::error_code error;
   if (!fs::is_symlink(file, error))
     return file;
-  fs::path target = fs::canonical(file, error);
-  return error ? file : target;
+  // Each link read as the system reads it: a relative target is taken from
+  // the folder of the link that holds it.
+  constexpr int kMostLinks = 40; // as many as the system follows in one path
+  fs::path at = file;
+  for (int links = 0; links < kMostLinks; ++links) {
+    if (!fs::is_symlink(at, error))
+      break;
+    const fs::path target = fs::read_symlink(at, error);
+    if (error)
+      return file;
+    at = target.is_absolute() ? target : at.parent_path() / target;
+  }
+  if (fs::is_symlink(at, error))
+    return file;
+  // The folders on the way may be links too: an existing file is named
+  // without any, a missing one by its folder's real path.
+  if (fs::path real = fs::canonical(at, error); !error)
+    return real;
+  const fs::path folder = fs::canonical(at.parent_path(), error);
+  return error ? at.lexically_normal() : folder / at.filename();
 }
 
 // The process of a temporary file name "<base>.<pid>.<n>.tmp", or 0 when
-// the name is not of that form.
-unsigned long TemporaryOwner(const std::string &name, const std::string &base) {
-  const std::string prefix = base + ".";
-  if (name.size() <= prefix.size() + 4 || !name.starts_with(prefix) || !name.ends_with(".tmp"))
+// the name is not of that form. The names are compared as the system holds
+// them, never converted: on Windows a name may hold half of a surrogate
+// pair, which no conversion to UTF-8 takes.
+unsigned long TemporaryOwner(const fs::path::string_type &name, const fs::path::string_type &base) {
+  using Char = fs::path::value_type;
+  constexpr std::size_t kMostDigits = 9;
+  const auto isDigit = [](Char c) { return c >= Char('0') && c <= Char('9'); };
+  const fs::path::string_type suffix = {Char('.'), Char('t'), Char('m'), Char('p')};
+  if (name.size() <= base.size() + 1 + suffix.size() || name.compare(0, base.size(), base) != 0 ||
+      name[base.size()] != Char('.') || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
     return 0;
-  const std::string middle = name.substr(prefix.size(), name.size() - prefix.size() - 4);
-  const std::size_t dot = middle.find('.');
-  const auto digits = [](std::string_view text) {
-    return !text.empty() && text.size() <= 9 && text.find_first_not_of("0123456789") == std::string_view::npos;
-  };
-  if (dot == std::string::npos || !digits(std::string_view(middle).substr(0, dot)) ||
-      !digits(std::string_view(middle).substr(dot + 1)))
+  // pid "." n, both nothing but digits
+  const std::size_t begin = base.size() + 1;
+  const std::size_t end = name.size() - suffix.size();
+  unsigned long owner = 0;
+  std::size_t at = begin;
+  for (; at < end && isDigit(name[at]); ++at)
+    owner = owner * 10 + static_cast<unsigned long>(name[at] - Char('0'));
+  const std::size_t pidDigits = at - begin;
+  if (pidDigits == 0 || pidDigits > kMostDigits || at == end || name[at] != Char('.'))
     return 0;
-  return std::stoul(middle.substr(0, dot));
+  const std::size_t counterBegin = ++at;
+  for (; at < end && isDigit(name[at]); ++at) {
+  }
+  if (at != end || at == counterBegin || at - counterBegin > kMostDigits)
+    return 0;
+  return owner;
 }
 
 std::size_t TotalSize(std::span<const std::string_view> pieces) {

@@ -56,17 +56,24 @@ enum class LinkRule {
 // its place, with the old file's mode, owner and group). The file's own
 // permission decides: a file that the user may not write (read-only,
 // another user's) is refused and stays as it was, as on Windows. A symbolic
-// link is written through (Follow: the file it points to is replaced and
-// the link stays) or replaced by the new file (Replace). OpenFailed when
-// nothing was written; Failed when writing failed afterwards (the file is
-// then as it was, and no temporary file is left).
+// link is written through (Follow: the file it points to is replaced, or
+// made when it is not there yet, and the link stays) or replaced by the new
+// file (Replace). OpenFailed when nothing was written; Failed when writing
+// failed afterwards (the file is then as it was, and no temporary file is
+// left).
 //
 // Where a replacement would lose something of the file (its other names,
 // an owner or group the user may not give) or the folder takes no
 // temporary file while the file itself is writable, the file is written in
 // place instead, as the Windows profile functions write: not atomic (see
-// WriteInPlace in Files.cpp for what that costs). Temporary files that a
-// killed write left beside the file are removed.
+// WriteInPlace in Files_posix.cpp for what that costs). Under Replace a
+// file with other names (a hard link) is never written in place: the new
+// file takes this name and the other names keep the old file, as the
+// target of a symbolic link does; where that cannot be done, nothing is
+// written (OpenFailed). Temporary files that a killed write left beside the
+// file are removed; the names in the folder are compared as the system
+// holds them, never converted, so a name that no conversion takes (on
+// Windows, half of a UTF-16 surrogate pair) is passed over.
 IoResult ReplaceFileAtomically(const std::filesystem::path &file, std::string_view bytes,
                                LinkRule links = LinkRule::Follow);
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the Windows and the Linux halves of the file module share. Not for
-// use outside src/platform/Files*.cpp.
+// use outside src/platform/Files*.cpp and their tests.
 
 #include "platform/IoResult.h"
 #include "platform/Memory.h"
@@ -27,13 +27,14 @@ inline constexpr const char *kNotAFile = "Not a regular file";
 
 bool HoldsNul(const fs::path &path);
 
-// The file that `file` names once symbolic links are followed; the path
-// itself when it is no link or its link leads nowhere.
+// The file that `file` names once symbolic links are followed, also when
+// the last link points to a file not made yet; the path itself when it is
+// no link or its links cannot be followed (a loop).
 fs::path ResolvedTarget(const fs::path &file);
 
 // The process of a temporary file name "<base>.<pid>.<n>.tmp", or 0 when
-// the name is not of that form.
-unsigned long TemporaryOwner(const std::string &name, const std::string &base);
+// the name is not of that form. Both names as the system holds them.
+unsigned long TemporaryOwner(const fs::path::string_type &name, const fs::path::string_type &base);
 
 std::size_t TotalSize(std::span<const std::string_view> pieces);
 

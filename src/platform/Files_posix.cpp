@@ -171,12 +171,12 @@ namespace {
 // the size of the file) behind. Such files of this user whose process is
 // gone and that nobody has written to for a minute are removed; a
 // temporary file of a running launcher is left alone.
-void RemoveStaleTemporaries(const fs::path &folder, const std::string &base) {
+void RemoveStaleTemporaries(const fs::path &folder, const fs::path::string_type &base) {
   std::error_code error;
   fs::directory_iterator entries(folder, error);
   for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
     const fs::path &path = entries->path();
-    const auto owner = static_cast<pid_t>(TemporaryOwner(path.filename().string(), base));
+    const auto owner = static_cast<pid_t>(TemporaryOwner(path.filename().native(), base));
     if (owner <= 0 || owner == ::getpid())
       continue;
     if (::kill(owner, 0) == 0 || errno != ESRCH)
@@ -300,19 +300,26 @@ IoResult ReplaceFileAtomically(const fs::path &file, std::span<const std::string
     if (!S_ISREG(old.st_mode))
       return NoFileThere(old);
   }
+  // A file with other names (hard links) is written in place to keep them,
+  // unless the name is to be replaced: then the other names keep the old
+  // file untouched, as the other side of a symbolic link does.
+  const bool hasOtherNames = replacesAFile && old.st_nlink > 1;
+  const bool mayWriteInPlace = links == LinkRule::Follow || !hasOtherNames;
   const auto inPlace = [&] {
+    if (!mayWriteInPlace)
+      return IoResult::openFailed(SystemErrorWording(EPERM));
     IoResult result = WriteInPlace(existing->get(), static_cast<std::uint64_t>(old.st_size), pieces);
     if (!existing->close() && result.ok())
       result = IoResult::failed(SystemErrorWording(errno));
     return result;
   };
-  // A file with other names (hard links) would lose them to a rename: it is
-  // written in place, as the Windows profile functions always write.
-  if (replacesAFile && old.st_nlink > 1)
+  // A file with other names would lose them to a rename: it is written in
+  // place, as the Windows profile functions always write.
+  if (hasOtherNames && links == LinkRule::Follow)
     return inPlace();
 
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  const std::string base = target.filename().string();
+  const std::string base = target.filename().native();
   RemoveStaleTemporaries(folder, base);
   fs::path temporary;
   int fd = -1;

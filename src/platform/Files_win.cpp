@@ -102,14 +102,17 @@ namespace {
 
 // See the Linux side: a killed close's temporary files, of a process that
 // is gone and a minute old or more, are removed.
+//
+// The names are compared as UTF-16, never converted: a name may hold half
+// of a surrogate pair (the file system takes any 16-bit units), and
+// path::string() throws for such a name.
 void RemoveStaleTemporaries(const fs::path &folder, const std::wstring &base) {
   std::error_code error;
   fs::directory_iterator entries(folder, error);
-  const std::string narrowBase = fs::path(base).string();
   for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
     const fs::path &path = entries->path();
     std::error_code nameError;
-    const unsigned long owner = TemporaryOwner(path.filename().string(), narrowBase);
+    const unsigned long owner = TemporaryOwner(path.filename().native(), base);
     if (owner == 0 || owner == GetCurrentProcessId())
       continue;
     const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(owner));
@@ -198,7 +201,14 @@ IoResult ReplaceFileAtomically(const fs::path &file, std::span<const std::string
     if (!GetFileInformationByHandle(existing, &info))
       info.nNumberOfLinks = 1;
   }
+  // A file with other names (hard links) is written in place to keep them,
+  // unless the name is to be replaced: the other names then keep the old
+  // file untouched.
+  const bool hasOtherNames = exists && info.nNumberOfLinks > 1;
+  const bool mayWriteInPlace = links == LinkRule::Follow || !hasOtherNames;
   const auto inPlace = [&] {
+    if (!mayWriteInPlace)
+      return IoResult::openFailed(SystemErrorWording(ERROR_ACCESS_DENIED));
     IoResult result = WriteInPlace(existing, pieces);
     const HANDLE closing = existing;
     existing = INVALID_HANDLE_VALUE;
@@ -206,8 +216,7 @@ IoResult ReplaceFileAtomically(const fs::path &file, std::span<const std::string
       result = IoResult::failed(SystemErrorWording(GetLastError()));
     return result;
   };
-  // A file with other names (hard links) keeps them: written in place.
-  if (exists && info.nNumberOfLinks > 1)
+  if (hasOtherNames && links == LinkRule::Follow)
     return inPlace();
 
   const fs::path targetPath(target);

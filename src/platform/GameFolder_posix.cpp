@@ -2,6 +2,13 @@
 
 #include "platform/WindowsNames.h"
 
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <pwd.h>
+#include <unistd.h>
+
 namespace velkrin {
 
 GameFolderFault CheckGameFolder(const std::filesystem::path &folder) {
@@ -21,6 +28,36 @@ GameFolderFault CheckGameFolder(const std::filesystem::path &folder) {
   if (!error && WindowsCannotHoldPath(resolved.native()))
     return GameFolderFault::NameWindowsCannotHold;
   return GameFolderFault::None;
+}
+
+namespace {
+
+std::filesystem::path HomeFolder() {
+  if (const char *home = std::getenv("HOME"); home && home[0] != '\0')
+    return home;
+  std::vector<char> buffer(16384);
+  passwd entry{};
+  passwd *found = nullptr;
+  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir)
+    return found->pw_dir;
+  return {};
+}
+
+} // namespace
+
+std::filesystem::path GameFolderPath(const std::filesystem::path &typed) {
+  const std::string &text = typed.native();
+  if (!text.starts_with("~/"))
+    return typed;
+  std::filesystem::path home = HomeFolder();
+  if (home.empty())
+    return typed; // no home folder to put in its place
+  // The rest as typed, after the home folder and one separator.
+  std::string folder = home.native();
+  if (!folder.ends_with('/'))
+    folder += '/';
+  folder += text.substr(2);
+  return folder;
 }
 
 } // namespace velkrin

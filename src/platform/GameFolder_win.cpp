@@ -7,4 +7,6 @@ GameFolderFault CheckGameFolder(const std::filesystem::path &folder) {
   return folder.native().find(L'\0') != std::wstring::npos ? GameFolderFault::HoldsNul : GameFolderFault::None;
 }
 
+std::filesystem::path GameFolderPath(const std::filesystem::path &typed) { return typed; }
+
 } // namespace velkrin

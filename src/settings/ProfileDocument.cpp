@@ -109,15 +109,16 @@ std::string_view CutUtf8(std::string_view text, std::size_t limit) {
 
 struct KeyText {
   std::string_view name;
-  std::string_view value; // raw, quotes still on
+  std::optional<std::string_view> value; // raw, quotes still on; nothing without "="
 };
 
-// A trimmed line that is no header, as a key: the name before the first
-// "=", the value after it. A line without "=" is no key.
-std::optional<KeyText> SplitKeyLine(std::string_view content) {
+// A trimmed, non-blank line that is no header, as a key: the name before the
+// first "=", the value after it. A line without "=" is a key without a value,
+// the whole line its name.
+KeyText SplitKeyLine(std::string_view content) {
   const std::size_t equals = content.find('=');
   if (equals == std::string_view::npos)
-    return std::nullopt;
+    return KeyText{content, std::nullopt};
   return KeyText{TrimProfileBlanks(content.substr(0, equals)), TrimProfileBlanks(content.substr(equals + 1))};
 }
 
@@ -234,8 +235,8 @@ void ProfileDocument::IndexKeys(const Section &section) const {
     const std::string_view content = TrimProfileBlanks(file.substr(line.begin, line.contentEnd - line.begin));
     if (content.empty())
       continue;
-    if (const std::optional<KeyText> key = SplitKeyLine(content); key && !key->name.empty())
-      keys_.push_back({HashName(key->name), line.begin});
+    if (const KeyText key = SplitKeyLine(content); !key.name.empty())
+      keys_.push_back({HashName(key.name), line.begin});
   }
   section.keysEnd = keys_.size();
   section.keysIndexed = true;
@@ -267,9 +268,9 @@ std::optional<ProfileDocument::KeyLine> ProfileDocument::FindKey(const Section &
     LineSpan line;
     lines.Next(line);
     const std::string_view content = TrimProfileBlanks(file.substr(line.begin, line.contentEnd - line.begin));
-    const std::optional<KeyText> text = SplitKeyLine(content);
-    if (text && EqualIgnoringAsciiCase(text->name, key))
-      return KeyLine{line.begin, line.end, text->name, text->value};
+    const KeyText text = SplitKeyLine(content);
+    if (EqualIgnoringAsciiCase(text.name, key))
+      return KeyLine{line.begin, line.end, text.name, text.value};
   }
   return std::nullopt;
 }
@@ -279,12 +280,20 @@ std::optional<std::string> ProfileDocument::Get(std::string_view section, std::s
   if (!found)
     return std::nullopt;
   const std::optional<KeyLine> line = FindKey(*found, key);
-  if (!line)
+  if (!line || !line->value)
     return std::nullopt;
-  return std::string(CutProfileValue(DecodeProfileValue(line->value), encoding()));
+  return std::string(CutProfileValue(DecodeProfileValue(*line->value), encoding()));
 }
 
 bool ProfileDocument::Has(std::string_view section, std::string_view key) const {
+  const Section *found = FindSection(section);
+  if (!found)
+    return false;
+  const std::optional<KeyLine> line = FindKey(*found, key);
+  return line && line->value;
+}
+
+bool ProfileDocument::HasKeyLine(std::string_view section, std::string_view key) const {
   const Section *found = FindSection(section);
   return found && FindKey(*found, key).has_value();
 }
@@ -373,7 +382,7 @@ ProfileDocument::PiecewiseEdit ProfileDocument::WithChangesInPieces(const std::v
       if (const std::optional<KeyLine> line = FindKey(*found, key)) {
         if (!change->value) {
           splices.push_back({line->lineBegin, line->lineEnd, {}});
-        } else if (DecodeProfileValue(line->value) != *change->value) {
+        } else if (!line->value || DecodeProfileValue(*line->value) != *change->value) {
           std::string text;
           AppendKeyLine(text, line->name, *change->value);
           added += text.size();

@@ -40,18 +40,22 @@ ProfileEncoding DetectProfileEncoding(std::string_view file);
 //   them) at either end of a line, of a name and of a value are ignored.
 // - A line that starts with "[" and holds a "]" is a section header; the
 //   name runs to the last "]" and whatever follows that is ignored.
-// - Any other line with an "=" is a key: the name before the first "=", the
-//   value after it. A line without "=" is no key. There are no comments
-//   inside a value (";" is part of it).
+// - Any other non-blank line is a key: with an "=", the name before the
+//   first "=" and the value after it; without one, the whole line is the
+//   name of a key without a value, which reads as missing (its default).
+//   There are no comments: a line starting with ";" is a key like any
+//   other, and ";" inside a value is part of it.
 // - Section and key names match without regard to ASCII letter case. Where a
 //   section or a key stands twice, only the first one counts; the later ones
-//   are neither read nor written.
+//   are neither read nor written. A key without a value counts as one: in
+//   "Language" CR LF "Language=2" the key reads as missing.
 // - One outer pair of matching double or single quotes is removed from the
 //   value, which is then cut to kProfileStringLimit characters.
 //
 // Writing (every line written ends in CR LF):
 // - An existing key's line becomes Name=value with the file's own spelling
-//   of the name; writing the value a key already reads as changes nothing.
+//   of the name (a key without a value gets its "=" and the value);
+//   writing the value a key already reads as changes nothing.
 // - A new key goes after the last non-blank line of its section, a new
 //   section (header and key) at the end of the file.
 // - A value that a reader would get back changed (blanks at either end, or a
@@ -83,6 +87,9 @@ public:
   // there is no such key. A key with an empty value reads as empty text.
   std::optional<std::string> Get(std::string_view section, std::string_view key) const;
   bool Has(std::string_view section, std::string_view key) const;
+  // Whether the section holds a line of that key, also one without a value
+  // (which Get reads as missing): a delete removes it.
+  bool HasKeyLine(std::string_view section, std::string_view key) const;
 
   struct Change {
     std::string_view section;
@@ -148,9 +155,10 @@ private:
 
   struct KeyLine {
     std::size_t lineBegin = 0;
-    std::size_t lineEnd = 0; // after the line end
-    std::string_view name;   // as spelled in the file
-    std::string_view value;  // raw, blanks removed, quotes still on
+    std::size_t lineEnd = 0;               // after the line end
+    std::string_view name;                 // as spelled in the file
+    std::optional<std::string_view> value; // raw, blanks removed, quotes still on;
+                                           // nothing on a line without "="
   };
 
   void IndexSections() const;

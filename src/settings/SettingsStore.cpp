@@ -91,6 +91,14 @@ struct SettingsStore::Impl {
     return Utf8FromAnsi(*raw);
   }
 
+  // Whether the file holds a line of the key, also one without a value.
+  bool WrittenKeyLine(std::string_view section, std::string_view key) const {
+    const ProfileDocument &document = Written();
+    if (document.encoding() == ProfileEncoding::Utf8)
+      return document.HasKeyLine(section, key);
+    return FitsCodePage(section) && FitsCodePage(key) && document.HasKeyLine(AnsiFromUtf8(section), AnsiFromUtf8(key));
+  }
+
   // The value as a reader would get it from the file after the commit.
   std::optional<std::string> Text(std::string_view section, std::string_view key) const {
     if (const PendingChange *change = FindPending(section, key)) {
@@ -248,7 +256,9 @@ bool SettingsStore::StageDeleteKey(std::string_view section, std::string_view ke
   Impl &d = *impl_;
   try {
     d.Forget(section, key);
-    if (d.WrittenText(section, key))
+    // A key line without a value reads as missing, but a delete removes it
+    // too, as the profile functions do.
+    if (d.WrittenKeyLine(section, key))
       d.pending.push_back({std::string(section), std::string(key), std::nullopt});
     d.lastWrite = IoResult::success();
     return true;

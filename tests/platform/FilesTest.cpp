@@ -16,6 +16,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #ifndef _WIN32
@@ -245,7 +246,52 @@ TEST_F(FilesTest, ReplaceWritesThePiecesJoined) {
   }
 }
 
+// Unpack.bat as a second name of another file: replaced, so the other file
+// keeps its text (written in place, the batch line would land in it).
+TEST_F(FilesTest, ReplaceNeverWritesThroughAHardLinkWhenAskedToReplace) {
+  put(at("notes.txt"), "precious");
+  fs::create_hard_link(at("notes.txt"), at("Unpack.bat"));
+  ASSERT_TRUE(ReplaceFileAtomically(at("Unpack.bat"), "batch line\r\n", LinkRule::Replace).ok());
+  EXPECT_EQ(get(at("Unpack.bat")), "batch line\r\n");
+  EXPECT_EQ(get(at("notes.txt")), "precious");
+  EXPECT_EQ(fs::hard_link_count(at("notes.txt")), 1u);
+  EXPECT_EQ(entries(), 2u);
+}
+
 #ifndef _WIN32
+// A link to a file that is not there yet (its folder is) is written through
+// as a link to an existing file is: the file is made where the link points,
+// and the link stays. Absolute and relative targets, and a link to a link.
+TEST_F(FilesTest, ReplaceWritesThroughALinkToAFileNotMadeYet) {
+  struct LinkCase {
+    const char *name;
+    std::vector<std::pair<std::string, std::string>> links; // link name, target as written
+    std::string made;                                       // the file made, under the folder
+  };
+  const std::string absolute = (folder() / "sync" / "Setting.ini").string();
+  const std::vector<LinkCase> cases = {
+      {"absolute", {{"Setting.ini", absolute}}, "sync/Setting.ini"},
+      {"relative", {{"Setting.ini", "sync/Setting.ini"}}, "sync/Setting.ini"},
+      {"relative_inside_folder", {{"Setting.ini", "sync/../sync/Mine.lng"}}, "sync/Mine.lng"},
+      {"link_to_link", {{"Setting.ini", "sync/hop"}, {"sync/hop", "deeper/Setting.ini"}}, "sync/deeper/Setting.ini"},
+  };
+  for (const LinkCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(at("sync"));
+    fs::remove(at("Setting.ini"));
+    fs::create_directories(at("sync") / "deeper");
+    for (const auto &[link, target] : c.links)
+      fs::create_symlink(target, at(link));
+    ASSERT_TRUE(ReplaceFileAtomically(at("Setting.ini"), "new").ok());
+    EXPECT_TRUE(fs::is_symlink(at("Setting.ini")));
+    EXPECT_EQ(get(at(c.made)), "new");
+    // Written again: now through the link to the file it made.
+    ASSERT_TRUE(ReplaceFileAtomically(at("Setting.ini"), "newer").ok());
+    EXPECT_TRUE(fs::is_symlink(at("Setting.ini")));
+    EXPECT_EQ(get(at(c.made)), "newer");
+  }
+}
+
 // Through a link: the replacement goes to the file it points to, keeps that
 // file's mode, and the link stays.
 TEST_F(FilesTest, ReplaceWritesThroughALinkKeepingTheMode) {

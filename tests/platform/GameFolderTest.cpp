@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -48,6 +49,40 @@ TEST_F(GameFolderOnLinux, AFolderWindowsCannotNameIsRefused) {
   // folder is where the link leads.
   fs::create_symlink(folder() / "a:b", folder() / "link");
   EXPECT_EQ(CheckGameFolder(folder() / "link"), GameFolderFault::NameWindowsCannotHold);
+}
+
+// A leading "~/" is the home folder, as a file dialog takes it; nothing
+// else is.
+TEST(GameFolderPathOnLinux, ALeadingTildeSlashIsTheHomeFolder) {
+  const char *saved = std::getenv("HOME");
+  const std::string savedHome = saved ? saved : "";
+  struct Case {
+    const char *home;
+    const char *typed;
+    const char *folder;
+  };
+  for (const Case &c : {
+           Case{"/home/player", "~/game", "/home/player/game"},
+           Case{"/home/player", "~/Téléchargements/Velkrin", "/home/player/Téléchargements/Velkrin"},
+           Case{"/home/player/", "~/game", "/home/player/game"},
+           Case{"/home/player", "~/", "/home/player/"},
+           Case{"/home/player", "~//game", "/home/player//game"},
+           Case{"/home/player", "~", "~"},
+           Case{"/home/player", "~player/game", "~player/game"},
+           Case{"/home/player", "~game", "~game"},
+           Case{"/home/player", " ~/game", " ~/game"},
+           Case{"/home/player", "games/~/Velkrin", "games/~/Velkrin"},
+           Case{"/home/player", "/opt/~/Velkrin", "/opt/~/Velkrin"},
+           Case{"/home/player", "C:\\games\\Velkrin", "C:\\games\\Velkrin"},
+       }) {
+    SCOPED_TRACE(c.typed);
+    ASSERT_EQ(setenv("HOME", c.home, 1), 0);
+    EXPECT_EQ(GameFolderPath(c.typed).native(), c.folder);
+  }
+  if (saved)
+    setenv("HOME", savedHome.c_str(), 1);
+  else
+    unsetenv("HOME");
 }
 #endif
 

@@ -142,6 +142,28 @@ TEST_F(SettingsStoreTest, KeysWithoutValuesAndBadNumbersGiveDefaults) {
   EXPECT_EQ(store.ReadString("ServerOptions", "PlayerName", "You name"), "");
 }
 
+// A line without "=" named like a key is the first key of that name: it
+// reads as the default, a write gives it the value and a delete removes it,
+// as the Windows profile functions do; the later Language=2 counts only
+// once it is gone.
+TEST_F(SettingsStoreTest, AKeyLineWithoutAValueIsTheKeyThatCounts) {
+  const std::string file = "[main]\r\nLanguage\r\nLanguage=2\r\n";
+  WriteBytes(settingsFile(), file);
+  SettingsStore store(settingsFile());
+  store.Open();
+  EXPECT_EQ(store.ReadInteger("main", "Language", 0), 0);
+
+  ASSERT_TRUE(velkrin::test::WriteInteger(store, "main", "Language", 3));
+  EXPECT_EQ(ReadBytes(settingsFile()), "[main]\r\nLanguage=3\r\nLanguage=2\r\n");
+
+  WriteBytes(settingsFile(), file);
+  SettingsStore again(settingsFile());
+  again.Open();
+  ASSERT_TRUE(velkrin::test::DeleteKey(again, "main", "Language"));
+  EXPECT_EQ(ReadBytes(settingsFile()), "[main]\r\nLanguage=2\r\n");
+  EXPECT_EQ(again.ReadInteger("main", "Language", 0), 2);
+}
+
 // The file cannot be written: the write says so, and neither a file nor a
 // temporary file is left behind.
 TEST_F(SettingsStoreTest, WriteIntoAMissingFolderFails) {

@@ -112,6 +112,8 @@ public:
   }
   bool write(const QString &key, const QString &value, QString *error) override {
     ++writes;
+    if (duringWrite)
+      duringWrite(key); // may throw, as a store's library might
     if (unavailable || noAnswer) {
       if (error)
         *error = QStringLiteral("no store");
@@ -126,7 +128,8 @@ public:
   // after it is refused at once, as the real store does.
   bool noAnswer = false;
   bool answeredNone = false;
-  std::function<void()> duringRead; // runs once, inside the next read
+  std::function<void()> duringRead;                    // runs once, inside the next read
+  std::function<void(const QString &key)> duringWrite; // runs inside every write
   int reads = 0;
   int writes = 0;
 };

@@ -352,6 +352,19 @@ std::vector<Scenario> Scenarios(const std::string &olderLauncherFile) {
                        "[ServerOptions]\r\n;Rotate=9\r\n",
                        {Write("main", "FolderPath", "C:\\games"), Write("ServerOptions", "Rotate", "1.0")},
                        {{"main", "Language"}, {"main", ";FolderPath"}}});
+  // A line without "=" is a key without a value, and the first of its name.
+  scenarios.push_back({"line without \"=\" named like a key, read",
+                       "[main]\r\nLanguage\r\nLanguage=2\r\nFolderPath=C:\\x\r\n",
+                       {Write("main", "SaveRunOptions", "1")},
+                       {{"main", "Language"}, {"main", "FolderPath"}}});
+  scenarios.push_back({"line without \"=\" named like a key, write",
+                       "[main]\r\nLanguage\r\nLanguage=2\r\n",
+                       {Write("main", "Language", "3")},
+                       {}});
+  scenarios.push_back({"line without \"=\" named like a key, delete",
+                       "[main]\r\nLanguage\r\nLanguage=2\r\n[ServerOptions]\r\nPassword\r\n",
+                       {Delete("main", "Language"), Delete("ServerOptions", "Password")},
+                       {}});
   scenarios.push_back({"blank lines between sections (hand-edited)",
                        "[main]\r\nLanguage=1\r\n\r\n\r\n[ServerOptions]\r\nRotate=2.0\r\n\r\n",
                        {Write("main", "FolderPath", "C:\\games"), Write("ServerOptions", "Weather", "1"),

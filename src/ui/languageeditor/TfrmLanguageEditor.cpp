@@ -5,6 +5,8 @@
 #include "platform/qt/QtText.h"
 #include "ui/LanguageLines.h"
 #include "ui/style/Fonts.h"
+#include "ui/widgets/EnterPressesButtons.h"
+#include "ui/widgets/GuardedHandler.h"
 #include "ui/widgets/OneLineField.h"
 
 #include <QFont>
@@ -138,6 +140,7 @@ TfrmLanguageEditor::TfrmLanguageEditor(MessageBoxes &boxes, FileDialogs &dialogs
   sbMain_->setWidgetResizable(true);
   layout->addWidget(sbMain_, 1);
   createFields();
+  LetEnterPressButtons(this);
 
   saveDialogFile_ = text(kFirstSaveFile);
 
@@ -175,8 +178,11 @@ void TfrmLanguageEditor::createToolBar() {
   };
   toolButton1_ = addButton("ToolButton1", "Открыть файл для редактирования", QKeySequence::Open);
   toolButton2_ = addButton("ToolButton2", "Сохранить файл", QKeySequence::Save);
-  connect(toolButton1_, &QToolButton::clicked, this, &TfrmLanguageEditor::ToolButton1Click);
-  connect(toolButton2_, &QToolButton::clicked, this, &TfrmLanguageEditor::ToolButton2Click);
+  // No exception leaves a handler (see RunGuarded).
+  connect(toolButton1_, &QToolButton::clicked, this,
+          [this] { RunGuarded(boxes_, this, [this] { ToolButton1Click(); }); });
+  connect(toolButton2_, &QToolButton::clicked, this,
+          [this] { RunGuarded(boxes_, this, [this] { ToolButton2Click(); }); });
 }
 
 void TfrmLanguageEditor::createFields() {

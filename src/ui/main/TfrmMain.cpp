@@ -16,6 +16,8 @@
 #include "ui/ApplicationTitle.h"
 #include "ui/style/Fonts.h"
 #include "ui/widgets/CompletingComboBox.h"
+#include "ui/widgets/EnterPressesButtons.h"
+#include "ui/widgets/GuardedHandler.h"
 #include "ui/widgets/OneLineField.h"
 #include "unpack/UnpackCommand.h"
 
@@ -61,18 +63,23 @@ TfrmMain::TfrmMain(MainWindowServices services, QWidget *parent)
   setAutoFillBackground(true);
 
   c_.create(this);
+  LetEnterPressButtons(this);
   passwords_ = new RememberedPasswords(this, services_.secrets, services_.boxes, *settings_);
 
-  connect(c_.bRunServer, &QPushButton::clicked, this, &TfrmMain::bRunServerClick);
-  connect(c_.bRunClient, &QPushButton::clicked, this, &TfrmMain::bRunClientClick);
-  connect(c_.bRunSingle, &QPushButton::clicked, this, &TfrmMain::bRunSingleClick);
-  connect(c_.bUnpack, &QPushButton::clicked, this, &TfrmMain::bUnpackClick);
-  connect(c_.cbLanguage, &QComboBox::activated, this, &TfrmMain::cbLanguageChange);
-  connect(c_.bCreatLanguageFile, &QPushButton::clicked, this, &TfrmMain::bCreatLanguageFileClick);
-  connect(c_.bSpecify, &QPushButton::clicked, this, &TfrmMain::bSpecifyClick);
-  connect(c_.bSpecify1, &QPushButton::clicked, this, &TfrmMain::bSpecify1Click);
+  // No exception leaves a handler (see RunGuarded).
+  const auto handle = [this](void (TfrmMain::*handler)()) {
+    return [this, handler] { RunGuarded(services_.boxes, this, [this, handler] { (this->*handler)(); }); };
+  };
+  connect(c_.bRunServer, &QPushButton::clicked, this, handle(&TfrmMain::bRunServerClick));
+  connect(c_.bRunClient, &QPushButton::clicked, this, handle(&TfrmMain::bRunClientClick));
+  connect(c_.bRunSingle, &QPushButton::clicked, this, handle(&TfrmMain::bRunSingleClick));
+  connect(c_.bUnpack, &QPushButton::clicked, this, handle(&TfrmMain::bUnpackClick));
+  connect(c_.cbLanguage, &QComboBox::activated, this, handle(&TfrmMain::cbLanguageChange));
+  connect(c_.bCreatLanguageFile, &QPushButton::clicked, this, handle(&TfrmMain::bCreatLanguageFileClick));
+  connect(c_.bSpecify, &QPushButton::clicked, this, handle(&TfrmMain::bSpecifyClick));
+  connect(c_.bSpecify1, &QPushButton::clicked, this, handle(&TfrmMain::bSpecify1Click));
 
-  FormCreate();
+  RunGuarded(services_.boxes, this, [this] { FormCreate(); });
 }
 
 TfrmMain::~TfrmMain() = default;
@@ -135,7 +142,7 @@ void TfrmMain::bRunSingleClick() {
 // What the three run buttons share: the game, in the game folder, with the
 // line composed for the button's mode.
 void TfrmMain::startGame(const AnsiString &commandLine) {
-  const std::filesystem::path folder = PathFromText(c_.ePath->text());
+  const std::filesystem::path folder = GameFolderPath(PathFromText(c_.ePath->text()));
   if (!gameFolderUsable(folder))
     return;
   LaunchGame(JoinGamePath(folder, kGameExecutable), commandLine, JoinGamePath(folder, ""));
@@ -165,14 +172,16 @@ void TfrmMain::bUnpackClick() {
     services_.boxes.information(this, u("Укажите папку куда нужно распаковывать"));
     return;
   }
-  const std::u16string game = c_.ePath->text().toStdU16String();
+  // The folder as the system is to find it (a leading "~/" expanded on
+  // Linux), in the batch line too: the command interpreter knows no "~".
+  const std::filesystem::path folder = GameFolderPath(PathFromText(c_.ePath->text()));
+  const std::u16string game = TextFromPath(folder).toStdU16String();
   const std::u16string out = c_.ePathExtract->text().toStdU16String();
   if (!FitsOnOneBatchLine(game, out)) {
     services_.boxes.error(this, u("Путь к папке содержит перевод строки или символ с кодом 0 или 26 и не может "
                                   "быть записан в файл Unpack.bat"));
     return;
   }
-  const std::filesystem::path folder = PathFromText(c_.ePath->text());
   if (!gameFolderUsable(folder))
     return;
   // The command interpreter reads the batch file in its own code page; a
@@ -334,7 +343,8 @@ bool TfrmMain::event(QEvent *event) {
 bool TfrmMain::passwordsReadFor(void (TfrmMain::*handler)()) {
   if (closed_)
     return false;
-  return passwords_->readyFor([this, handler] { (this->*handler)(); });
+  return passwords_->readyFor(
+      [this, handler] { RunGuarded(services_.boxes, this, [this, handler] { (this->*handler)(); }); });
 }
 
 bool TfrmMain::isControlOf(const RememberedOption &option, const QWidget *control) {
@@ -363,7 +373,9 @@ void TfrmMain::FormCreate() {
 }
 
 void TfrmMain::FormClose() {
-  passwords_->load();
+  // Each step of the close is guarded on its own (see RunGuarded): an
+  // exception in one is shown, and the close goes on with the others.
+  RunGuarded(services_.boxes, this, [this] { passwords_->load(); });
   SettingsStore &s = *settings_;
   s.Open();
   const bool saveRunOptions = c_.cbSaveRunOptions->isChecked();
@@ -390,9 +402,13 @@ void TfrmMain::FormClose() {
         // weathers), keep the positions the file has.
         continue;
       }
-      const bool stagedOne = option.kind == OptionKind::Password ? passwords_->stage(option, s)
-                                                                 : StageRemembered(option, optionControl(option), s);
-      if (stagedOne)
+      bool stagedOne = true;
+      // A value that failed so is left out: the file keeps what it had.
+      const bool ran = RunGuarded(services_.boxes, this, [&] {
+        stagedOne = option.kind == OptionKind::Password ? passwords_->stage(option, s)
+                                                        : StageRemembered(option, optionControl(option), s);
+      });
+      if (stagedOne || !ran)
         continue;
       if (!isControlOf(option, c_.ePath))
         return false;
@@ -402,9 +418,16 @@ void TfrmMain::FormClose() {
   }();
   // The reason of a refused value, or of a failed commit.
   IoResult failure = s.lastWriteResult();
-  const bool committed = s.Commit();
-  if (!committed)
-    failure = s.lastWriteResult();
+  bool committed = false;
+  try {
+    committed = s.Commit();
+    if (!committed)
+      failure = s.lastWriteResult();
+  } catch (const std::exception &error) {
+    failure = IoResult::failed(error.what());
+  } catch (...) {
+    failure = IoResult::failed("Unknown error");
+  }
 
   if (!staged || !committed) {
     QString message = QStringLiteral("Unable to write to ") + TextFromPath(s.path());
@@ -435,7 +458,7 @@ void TfrmMain::closeEvent(QCloseEvent *event) {
   // has said so, and a launcher that cannot be closed helps nobody.
   if (!closed_) {
     closed_ = true;
-    FormClose();
+    RunGuarded(services_.boxes, this, [this] { FormClose(); });
   }
   event->accept();
 }

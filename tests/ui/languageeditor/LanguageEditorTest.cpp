@@ -32,6 +32,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <stdexcept>
 #include <system_error>
 #include <vector>
 
@@ -105,6 +106,7 @@ private slots:
   void everyFieldIsCalledByItsLabel();
   void tabKeyWalksTheFieldsAndScrollsThemIntoView();
   void toolButtonsAreNamedAndWorkFromTheKeyboard();
+  void enterPressesTheFocusedToolButtonOnly();
 
   void eachLineGoesIntoItsField();
   void editedFieldIsSavedByteExactToTheOpenedFile();
@@ -114,6 +116,7 @@ private slots:
   void pastedLineBreaksNeverAddALine();
   void shortFileEmptiesTheMissingFields();
   void cancelledDialogsChangeNothing();
+  void anExceptionInAHandlerIsShownAndTheWindowStaysUsable();
   void openAndCreateFailuresShowTheirMessage_data();
   void openAndCreateFailuresShowTheirMessage();
   void failuresAfterOpeningAreUnforeseenErrors_data();
@@ -412,6 +415,33 @@ void LanguageEditorTest::tabKeyWalksTheFieldsAndScrollsThemIntoView() {
   QCOMPARE(QApplication::focusWidget(), child("ToolButton2"));
 }
 
+// Return and the keypad's Enter press the tool button the Tab key reached,
+// as on Windows; in a field they do what they did (nothing is asked).
+void LanguageEditorTest::enterPressesTheFocusedToolButtonOnly() {
+  editor_->show();
+  QApplication::setActiveWindow(editor_.get());
+  QVERIFY(QTest::qWaitForWindowActive(editor_.get()));
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  } keys[] = {{Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Enter, Qt::KeypadModifier}};
+  for (const auto &key : keys) {
+    QTest::keyClick(field("ePlayerName"), key.key, key.modifiers);
+    QVERIFY(dialogs_->openRequests.empty() && dialogs_->saveRequests.empty());
+  }
+  std::size_t opened = 0;
+  std::size_t saved = 0;
+  for (const auto &key : keys) {
+    child("ToolButton1")->setFocus();
+    QTest::keyClick(child("ToolButton1"), key.key, key.modifiers);
+    QCOMPARE(dialogs_->openRequests.size(), ++opened);
+    child("ToolButton2")->setFocus();
+    QTest::keyClick(child("ToolButton2"), key.key, key.modifiers);
+    QCOMPARE(dialogs_->saveRequests.size(), ++saved);
+  }
+  QVERIFY(boxes_->boxes.empty());
+}
+
 void LanguageEditorTest::toolButtonsAreNamedAndWorkFromTheKeyboard() {
   // What a screen reader says for each button: its hint, and its key.
   const struct {
@@ -625,6 +655,37 @@ void LanguageEditorTest::cancelledDialogsChangeNothing() {
   QVERIFY(boxes_->boxes.empty());
   QCOMPARE(allFieldTexts(), before);
   QVERIFY(QDir(dir_->path()).isEmpty());
+}
+
+// An exception that leaves a handler (here the file dialog's) ends the
+// press, not the program: the box for unforeseen errors gives its wording,
+// and the buttons work again.
+void LanguageEditorTest::anExceptionInAHandlerIsShownAndTheWindowStaysUsable() {
+  class ThrowingDialogs final : public FileDialogs {
+  public:
+    std::optional<QString> openFile(QWidget *, const FileDialogRequest &) override {
+      ++calls;
+      throw std::runtime_error("the open dialog threw");
+    }
+    std::optional<QString> saveFile(QWidget *, const FileDialogRequest &) override {
+      ++calls;
+      throw std::runtime_error("the save dialog threw");
+    }
+    int calls = 0;
+  } throwing;
+  TfrmLanguageEditor editor(*boxes_, throwing);
+  editor.show();
+  for (int round = 0; round < 2; ++round) {
+    for (const char *button : {"ToolButton1", "ToolButton2"})
+      QTest::mouseClick(editor.findChild<QToolButton *>(QString::fromLatin1(button)), Qt::LeftButton);
+  }
+  QCOMPARE(throwing.calls, 4);
+  QCOMPARE(boxes_->boxes.size(), std::size_t{4});
+  for (std::size_t i = 0; i < boxes_->boxes.size(); ++i) {
+    QCOMPARE(boxes_->boxes[i].kind, QStringLiteral("unforeseen"));
+    QCOMPARE(boxes_->boxes[i].text, i % 2 ? u("the save dialog threw") : u("the open dialog threw"));
+  }
+  QVERIFY(editor.isVisible());
 }
 
 void LanguageEditorTest::openAndCreateFailuresShowTheirMessage_data() {

@@ -7,13 +7,16 @@
 #include "ui/widgets/CompletingComboBox.h"
 #include "ui/widgets/OneLineField.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDirIterator>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 
 #include <chrono>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 using namespace velkrin;
@@ -172,6 +175,34 @@ private slots:
     QVERIFY(h.boxes.boxes[0].text.contains(missing + QStringLiteral("/xr_3da.exe")));
     press(h, "bRunSingle");
     QCOMPARE(h.boxes.boxes.size(), size_t(2));
+  }
+
+  // An exception that leaves the start (a library's, a name no conversion
+  // takes) ends the press, not the program: the box for unforeseen errors
+  // gives its wording, and the next press runs again.
+  void anExceptionInAHandlerIsShownAndTheWindowStaysUsable() {
+    class ThrowingStarter final : public ProgramStarter {
+    public:
+      std::optional<StartFailure> open(const std::filesystem::path &, const std::optional<AnsiString> &,
+                                       const std::filesystem::path &, std::uintptr_t) override {
+        ++calls;
+        throw std::runtime_error("the shell threw");
+      }
+      int calls = 0;
+    } throwing;
+    MainWindowHarness h;
+    h.starter = &throwing;
+    start(h);
+    h.find<QLineEdit>("ePath")->setText(h.path(QStringLiteral("game")));
+    for (const char *button : {"bRunServer", "bRunSingle"}) {
+      press(h, button);
+      QCOMPARE(h.boxes.boxes.size(), size_t(1));
+      QCOMPARE(h.boxes.boxes[0].kind, QStringLiteral("unforeseen"));
+      QCOMPARE(h.boxes.boxes[0].text, QStringLiteral("the shell threw"));
+      h.boxes.boxes.clear();
+    }
+    QCOMPARE(throwing.calls, 2);
+    QVERIFY(h.window->isVisible());
   }
 
   void typedMapSelectsByPrefixOnly() {
@@ -444,6 +475,110 @@ private slots:
     QCOMPARE(h.readFile(QStringLiteral("game/Unpack.bat")),
              ("xrCompress.exe -diff " + game + " " + game + "\\gamedata -out /out pause\r\n").toUtf8());
     QCOMPARE(h.recordingStarter.starts.size(), size_t(1));
+  }
+
+  // Return and the keypad's Enter press the focused button, as on Windows;
+  // in an edit field or a drop-down box they stay what they were: nothing
+  // is started, nothing changes.
+  void enterPressesTheFocusedButtonOnly_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+  }
+
+  void enterPressesTheFocusedButtonOnly() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    MainWindowHarness h;
+    start(h);
+    QWidget editor;
+    h.window->setLanguageEditor(&editor);
+    QApplication::setActiveWindow(h.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(h.window.get()));
+    QVERIFY(QDir().mkpath(h.path(QStringLiteral("game")))); // Unpack.bat goes there
+    h.find<QLineEdit>("ePath")->setText(h.path(QStringLiteral("game")));
+    h.find<QLineEdit>("ePathExtract")->setText(h.path(QStringLiteral("out")));
+    auto *tabs = h.find<QTabWidget>("pcMain");
+    const auto enter = [&](QWidget *control) {
+      for (QWidget *page = control; page; page = page->parentWidget()) {
+        if (tabs->indexOf(page) >= 0)
+          tabs->setCurrentWidget(page); // the control's tab, shown
+      }
+      control->setFocus();
+      QVERIFY(control->hasFocus());
+      QTest::keyClick(control, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    };
+
+    // The controls that take the key as they always did: no start, no text
+    // or entry changed.
+    for (const char *name : {"ePlayerNameServer", "ePath", "eSingleRunOptions"}) {
+      auto *edit = h.find<QLineEdit>(name);
+      const QString before = edit->text();
+      enter(edit);
+      QCOMPARE(edit->text(), before);
+    }
+    for (const char *name : {"cbMapNameServer", "cbWeatherClient", "cbLanguage"}) {
+      auto *box = h.find<QComboBox>(name);
+      const int count = box->count();
+      const int position = box->currentIndex();
+      enter(box);
+      QCOMPARE(box->count(), count);
+      QCOMPARE(box->currentIndex(), position);
+    }
+    QVERIFY(h.recordingStarter.starts.empty());
+    QVERIFY(h.boxes.boxes.empty());
+
+    // Each button does what its click does.
+    for (const char *name : {"bRunServer", "bRunClient", "bRunSingle", "bUnpack"})
+      enter(h.find<QPushButton>(name));
+    QCOMPARE(h.recordingStarter.starts.size(), size_t(4));
+    QCOMPARE(h.recordingStarter.starts[3].file.filename(), std::filesystem::path("Unpack.bat"));
+    h.folders.answers.push_back(std::nullopt);
+    enter(h.find<QPushButton>("bSpecify"));
+    h.folders.answers.push_back(std::nullopt);
+    enter(h.find<QPushButton>("bSpecify1"));
+    QCOMPARE(h.folders.instructions.size(), 2);
+    enter(h.find<QPushButton>("bCreatLanguageFile"));
+    QVERIFY(editor.isVisible());
+    QVERIFY(h.boxes.boxes.empty());
+  }
+
+  // On Linux a game folder typed as "~/..." is in the home folder, as a
+  // file dialog takes it: the game starts there and Unpack.bat is written
+  // there, naming the folder in full. The field and Setting.ini keep the
+  // text as typed.
+  void aTildeInTheGameFolderIsTheHomeFolder() {
+    MainWindowHarness h;
+    const QString home = h.path(QStringLiteral("home"));
+    const QString game = home + QStringLiteral("/games/Velkrin");
+    QVERIFY(QDir().mkpath(game));
+    struct HomeFor {
+      QByteArray saved = qgetenv("HOME");
+      bool wasSet = qEnvironmentVariableIsSet("HOME");
+      ~HomeFor() { wasSet ? qputenv("HOME", saved) : qunsetenv("HOME"); }
+    } restore;
+    qputenv("HOME", home.toUtf8());
+    start(h);
+    const QString typed = QStringLiteral("~/games/Velkrin");
+    h.find<QLineEdit>("ePath")->setText(typed);
+    h.find<QLineEdit>("ePathExtract")->setText(h.path(QStringLiteral("out")));
+
+    press(h, "bRunSingle");
+    press(h, "bUnpack");
+    QVERIFY(h.boxes.boxes.empty());
+    QCOMPARE(h.recordingStarter.starts.size(), size_t(2));
+    QCOMPARE(TextFromPath(h.recordingStarter.starts[0].file), game + QStringLiteral("/xr_3da.exe"));
+    QCOMPARE(TextFromPath(h.recordingStarter.starts[0].folder), game + QStringLiteral("/"));
+    QCOMPARE(TextFromPath(h.recordingStarter.starts[1].file), game + QStringLiteral("/Unpack.bat"));
+    QCOMPARE(TextFromPath(h.recordingStarter.starts[1].folder), game + QStringLiteral("/"));
+    const QByteArray batch = h.readFile(QStringLiteral("home/games/Velkrin/Unpack.bat"));
+    QVERIFY2(batch.startsWith("xrCompress.exe -diff " + game.toUtf8() + " " + game.toUtf8() + "\\gamedata -out "),
+             batch.constData());
+
+    QCOMPARE(h.find<QLineEdit>("ePath")->text(), typed);
+    h.closeWindow();
+    QVERIFY(h.readFile(QStringLiteral("Setting.ini")).contains("FolderPath=" + typed.toUtf8() + "\r\n"));
   }
 
   void languageEditorButtonShowsTheSameWindow() {

@@ -20,6 +20,7 @@
 #include <QRegularExpression>
 
 #include <functional>
+#include <stdexcept>
 #include <utility>
 
 #ifdef Q_OS_LINUX
@@ -559,6 +560,34 @@ private slots:
     // Nothing half-written is left beside it.
     const QStringList left = QDir(QString::fromStdU16String(exeFolder.u16string())).entryList(QDir::Files);
     QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char(','))));
+  }
+
+  // An exception in one step of the close (here the secret store's library
+  // throws while the server's password goes in) ends only that step: it is
+  // shown in the box for unforeseen errors, the other values and the other
+  // password are saved, and the window closes. It never ends the program.
+  void anExceptionInOneStepOfTheCloseLeavesTheOthersToRun() {
+    MainWindowHarness h;
+    h.memorySecrets.duringWrite = [](const QString &key) {
+      if (key.contains(QStringLiteral("ServerOptions")))
+        throw std::runtime_error("the store's library failed");
+    };
+    h.start();
+    edit(h, "ePasswordServer")->setText(QStringLiteral("server secret"));
+    edit(h, "ePasswordClient")->setText(QStringLiteral("client secret"));
+    edit(h, "ePlayerNameClient")->setText(QStringLiteral("saved anyway"));
+    h.boxes.boxes.clear();
+    h.window->close();
+    QVERIFY(!h.window->isVisible());
+    h.window.reset();
+    QCOMPARE(h.boxes.boxes.size(), size_t(1));
+    QCOMPARE(h.boxes.boxes[0].kind, QStringLiteral("unforeseen"));
+    QCOMPARE(h.boxes.boxes[0].text, QStringLiteral("the store's library failed"));
+    const QByteArray file = h.readFile(QStringLiteral("Setting.ini"));
+    QVERIFY2(file.contains("PlayerName=saved anyway") && file.contains("Prefetch=1"), file.constData());
+    QVERIFY(!file.contains("secret"));
+    QCOMPARE(h.memorySecrets.values.size(), 1);
+    QCOMPARE(h.memorySecrets.values.first(), QStringLiteral("client secret"));
   }
 
   // A folder name with a line break (possible on Linux) cannot stand in the
