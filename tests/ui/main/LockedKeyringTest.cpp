@@ -13,6 +13,7 @@
 #include "platform/qt/KeychainSecretStore.h"
 #include "platform/qt/SecretStore.h"
 
+#include <QAbstractEventDispatcher>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -198,6 +199,9 @@ private slots:
     if (KeyringPassword().isEmpty() || qEnvironmentVariableIsEmpty("DISPLAY"))
       QSKIP("needs a locked keyring and its prompt: run under scripts/with-keyring-prompt.sh");
     QVERIFY2(QFile::exists(QStringLiteral("/usr/libexec/gcr-prompter")), "GNOME's prompt (package gcr) is missing");
+    QVERIFY2(!qEnvironmentVariableIsSet("QT_NO_GLIB") ||
+                 !QAbstractEventDispatcher::instance()->inherits("QEventDispatcherGlib"),
+             "QT_NO_GLIB is meant to run this test without GLib's event dispatcher");
   }
 
   void init() {
