@@ -15,6 +15,7 @@ test_packages=(
   clang-format
   ccache # the compiler cache kept between runs (scripts/lib/compiler-cache.sh)
   xvfb xauth x11-utils xdotool openbox # the installed launcher started once
+  gcr                                  # GNOME's prompt of a locked keyring, answered in tests/ui/main/LockedKeyringTest.cpp
   at-spi2-core python3-pyatspi         # the launcher read through AT-SPI, as a screen reader reads it
 )
 # Building and checking the Debian package (scripts/package-deb.sh).

@@ -10,7 +10,9 @@
 #
 # The keyring is unlocked with a throwaway password: without the unlock the
 # store has no default collection, or waits for a prompt on the display; a
-# HOME that was used before holds a locked keyring.
+# HOME that was used before holds a locked keyring. COMMAND sees that
+# password in VELKRIN_KEYRING_PASSWORD: the tests that lock the keyring type
+# it into its unlock prompt (scripts/with-keyring-prompt.sh).
 
 set -eu
 
@@ -66,7 +68,6 @@ dbus-run-session -- sh -c '
     echo "with-secret-service.sh: gnome-keyring-daemon did not start" >&2
     exit 125
   fi
-  unset VELKRIN_KEYRING_PASSWORD
   exec "$@"
 ' with-secret-service "$@"
 status=$?

@@ -104,6 +104,8 @@ public:
       std::exchange(duringRead, nullptr)();
     if (unavailable)
       return {Status::Unavailable, {}, QStringLiteral("no store")};
+    if (locked)
+      return {Status::Locked, {}, QStringLiteral("not unlocked")};
     if (noAnswer)
       return {std::exchange(answeredNone, true) ? Status::Unavailable : Status::NoAnswer, {}, QStringLiteral("silent")};
     if (!values.contains(key))
@@ -114,7 +116,7 @@ public:
     ++writes;
     if (duringWrite)
       duringWrite(key); // may throw, as a store's library might
-    if (unavailable || noAnswer) {
+    if (unavailable || noAnswer || locked) {
       if (error)
         *error = QStringLiteral("no store");
       return false;
@@ -122,8 +124,11 @@ public:
     values.insert(key, value);
     return true;
   }
+  bool leftLocked() const override { return locked; }
   QMap<QString, QString> values;
   bool unavailable = false;
+  // A store whose user refused to unlock it.
+  bool locked = false;
   // A store that stopped answering: the first read gives up, everything
   // after it is refused at once, as the real store does.
   bool noAnswer = false;

@@ -15,17 +15,22 @@ public:
     Missing,     // the store works but holds nothing for the key
     Unavailable, // there is no usable store
     NoAnswer,    // the store did not answer in time (it may hang for good)
+    Locked,      // the store asked the user to unlock it, and they did not
   };
   struct ReadResult {
     Status status = Status::Missing;
     QString value;
-    QString error; // the store's wording when Unavailable
+    QString error; // the store's wording when Unavailable, NoAnswer or Locked
   };
 
   virtual ~SecretStore() = default;
   virtual ReadResult read(const QString &key) = 0;
   // True once the store holds value under key.
   virtual bool write(const QString &key, const QString &value, QString *error) = 0;
+  // True once the user has refused to unlock the store (or dismissed its
+  // prompt): a store left locked is not asked again, reads say Locked and
+  // writes fail. A store that never asks (Windows) is never left locked.
+  virtual bool leftLocked() const { return false; }
 };
 
 // The service name under which the launcher keeps its secrets.

@@ -39,6 +39,8 @@ QString RememberedPasswords::read(const char *section) {
     return stored.value;
   if (stored.status == SecretStore::Status::NoAnswer)
     storeDidNotAnswer_ = true;
+  if (stored.status == SecretStore::Status::Locked)
+    storeNotUnlocked_ = true;
   nothingStored_.insert(section);
   // An older launcher kept the password in the settings file.
   return clearText(settings_, section);
@@ -52,16 +54,23 @@ void RememberedPasswords::load() {
     if (option.kind != OptionKind::Password)
       continue;
     QLineEdit *field = edit(option);
+    // The read may wait for the player to unlock the store, and they may
+    // type in the field meanwhile: what they typed stays.
     if (field->text().isEmpty() && !field->isModified()) {
       const QString stored = read(option.section);
       if (field->text().isEmpty() && !field->isModified())
         field->setText(stored);
     }
+    read_.insert(field);
   }
   state_ = State::Read;
-  // The store gave up after a few seconds; the runs go on with what the
-  // password fields hold. Said once: the store is not asked again this run.
-  if (storeDidNotAnswer_) {
+  // The player refused to unlock the store, or the store gave up after a
+  // few seconds; the runs go on with what the password fields hold. Said
+  // once: the store is not asked again this run.
+  if (storeNotUnlocked_) {
+    boxes_.information(window_, QString::fromUtf8("Хранилище паролей не открыто: запомненные пароли не прочитаны. "
+                                                  "Игра запускается с паролями, введёнными в окне."));
+  } else if (storeDidNotAnswer_) {
     boxes_.information(window_, QString::fromUtf8("Защищённое хранилище паролей не отвечает: запомненные пароли не "
                                                   "прочитаны. Игра запускается с паролями, введёнными в окне."));
   }
@@ -71,14 +80,18 @@ void RememberedPasswords::load() {
     QMetaObject::invokeMethod(this, &RememberedPasswords::runWhatWaited, Qt::QueuedConnection);
 }
 
-bool RememberedPasswords::readyFor(std::function<void()> retry) {
+bool RememberedPasswords::readyFor(const QLineEdit *field, std::function<void()> retry) {
   if (state_ == State::Reading) {
+    if (field->isModified() || read_.count(field) != 0)
+      return true;
     waiting_.push_back(std::move(retry));
     return false;
   }
   load();
   return true;
 }
+
+bool RememberedPasswords::storeLeftLocked() const { return store_.leftLocked(); }
 
 void RememberedPasswords::runWhatWaited() {
   for (const auto &retry : std::exchange(waiting_, {}))

@@ -28,10 +28,14 @@ struct RememberedOption;
 //
 // The store's read waits in an event loop of its own, and what that loop
 // delivers (a close from the window manager, a button pressed through the
-// accessibility bus) must not run in the middle of the read: a run would go
-// without the stored password, a close would write the empty edits over the
-// stored ones. Such a handler waits (readyFor), and runs once both passwords
-// are in.
+// accessibility bus, and everything the player does while the store waits
+// for them to unlock it) must not run in the middle of the read: a run would
+// go without the stored password, a close would write the empty edits over
+// the stored ones. Such a handler waits (readyFor), and runs once both
+// passwords are in. The exception is a run whose password is already
+// settled: read, or typed by the player meanwhile (a typed password is
+// never replaced by the stored one), so the run goes at once instead of
+// waiting for a prompt the player may be ignoring on purpose.
 class RememberedPasswords : public QObject {
 public:
   // window holds the password edits, named by the remembered options, and
@@ -40,10 +44,11 @@ public:
 
   // Reads both passwords into their edits, once.
   void load();
-  // True when a handler that needs the passwords may run now (they are
-  // read first if they were not). False while they are being read: then
-  // retry runs once they are in.
-  bool readyFor(std::function<void()> retry);
+  // True when a handler that needs the password of field may run now (the
+  // passwords are read first if they were not, and it is true while they
+  // are being read if that one is settled). False otherwise: then retry
+  // runs once they are in.
+  bool readyFor(const QLineEdit *field, std::function<void()> retry);
   // While the passwords are being read, the close waits: it runs once they
   // are in, after the handlers that waited.
   bool reading() const { return state_ == State::Reading; }
@@ -57,6 +62,8 @@ public:
   // this close (the store is unavailable); cleared by startClose().
   void startClose() { notRemembered_ = false; }
   bool notRemembered() const { return notRemembered_; }
+  // Whether that was because the player did not unlock the store.
+  bool storeLeftLocked() const;
 
 private:
   QLineEdit *edit(const RememberedOption &option) const;
@@ -74,7 +81,10 @@ private:
   std::function<void()> closeWaiting_;
   // Sections whose password the store did not hold at start.
   std::set<std::string> nothingStored_;
+  // The fields whose read has ended.
+  std::set<const QLineEdit *> read_;
   bool storeDidNotAnswer_ = false;
+  bool storeNotUnlocked_ = false;
   bool notRemembered_ = false;
 };
 

@@ -104,7 +104,7 @@ void TfrmMain::LaunchGame(const std::filesystem::path &file, const std::optional
 }
 
 void TfrmMain::bRunServerClick() {
-  if (!passwordsReadFor(&TfrmMain::bRunServerClick))
+  if (!passwordsReadFor(&TfrmMain::bRunServerClick, c_.ePasswordServer))
     return;
   UpdateSwitches();
   ServerValues v;
@@ -120,7 +120,7 @@ void TfrmMain::bRunServerClick() {
 }
 
 void TfrmMain::bRunClientClick() {
-  if (!passwordsReadFor(&TfrmMain::bRunClientClick))
+  if (!passwordsReadFor(&TfrmMain::bRunClientClick, c_.ePasswordClient))
     return;
   UpdateSwitches();
   ClientValues v;
@@ -339,12 +339,14 @@ bool TfrmMain::event(QEvent *event) {
 
 // False when a run is not to go now: the passwords are being read and the
 // run goes once they are in, or the window has closed meanwhile (a press
-// that waited for a read the close sequence started).
-bool TfrmMain::passwordsReadFor(void (TfrmMain::*handler)()) {
+// that waited for a read the close sequence started). A run whose own
+// password is settled (read, or typed while the store waits for the player
+// to unlock it) goes at once.
+bool TfrmMain::passwordsReadFor(void (TfrmMain::*handler)(), const QLineEdit *password) {
   if (closed_)
     return false;
   return passwords_->readyFor(
-      [this, handler] { RunGuarded(services_.boxes, this, [this, handler] { (this->*handler)(); }); });
+      password, [this, handler] { RunGuarded(services_.boxes, this, [this, handler] { (this->*handler)(); }); });
 }
 
 bool TfrmMain::isControlOf(const RememberedOption &option, const QWidget *control) {
@@ -440,7 +442,10 @@ void TfrmMain::FormClose() {
     services_.boxes.information(this, u("Папка Velkrin не запомнена: путь с переводом строки нельзя записать в файл "
                                         "настроек. Остальные настройки сохранены."));
   }
-  if (passwords_->notRemembered()) {
+  if (passwords_->notRemembered() && passwords_->storeLeftLocked()) {
+    services_.boxes.information(this, u("Пароли не запомнены: хранилище паролей не открыто, а в файл настроек "
+                                        "открытым текстом они не записываются. Остальные настройки сохранены."));
+  } else if (passwords_->notRemembered()) {
     services_.boxes.information(this, u("Пароли не запомнены: защищённое хранилище паролей недоступно, а в файл "
                                         "настроек открытым текстом они не записываются. Остальные настройки "
                                         "сохранены."));

@@ -77,7 +77,7 @@ private:
   void showLanguageLine(const LanguageLine &line, const QString &text);
   void setListEntry(QComboBox *list, int entry, const QString &text);
   std::filesystem::path languageFolder() const;
-  bool passwordsReadFor(void (TfrmMain::*handler)());
+  bool passwordsReadFor(void (TfrmMain::*handler)(), const QLineEdit *password);
   void showUnforeseen(const IoResult &result);
   QWidget *optionControl(const RememberedOption &option) const;
   static bool isControlOf(const RememberedOption &option, const QWidget *control);

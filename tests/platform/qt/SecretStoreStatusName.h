@@ -15,6 +15,8 @@ inline const char *StatusName(SecretStore::Status status) {
     return "Unavailable";
   case SecretStore::Status::NoAnswer:
     return "NoAnswer";
+  case SecretStore::Status::Locked:
+    return "Locked";
   }
   return "?";
 }

@@ -484,6 +484,102 @@ private slots:
     QVERIFY(window.isVisible());
   }
 
+  // While the store waits for the player to unlock it, the window takes
+  // input. A password typed meanwhile is kept, and a run whose password is
+  // typed goes at once (it cannot change any more); the other run still
+  // waits for its stored password.
+  void aRunWithATypedPasswordGoesWhileTheStoreWaits_data() {
+    QTest::addColumn<QString>("typedIn");
+    QTest::addColumn<QString>("runAtOnce");
+    QTest::addColumn<QByteArray>("lineAtOnce");
+    QTest::addColumn<QString>("runLater");
+    QTest::addColumn<QByteArray>("lineLater");
+    QTest::newRow("server typed") << "ePasswordServer"
+                                  << "bRunServer" << QByteArray("/typed/maxplayers=") << "bRunClient"
+                                  << QByteArray("/name=You nameclient secret)");
+    QTest::newRow("client typed") << "ePasswordClient"
+                                  << "bRunClient" << QByteArray("/name=You nametyped)") << "bRunServer"
+                                  << QByteArray("/server secret/maxplayers=");
+  }
+
+  void aRunWithATypedPasswordGoesWhileTheStoreWaits() {
+    QFETCH(QString, typedIn);
+    QFETCH(QString, runAtOnce);
+    QFETCH(QByteArray, lineAtOnce);
+    QFETCH(QString, runLater);
+    QFETCH(QByteArray, lineLater);
+    MainWindowHarness h;
+    h.copyShippedLanguages();
+    h.memorySecrets.values.insert(QStringLiteral("ServerOptions/Password"), "server secret");
+    h.memorySecrets.values.insert(QStringLiteral("ClientOptions/Password"), "client secret");
+    TfrmMain window(MainWindowServices{h.boxes, h.folders, h.recordingStarter, h.memorySecrets, h.exeFolder()});
+    size_t startsDuringTheRead = 0;
+    h.memorySecrets.duringRead = [&] {
+      QTest::keyClicks(window.findChild<QLineEdit *>(typedIn), QStringLiteral("typed"));
+      window.findChild<QPushButton *>(runLater)->click();
+      window.findChild<QPushButton *>(runAtOnce)->click();
+      startsDuringTheRead = h.recordingStarter.starts.size();
+    };
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(h.recordingStarter.starts.size(), size_t(2));
+    QCOMPARE(startsDuringTheRead, size_t(1));
+    const std::string first = *h.recordingStarter.starts[0].parameters;
+    const std::string second = *h.recordingStarter.starts[1].parameters;
+    QVERIFY2(first.find(lineAtOnce.constData()) != std::string::npos, first.c_str());
+    QVERIFY2(second.find(lineLater.constData()) != std::string::npos, second.c_str());
+    QCOMPARE(window.findChild<QLineEdit *>(typedIn)->text(), QStringLiteral("typed"));
+    QVERIFY(h.boxes.boxes.empty());
+  }
+
+  // What the player is told when the store fails, at the start and at a
+  // close with a typed password: each failure in its own words.
+  void eachStoreFailureIsToldInItsOwnWords_data() {
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("atStart");
+    QTest::addColumn<QString>("atClose");
+    const QString unavailable = u("Пароли не запомнены: защищённое хранилище паролей недоступно, а в файл настроек "
+                                  "открытым текстом они не записываются. Остальные настройки сохранены.");
+    QTest::newRow("no store") << "unavailable" << QString() << unavailable;
+    QTest::newRow("no answer") << "noAnswer"
+                               << u("Защищённое хранилище паролей не отвечает: запомненные пароли не прочитаны. "
+                                    "Игра запускается с паролями, введёнными в окне.")
+                               << unavailable;
+    QTest::newRow("not unlocked") << "locked"
+                                  << u("Хранилище паролей не открыто: запомненные пароли не прочитаны. Игра "
+                                       "запускается с паролями, введёнными в окне.")
+                                  << u("Пароли не запомнены: хранилище паролей не открыто, а в файл настроек "
+                                       "открытым текстом они не записываются. Остальные настройки сохранены.");
+  }
+
+  void eachStoreFailureIsToldInItsOwnWords() {
+    QFETCH(QString, failure);
+    QFETCH(QString, atStart);
+    QFETCH(QString, atClose);
+    MainWindowHarness h;
+    h.copyShippedLanguages();
+    h.memorySecrets.values.insert(QStringLiteral("ServerOptions/Password"), "stored");
+    h.memorySecrets.unavailable = failure == QLatin1String("unavailable");
+    h.memorySecrets.noAnswer = failure == QLatin1String("noAnswer");
+    h.memorySecrets.locked = failure == QLatin1String("locked");
+    h.start();
+    QStringList told;
+    for (const auto &box : h.boxes.boxes)
+      told << box.kind + QLatin1Char(':') + box.text;
+    QCOMPARE(told, atStart.isEmpty() ? QStringList() : QStringList{QStringLiteral("information:") + atStart});
+    // Nothing is taken for stored.
+    QCOMPARE(edit(h, "ePasswordServer")->text(), QString());
+
+    edit(h, "ePasswordServer")->setText(QStringLiteral("typed"));
+    h.boxes.boxes.clear();
+    h.closeWindow();
+    told.clear();
+    for (const auto &box : h.boxes.boxes)
+      told << box.kind + QLatin1Char(':') + box.text;
+    QCOMPARE(told, QStringList{QStringLiteral("information:") + atClose});
+    QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ServerOptions/Password")), QStringLiteral("stored"));
+  }
+
 #ifndef Q_OS_WIN
   // The same with the real store: a press that comes as a posted event (as
   // one through the accessibility bus does) while the store's read waits.
