@@ -7,6 +7,7 @@
 #include "ui/style/Fonts.h"
 #include "ui/widgets/EnterPressesButtons.h"
 #include "ui/widgets/GuardedHandler.h"
+#include "ui/widgets/IoReport.h"
 #include "ui/widgets/OneLineField.h"
 
 #include <QFont>
@@ -294,10 +295,7 @@ void TfrmLanguageEditor::ToolButton1Click() {
       &encoding);
   if (result.ok())
     openedEncoding_ = encoding;
-  if (result.status == IoStatus::OpenFailed)
-    boxes_.error(this, text(kOpenFailedText) + *file);
-  else if (result.status == IoStatus::Failed)
-    boxes_.unforeseenError(this, QString::fromStdString(result.wording));
+  ReportIoResult(boxes_, this, result, text(kOpenFailedText) + *file);
 }
 
 void TfrmLanguageEditor::ToolButton2Click() {
@@ -308,11 +306,8 @@ void TfrmLanguageEditor::ToolButton2Click() {
 
   LanguageEncoding written = LanguageEncoding::CodePage;
   const IoResult result = WriteLanguageFile(PathFromText(*file), fieldTexts(), openedEncoding_, &written);
-  if (result.status == IoStatus::OpenFailed)
-    boxes_.error(this, text(kSaveFailedText) + *file);
-  else if (result.status == IoStatus::Failed)
-    boxes_.unforeseenError(this, QString::fromStdString(result.wording));
-  else if (written == LanguageEncoding::Utf8 && !std::exchange(toldOfUtf8_, true))
+  if (ReportIoResult(boxes_, this, result, text(kSaveFailedText) + *file) && written == LanguageEncoding::Utf8 &&
+      !std::exchange(toldOfUtf8_, true))
     boxes_.information(this, text(kSavedInUtf8Text));
 }
 

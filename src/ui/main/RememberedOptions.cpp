@@ -14,10 +14,13 @@ using enum OptionKind;
 using enum OptionScope;
 
 constexpr RememberedOption kOptions[] = {
-    {"main", "FolderPath", "ePath", Text, Always, "C:\\games\\Velkrin"},
-    {"main", "SaveRunOptions", "cbSaveRunOptions", Flag, Always, "", 1},
+    {"main", "FolderPath", "ePath", Text, Always, "C:\\games\\Velkrin", 0, nullptr,
+     RememberedOption::Role::MayBeLeftOut},
+    {"main", "SaveRunOptions", "cbSaveRunOptions", Flag, Always, "", 1, nullptr,
+     RememberedOption::Role::DecidesRunOptions},
     // The entries carry their file's name.
-    {"main", "Language", "cbLanguage", Position, Always, "", 0, "LanguageFile"},
+    {"main", "Language", "cbLanguage", Position, Always, "", 0, "LanguageFile",
+     RememberedOption::Role::ChoosesLanguage},
 
     {"ServerOptions", "PlayerName", "ePlayerNameServer", Text, RunOptions, "You name"},
     {"ServerOptions", "ServerName", "eServerName", Text, RunOptions, "ferolt"},

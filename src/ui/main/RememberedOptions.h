@@ -39,6 +39,21 @@ struct RememberedOption {
   // again when others are added before it. A name the list has wins over
   // the position; the position is still written for older launchers.
   const char *nameKey = nullptr;
+  // What the start-up and the close do around this option.
+  enum class Role {
+    Plain,
+    // The list of languages: it is listed before its remembered entry is
+    // chosen, and the chosen language applied right after (before the lists
+    // it fills get their positions).
+    ChoosesLanguage,
+    // A value the user may give that the file cannot hold (a folder name
+    // with a line break): it alone is left out at the close, the rest is
+    // written and the user is told.
+    MayBeLeftOut,
+    // The check box that says whether the close writes the run options.
+    DecidesRunOptions,
+  };
+  Role role = Role::Plain;
 };
 
 // Every option the main window remembers, in the order the start-up sequence

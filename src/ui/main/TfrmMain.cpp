@@ -1,34 +1,24 @@
 #include "ui/main/TfrmMain.h"
 
 #include "ui/LanguageLines.h"
-#include "ui/main/RememberedOptions.h"
-#include "ui/main/RememberedPasswords.h"
+#include "ui/main/LanguageCaptions.h"
 
 #include "language/LanguageFile.h"
 #include "language/LanguageFolder.h"
-#include "platform/GameFolder.h"
-#include "platform/Paths.h"
-#include "platform/ProgramStarter.h"
 #include "platform/qt/Dialogs.h"
-#include "platform/qt/NativeLook.h"
 #include "platform/qt/QtText.h"
-#include "settings/SettingsStore.h"
 #include "ui/ApplicationTitle.h"
 #include "ui/style/Fonts.h"
 #include "ui/widgets/CompletingComboBox.h"
 #include "ui/widgets/EnterPressesButtons.h"
 #include "ui/widgets/GuardedHandler.h"
+#include "ui/widgets/IoReport.h"
 #include "ui/widgets/OneLineField.h"
-#include "unpack/UnpackCommand.h"
 
-#include <QAbstractButton>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTabWidget>
 
 #include <utility>
 
@@ -50,8 +40,8 @@ std::u16string typed(const QLineEdit *edit) { return edit->text().toStdU16String
 TfrmMain::TfrmMain(MainWindowServices services, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      services_(std::move(services)),
-      settings_(std::make_unique<SettingsStore>(services_.locations.settings / "Setting.ini")) {
+      services_(std::move(services)), launch_(this, services_.boxes, services_.starter),
+      session_(this, services_.locations.settings / "Setting.ini", services_.secrets, services_.boxes) {
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(QString::fromUtf8(kApplicationTitle));
   setFont(WindowFont());
@@ -64,7 +54,6 @@ TfrmMain::TfrmMain(MainWindowServices services, QWidget *parent)
 
   c_.create(this);
   LetEnterPressButtons(this);
-  passwords_ = new RememberedPasswords(this, services_.secrets, services_.boxes, *settings_);
 
   // No exception leaves a handler (see RunGuarded).
   const auto handle = [this](void (TfrmMain::*handler)()) {
@@ -92,17 +81,6 @@ void TfrmMain::UpdateSwitches() {
   switches_ = velkrin::UpdateSwitches(c_.cbBuild->isChecked(), c_.cbNotCatch->isChecked(), c_.cbPrefetch->isChecked());
 }
 
-void TfrmMain::LaunchGame(const std::filesystem::path &file, const std::optional<AnsiString> &parameters,
-                          const std::filesystem::path &folder) {
-  const auto failure = services_.starter.open(file, parameters, folder, StartOwnerHandle(this));
-  if (failure) {
-    // What the Windows shell does when "open" fails: say which file could
-    // not be started.
-    services_.boxes.error(this, u("Не удалось запустить ") + TextFromPath(failure->file) + u("\n") +
-                                    QString::fromUtf8(failure->reason.c_str()));
-  }
-}
-
 void TfrmMain::bRunServerClick() {
   if (!passwordsReadFor(&TfrmMain::bRunServerClick, c_.ePasswordServer))
     return;
@@ -116,7 +94,7 @@ void TfrmMain::bRunServerClick() {
   v.rotate = typed(c_.eRotateServer);
   v.playerCount = typed(c_.ePlayerCountServer);
   v.password = typed(c_.ePasswordServer);
-  startGame(ServerCommandLine(switches_, v));
+  launch_.startGame(c_.ePath->text(), ServerCommandLine(switches_, v));
 }
 
 void TfrmMain::bRunClientClick() {
@@ -131,80 +109,17 @@ void TfrmMain::bRunClientClick() {
   v.rotate = typed(c_.eRotateClient);
   v.serverAddress = typed(c_.eIP);
   v.password = typed(c_.ePasswordClient);
-  startGame(ClientCommandLine(switches_, v));
+  launch_.startGame(c_.ePath->text(), ClientCommandLine(switches_, v));
 }
 
 void TfrmMain::bRunSingleClick() {
   UpdateSwitches();
-  startGame(SingleCommandLine(switches_, typed(c_.eSingleRunOptions)));
-}
-
-// What the three run buttons share: the game, in the game folder, with the
-// line composed for the button's mode.
-void TfrmMain::startGame(const AnsiString &commandLine) {
-  const std::filesystem::path folder = GameFolderPath(PathFromText(c_.ePath->text()));
-  if (!gameFolderUsable(folder))
-    return;
-  LaunchGame(JoinGamePath(folder, kGameExecutable), commandLine, JoinGamePath(folder, ""));
-}
-
-bool TfrmMain::gameFolderUsable(const std::filesystem::path &folder) {
-  switch (CheckGameFolder(folder)) {
-  case GameFolderFault::None:
-    return true;
-  case GameFolderFault::HoldsNul:
-    services_.boxes.error(this, u("Путь к папке Velkrin содержит символ с кодом 0, и игра не может быть запущена из "
-                                  "этой папки"));
-    return false;
-  case GameFolderFault::NameWindowsCannotHold:
-    services_.boxes.error(this, u("Путь к папке Velkrin содержит имя, недопустимое в Windows (знаки < > : \" | ? * "
-                                  "\\, управляющие символы, точка или пробел в конце имени), и Wine не может открыть "
-                                  "эту папку"));
-    return false;
-  }
-  return false;
+  launch_.startGame(c_.ePath->text(), SingleCommandLine(switches_, typed(c_.eSingleRunOptions)));
 }
 
 // --- Unpacking --------------------------------------------------------------
 
-void TfrmMain::bUnpackClick() {
-  if (c_.ePathExtract->text().isEmpty()) {
-    services_.boxes.information(this, u("Укажите папку куда нужно распаковывать"));
-    return;
-  }
-  // The folder as the system is to find it (a leading "~/" expanded on
-  // Linux), in the batch line too: the command interpreter knows no "~".
-  const std::filesystem::path folder = GameFolderPath(PathFromText(c_.ePath->text()));
-  const std::u16string game = TextFromPath(folder).toStdU16String();
-  const std::u16string out = c_.ePathExtract->text().toStdU16String();
-  if (!FitsOnOneBatchLine(game, out)) {
-    services_.boxes.error(this, u("Путь к папке содержит перевод строки или символ с кодом 0 или 26 и не может "
-                                  "быть записан в файл Unpack.bat"));
-    return;
-  }
-  if (!gameFolderUsable(folder))
-    return;
-  // The command interpreter reads the batch file in its own code page; a
-  // folder it cannot carry would reach the tool as another folder.
-  const std::optional<std::string> line = UnpackBatchLine(game, out);
-  if (!line) {
-    services_.boxes.error(this, u("Имя папки содержит знаки, которых нет в кодировке командной строки Windows "
-                                  "(кодовая страница %1), и не может быть записано в файл Unpack.bat")
-                                    .arg(UnpackBatchCodePage()));
-    return;
-  }
-  const std::filesystem::path batch = JoinGamePath(folder, kUnpackBatchName);
-  const IoResult written = WriteUnpackBatch(batch, *line);
-  if (written.status == IoStatus::OpenFailed) {
-    services_.boxes.error(this, u("Ошибка сохранения файла Unpack.bat"));
-    return;
-  }
-  if (!written.ok()) {
-    showUnforeseen(written);
-    return;
-  }
-  LaunchGame(batch, std::nullopt, JoinGamePath(folder, ""));
-}
+void TfrmMain::bUnpackClick() { launch_.unpack(c_.ePath->text(), c_.ePathExtract->text()); }
 
 // --- Folder pickers and the language editor ---------------------------------
 
@@ -241,15 +156,9 @@ void TfrmMain::LoadLanguageList() {
   for (const auto &file : list.files) {
     const std::filesystem::path name = file.filename();
     std::u16string languageName;
-    const IoResult read = ReadLanguageName(file, languageName);
-    if (read.status == IoStatus::OpenFailed) {
-      services_.boxes.error(this, u("Ошибка загрузки языкового файла ") + TextFromPath(name));
+    if (!ReportIoResult(services_.boxes, this, ReadLanguageName(file, languageName),
+                        u("Ошибка загрузки языкового файла ") + TextFromPath(name)))
       continue;
-    }
-    if (!read.ok()) {
-      showUnforeseen(read);
-      continue;
-    }
     // The entry knows its file by name, which is how the language is
     // remembered.
     c_.cbLanguage->addItem(QString::fromStdU16String(languageName), TextFromPath(name));
@@ -265,75 +174,21 @@ void TfrmMain::ApplyLanguage() {
                                          ? languageFiles_[static_cast<std::size_t>(position)]
                                          : languageFolder() / "";
   const IoResult read = ReadLanguageLines(file, kLanguageLineCount, [this](int line, std::u16string &&text) {
-    showLanguageLine(LanguageLines()[static_cast<std::size_t>(line - 1)], QString::fromStdU16String(text));
+    ShowLanguageLine(this, LanguageLines()[static_cast<std::size_t>(line - 1)], QString::fromStdU16String(text));
   });
   // The rotate fields are named after the weather labels, which may have
   // changed (also when the file failed after some lines).
   c_.nameRotateFields();
-  if (read.status == IoStatus::OpenFailed) {
-    services_.boxes.error(this, u("Ошибка открытия файла ") + TextFromPath(file));
-    return;
-  }
-  if (!read.ok())
-    showUnforeseen(read);
+  ReportIoResult(services_.boxes, this, read, u("Ошибка открытия файла ") + TextFromPath(file));
 }
 
 void TfrmMain::cbLanguageChange() { ApplyLanguage(); }
 
-void TfrmMain::showLanguageLine(const LanguageLine &line, const QString &text) {
-  for (const CaptionTarget &target : line.targets) {
-    if (!target.control)
-      break;
-    auto *control = findChild<QWidget *>(QLatin1String(target.control));
-    switch (target.kind) {
-    case CaptionKind::Text:
-      if (auto *label = qobject_cast<QLabel *>(control)) {
-        label->setText(text);
-        // Labels fit their text; a headline's size is fixed and stays.
-        label->adjustSize();
-      } else {
-        static_cast<QAbstractButton *>(control)->setText(text);
-      }
-      break;
-    case CaptionKind::GroupTitle:
-      static_cast<QGroupBox *>(control)->setTitle(text);
-      break;
-    case CaptionKind::TabCaption:
-      c_.pcMain->setTabText(c_.pcMain->indexOf(control), text);
-      break;
-    case CaptionKind::ListEntry:
-      setListEntry(static_cast<QComboBox *>(control), target.entry, text);
-      break;
-    }
-  }
-}
-
-// A language's word for one entry of a list. The list's selected position
-// stays (shown in the new language); a list without a selection keeps the
-// text shown in it.
-void TfrmMain::setListEntry(QComboBox *list, int entry, const QString &text) {
-  if (entry < list->count()) {
-    list->setItemText(entry, text);
-    return;
-  }
-  // A new entry: the lines come in order, so it is the next one.
-  const int position = list->currentIndex();
-  const QString shown = list->currentText();
-  list->addItem(text);
-  if (list->currentIndex() != position) {
-    list->setCurrentIndex(position);
-    if (position < 0)
-      list->setEditText(shown);
-  }
-}
-
 // --- Settings ---------------------------------------------------------------
 
 bool TfrmMain::event(QEvent *event) {
-  if (event->type() == QEvent::Paint && !passwordsQueued_) {
-    passwordsQueued_ = true;
-    QMetaObject::invokeMethod(passwords_, &RememberedPasswords::load, Qt::QueuedConnection);
-  }
+  if (event->type() == QEvent::Paint)
+    session_.readPasswordsSoon();
   return QWidget::event(event);
 }
 
@@ -345,117 +200,20 @@ bool TfrmMain::event(QEvent *event) {
 bool TfrmMain::passwordsReadFor(void (TfrmMain::*handler)(), const QLineEdit *password) {
   if (closed_)
     return false;
-  return passwords_->readyFor(
+  return session_.passwordsReadyFor(
       password, [this, handler] { RunGuarded(services_.boxes, this, [this, handler] { (this->*handler)(); }); });
 }
 
-bool TfrmMain::isControlOf(const RememberedOption &option, const QWidget *control) {
-  return control->objectName() == QLatin1String(option.control);
-}
-
-QWidget *TfrmMain::optionControl(const RememberedOption &option) const {
-  return findChild<QWidget *>(QLatin1String(option.control));
-}
-
 void TfrmMain::FormCreate() {
-  settings_->Open();
-  for (const RememberedOption &option : RememberedOptions()) {
-    // The language list is there before its remembered position is chosen,
-    // and the language is applied before the lists it fills (the server's
-    // weathers) get their positions.
-    const bool language = isControlOf(option, c_.cbLanguage);
-    if (language)
-      LoadLanguageList();
-    ShowRemembered(option, optionControl(option), *settings_);
-    if (language)
-      ApplyLanguage();
-  }
+  session_.start([this] { LoadLanguageList(); }, [this] { ApplyLanguage(); });
   for (QLineEdit *edit : findChildren<QLineEdit *>())
     edit->setCursorPosition(0);
 }
 
-void TfrmMain::FormClose() {
-  // Each step of the close is guarded on its own (see RunGuarded): an
-  // exception in one is shown, and the close goes on with the others.
-  RunGuarded(services_.boxes, this, [this] { passwords_->load(); });
-  SettingsStore &s = *settings_;
-  s.Open();
-  const bool saveRunOptions = c_.cbSaveRunOptions->isChecked();
-  passwords_->startClose();
-
-  // The values go into the store in order, and the file is replaced once,
-  // with all of them: either every value is written or, when the file cannot
-  // be written, none is. A value that cannot stand in the file ends the
-  // sequence there, and the values before it are written; the run options
-  // are written only while the user wants them remembered.
-  //
-  // A folder name with a line break cannot stand in the file either. It is
-  // the one value the user can give that the file cannot take, so it alone
-  // is left out (the file keeps the folder it had), and the user is told.
-  bool folderLeftOut = false;
-  const bool staged = [&] {
-    for (const RememberedOption &option : RememberedOptions()) {
-      if (option.scope == OptionScope::RunOptions && !saveRunOptions)
-        continue;
-      if (!languageListRead_ && option.kind == OptionKind::Position &&
-          static_cast<QComboBox *>(optionControl(option))->count() == 0) {
-        // The language folder could not be read this time: the remembered
-        // language, and the lists only a language fills (the server's
-        // weathers), keep the positions the file has.
-        continue;
-      }
-      bool stagedOne = true;
-      // A value that failed so is left out: the file keeps what it had.
-      const bool ran = RunGuarded(services_.boxes, this, [&] {
-        stagedOne = option.kind == OptionKind::Password ? passwords_->stage(option, s)
-                                                        : StageRemembered(option, optionControl(option), s);
-      });
-      if (stagedOne || !ran)
-        continue;
-      if (!isControlOf(option, c_.ePath))
-        return false;
-      folderLeftOut = true;
-    }
-    return true;
-  }();
-  // The reason of a refused value, or of a failed commit.
-  IoResult failure = s.lastWriteResult();
-  bool committed = false;
-  try {
-    committed = s.Commit();
-    if (!committed)
-      failure = s.lastWriteResult();
-  } catch (const std::exception &error) {
-    failure = IoResult::failed(error.what());
-  } catch (...) {
-    failure = IoResult::failed("Unknown error");
-  }
-
-  if (!staged || !committed) {
-    QString message = QStringLiteral("Unable to write to ") + TextFromPath(s.path());
-    if (!failure.wording.empty())
-      message += QStringLiteral(".\n") + QString::fromUtf8(failure.wording.c_str());
-    services_.boxes.unforeseenError(this, message);
-    return;
-  }
-  if (folderLeftOut) {
-    services_.boxes.information(this, u("Папка Velkrin не запомнена: путь с переводом строки нельзя записать в файл "
-                                        "настроек. Остальные настройки сохранены."));
-  }
-  if (passwords_->notRemembered() && passwords_->storeLeftLocked()) {
-    services_.boxes.information(this, u("Пароли не запомнены: хранилище паролей не открыто, а в файл настроек "
-                                        "открытым текстом они не записываются. Остальные настройки сохранены."));
-  } else if (passwords_->notRemembered()) {
-    services_.boxes.information(this, u("Пароли не запомнены: защищённое хранилище паролей недоступно, а в файл "
-                                        "настроек открытым текстом они не записываются. Остальные настройки "
-                                        "сохранены."));
-  }
-}
+void TfrmMain::FormClose() { session_.close(languageListRead_); }
 
 void TfrmMain::closeEvent(QCloseEvent *event) {
-  if (passwords_->reading()) {
-    // Closing now would write the edits before the stored passwords are in.
-    passwords_->closeWhenRead([this] { close(); });
+  if (!session_.readyToClose([this] { close(); })) {
     event->ignore();
     return;
   }
@@ -466,10 +224,6 @@ void TfrmMain::closeEvent(QCloseEvent *event) {
     RunGuarded(services_.boxes, this, [this] { FormClose(); });
   }
   event->accept();
-}
-
-void TfrmMain::showUnforeseen(const IoResult &result) {
-  services_.boxes.unforeseenError(this, QString::fromUtf8(result.wording.c_str()));
 }
 
 } // namespace velkrin

@@ -4,7 +4,9 @@
 #include "platform/AnsiText.h"
 #include "platform/IoResult.h"
 #include "platform/Paths.h"
+#include "ui/main/GameLaunch.h"
 #include "ui/main/MainWindowControls.h"
+#include "ui/main/SettingsSession.h"
 
 #include <QString>
 
@@ -69,30 +71,23 @@ private:
   void UpdateSwitches();
   void LoadLanguageList();
   void ApplyLanguage();
-  void LaunchGame(const std::filesystem::path &file, const std::optional<AnsiString> &parameters,
-                  const std::filesystem::path &folder);
-  void startGame(const AnsiString &commandLine);
-  bool gameFolderUsable(const std::filesystem::path &folder);
 
-  void showLanguageLine(const LanguageLine &line, const QString &text);
-  void setListEntry(QComboBox *list, int entry, const QString &text);
   std::filesystem::path languageFolder() const;
   bool passwordsReadFor(void (TfrmMain::*handler)(), const QLineEdit *password);
-  void showUnforeseen(const IoResult &result);
-  QWidget *optionControl(const RememberedOption &option) const;
-  static bool isControlOf(const RememberedOption &option, const QWidget *control);
 
   MainWindowServices services_;
+  // Starting the game and unpacking, which the run and unpack buttons
+  // trigger.
+  GameLaunch launch_;
   MainWindowControls c_;
-  std::unique_ptr<SettingsStore> settings_;
+  // The remembered options: read at start-up, written at the close.
+  SettingsSession session_;
   // The language files behind the entries of cbLanguage (full paths),
   // position for position.
   std::vector<std::filesystem::path> languageFiles_;
   // False when a language folder was there but could not be read.
   bool languageListRead_ = true;
   QWidget *languageEditor_ = nullptr;
-  RememberedPasswords *passwords_ = nullptr; // a child of the window
-  bool passwordsQueued_ = false;
   bool closed_ = false;
   // The launch switches, refreshed before every start.
   Switches switches_;
