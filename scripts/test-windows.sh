@@ -143,16 +143,19 @@ say "the shipped languages on a German Windows (code pages 1252 and 850)"
 mkdir -p "$work/locale-de"
 localedef -c -i de_DE -f UTF-8 "$work/locale-de/de_DE.UTF-8" >/dev/null 2>&1 || true
 german=(env LOCPATH="$work/locale-de" LC_ALL=de_DE.UTF-8)
-oem=$("${german[@]}" wine cmd /c chcp 2>/dev/null | tr -dc '0-9')
-if [[ $oem != 850 ]]; then
-  echo "FAIL: Wine in the German locale has the OEM code page '$oem', not 850" >&2
+# The test that checks the ANSI code page, told to expect 1252: the German
+# locale really reached the programs.
+if ! WINEPATH=$test_path VELKRIN_ANSI_CODE_PAGE=1252 "${german[@]}" wine "$build/bin/test_windows.exe" \
+  --gtest_filter=WindowsCodePage.TestsRunWithTheIntendedAnsiCodePage >"$work/german-code-page.txt" 2>&1; then
+  echo "FAIL: Wine in the German locale does not have the ANSI code page 1252:" >&2
+  grep -a -E 'Failure|Which is|Expected' "$work/german-code-page.txt" >&2 || cat "$work/german-code-page.txt" >&2
   status=1
 fi
 log=$build/qtest-logs/test_main_window_languages-german.txt
 if WINEPATH=$test_path QT_PLUGIN_PATH="$qt/plugins" QT_QPA_PLATFORM=windows "${german[@]}" \
   wine "$build/bin/test_main_window_languages.exe" shippedLanguagesAreListedAndApplied \
   theShippedFilesAreWhatTheProgramWrites -o "$log,txt" >/dev/null 2>&1; then
-  echo "code page $oem: $(grep -a -E '^Totals:' "$log")"
+  echo "ANSI code page 1252: $(grep -a -E '^Totals:' "$log")"
 else
   echo "FAIL: the shipped languages on a German Windows:" >&2
   grep -a -E -A4 '^(FAIL!|QFATAL)' "$log" >&2 || cat "$log" >&2

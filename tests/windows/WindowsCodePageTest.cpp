@@ -6,13 +6,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <windows.h>
 
 namespace velkrin {
 namespace {
 
-TEST(WindowsCodePage, TestsRunWithTheRussianAnsiCodePage) {
-  ASSERT_EQ(GetACP(), 1251u) << "start the tests with a Russian locale, e.g. LC_ALL=ru_RU.UTF-8 under Wine";
+// VELKRIN_ANSI_CODE_PAGE names another one where a run means another
+// system on purpose (the German one of scripts/test-windows.sh).
+TEST(WindowsCodePage, TestsRunWithTheIntendedAnsiCodePage) {
+  const char *intended = std::getenv("VELKRIN_ANSI_CODE_PAGE");
+  ASSERT_EQ(GetACP(), intended != nullptr ? std::strtoul(intended, nullptr, 10) : 1251u)
+      << "start the tests with a Russian locale, e.g. LC_ALL=ru_RU.UTF-8 under Wine";
 }
 
 // А..я are 0xC0..0xFF in Windows-1251, in alphabetical order; Ё, ё and № lie
