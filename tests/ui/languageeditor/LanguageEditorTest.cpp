@@ -891,7 +891,8 @@ void LanguageEditorTest::closingHidesAndShowingAgainKeepsTheFields() {
 // of the user's: the dialogs start there, and it is made when a dialog
 // first needs it, private to the user.
 void LanguageEditorTest::dialogsStartInTheTranslatorsFolderMadeWhenFirstNeeded() {
-  const QString own = path("home/.local/share/velkrin-launcher/Language");
+  // As the system names it (backslashes on Windows).
+  const QString own = QDir::toNativeSeparators(path("home/.local/share/velkrin-launcher/Language"));
   TfrmLanguageEditor editor(*boxes_, *dialogs_, PathFromText(own));
   QVERIFY(!QFileInfo::exists(own));
   editor.ToolButton2Click(); // cancelled
@@ -902,9 +903,9 @@ void LanguageEditorTest::dialogsStartInTheTranslatorsFolderMadeWhenFirstNeeded()
   QCOMPARE(info.st_mode & 0777, 0700u);
 #endif
   editor.ToolButton1Click(); // cancelled
-  QCOMPARE(dialogs_->saveRequests.at(0).folder, QDir::toNativeSeparators(own));
+  QCOMPARE(dialogs_->saveRequests.at(0).folder, own);
   QCOMPARE(dialogs_->saveRequests.at(0).proposedFile, u("Russian.lng"));
-  QCOMPARE(dialogs_->openRequests.at(0).folder, QDir::toNativeSeparators(own));
+  QCOMPARE(dialogs_->openRequests.at(0).folder, own);
 
   // A portable launcher's editor names no folder, as before.
   editor_->ToolButton2Click();
