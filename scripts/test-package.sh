@@ -36,24 +36,14 @@ home=$work/home
 mkdir -p "$home"
 config=$home/.config/velkrin-launcher
 
+# shellcheck source=lib/launcher-window.sh
+source "$root/scripts/lib/launcher-window.sh"
 # Starts /usr/bin/velkrin-launcher, waits for its window and closes it as a
 # user would (the close writes the settings).
 start_and_close() {
-  env -u DBUS_SESSION_BUS_ADDRESS -u XDG_CONFIG_HOME HOME="$home" QT_QPA_PLATFORM=xcb \
-    /usr/bin/velkrin-launcher >"$work/launcher.log" 2>&1 &
-  local launcher=$! window
-  window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Launcher Velkrin Build 2215$' | head -1)
-  [[ -n $window ]] || { echo "the installed launcher showed no window" >&2; cat "$work/launcher.log" >&2; exit 1; }
-  echo "window shown: $(xwininfo -id "$window" | awk -F'"' '/xwininfo/ {print $2}') ($(xwininfo -id "$window" | awk '/geometry/ {print $2}'))"
-  sleep 1
-  xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
-  for _ in $(seq 100); do kill -0 "$launcher" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$launcher" 2>/dev/null; then
-    echo "the installed launcher did not close" >&2
-    kill "$launcher"
-    exit 1
-  fi
-  wait "$launcher" || true
+  launcher_start "$work/launcher.log" \
+    env -u DBUS_SESSION_BUS_ADDRESS -u XDG_CONFIG_HOME HOME="$home" QT_QPA_PLATFORM=xcb /usr/bin/velkrin-launcher
+  launcher_close
 }
 
 echo "== start the installed launcher (HOME=$home)"
@@ -64,13 +54,13 @@ start_and_close
   { echo "settings were written beside the program" >&2; exit 1; }
 echo "settings written to $config/Setting.ini:"
 tr -d '\r' <"$config/Setting.ini" | sed 's/^/  /'
-grep -q $'^Language=0\r$' "$config/Setting.ini" || { echo "the first language was not chosen" >&2; exit 1; }
+launcher_expect_language "$config/Setting.ini" 0
 
 # The remembered language is a list position: position 1 survives a start
 # and a close only when both shipped languages are listed.
-sed -i 's/^Language=0\r$/Language=1\r/' "$config/Setting.ini"
+launcher_choose_language "$config/Setting.ini" 1
 echo "== start it again with the second language chosen"
 start_and_close
-grep -q $'^Language=1\r$' "$config/Setting.ini" || { echo "the two shipped languages were not both listed" >&2; exit 1; }
+launcher_expect_language "$config/Setting.ini" 1
 echo "both languages listed: Language=1 kept"
 echo "== the installed launcher works"
