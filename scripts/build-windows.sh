@@ -87,10 +87,19 @@ find "$stage" -name '*.dll' -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
 "$root/scripts/windows-notices.sh" "$stage/VelkrinLauncher" "$build"
 "$root/scripts/check-hardening.sh" "$stage/VelkrinLauncher/velkrin-launcher.exe" --symbols "$build/bin/velkrin-launcher.exe"
 "$root/scripts/check-version-resource.sh" "$stage/VelkrinLauncher/velkrin-launcher.exe" "$version"
+# The same files make the same zip (and installer) whoever builds them and
+# whenever: each file dated the version's day (SOURCE_DATE_EPOCH), the same
+# permissions whatever the umask, the entries in sorted order.
+SOURCE_DATE_EPOCH=$(release_epoch "$root")
+chmod -R u=rwX,go=rX "$stage"
+find "$stage" -exec touch --no-dereference --date="@$SOURCE_DATE_EPOCH" {} +
 mkdir -p "$root/dist"
 zip=$root/dist/$name.zip
 rm -f "$zip"
-(cd "$stage" && cmake -E tar cf "$zip" --format=zip VelkrinLauncher)
+# (A zip entry's date is a local time: written in UTC, as anywhere.)
+(cd "$stage" && find VelkrinLauncher | LC_ALL=C sort >"$build/zip-files.txt" &&
+  TZ=UTC cmake -E tar cf "$zip" --format=zip --mtime="$(date -u -d "@$SOURCE_DATE_EPOCH" '+%Y-%m-%d %H:%M:%S UTC')" \
+    --files-from="$build/zip-files.txt")
 
 echo "== $zip ($(du -k "$zip" | cut -f1) KiB):"
 (cd "$stage" && find VelkrinLauncher -type f -printf '%10s  %p\n' | sort -k2)

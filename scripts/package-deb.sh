@@ -19,6 +19,11 @@ desktop-file-validate "$root/resources/velkrin-launcher.desktop"
 source "$root/scripts/lib/debian-flags.sh"
 debian_cmake_flags "$root"
 build=$root/build-deb
+# Every date in the package is the version's day (scripts/lib/version.sh).
+# shellcheck source=lib/version.sh
+source "$root/scripts/lib/version.sh"
+SOURCE_DATE_EPOCH=$(release_epoch "$root")
+export SOURCE_DATE_EPOCH
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELKRIN_BUILD_TESTS=OFF \
   -DVELKRIN_BUILD_BENCHMARKS=OFF -DVELKRIN_INSTALL_LAYOUT=linux "${debian_cmake_options[@]}" >/dev/null
 appstreamcli validate --no-net "$build/release/velkrin-launcher.metainfo.xml"

@@ -147,7 +147,7 @@ archive=$root/dist/$name.tar.gz
 # permissions, whoever builds it and whenever: sorted by name, dated
 # SOURCE_DATE_EPOCH, owned by root, no time in the gzip header.
 find "$folder" -exec touch --no-dereference --date="@$SOURCE_DATE_EPOCH" {} +
-tar --sort=name --format=gnu --owner=0 --group=0 --numeric-owner --mode='u+rw,go+r,go-w' \
+tar --sort=name --format=gnu --owner=0 --group=0 --numeric-owner --mode='u=rwX,go=rX' \
   --mtime="@$SOURCE_DATE_EPOCH" -C "$stage" -cf - "$name" | gzip -9n >"$archive"
 echo "$archive ($(du -k "$archive" | cut -f1) KiB, $(find "$folder" -type f | wc -l) files)"
 echo "needs glibc $glibc or later; carries ${#carried[@]} libraries and ${#plugins[@]} plugins"

@@ -3,8 +3,13 @@
 # package and the portable Linux archive of the project's version, each
 # checked as it is built (licences and notices, hardening, version resource,
 # lintian, the archive's libraries), and dist/SHA256SUMS over the four.
+# Then checks that they are reproducible: built once more from a fresh
+# clone in another folder, without the compiler cache, each file must be
+# the same to the byte (scripts/check-reproducible.sh).
 #   scripts/release.sh
 set -euo pipefail
+# Files are made readable by all, whatever the caller's umask.
+umask 022
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # shellcheck source=lib/version.sh
 source "$root/scripts/lib/version.sh"
@@ -31,3 +36,6 @@ cd "$root/dist"
 sha256sum "$zip" "$installer" "$package" "$archive" >SHA256SUMS
 echo "== release $version in $root/dist ($((SECONDS - started)) s):"
 cat SHA256SUMS
+
+echo "== release $version: reproducible?"
+"$root/scripts/check-reproducible.sh"
