@@ -38,6 +38,13 @@ jobs=${VELKRIN_JOBS:-$(nproc)}
 started=$SECONDS
 say() { printf '== [windows build %3d s] %s\n' "$((SECONDS - started))" "$*"; }
 
+# Every date the build writes (the PE headers that strip rewrites, the zip's
+# entries) is the version's day, so the same source makes the same files.
+# shellcheck source=lib/version.sh
+source "$root/scripts/lib/version.sh"
+SOURCE_DATE_EPOCH=$(release_epoch "$root")
+export SOURCE_DATE_EPOCH
+
 "$root/scripts/ensure-packages.sh" g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 cmake ninja-build googletest \
   qt6-translations-l10n
 qt=$("$root/scripts/build-windows-deps.sh" | tail -n 1)
@@ -71,8 +78,6 @@ if ((!package)); then
 fi
 
 # --- The package -------------------------------------------------------------
-# shellcheck source=lib/version.sh
-source "$root/scripts/lib/version.sh"
 version=$(project_version "$root")
 name=VelkrinLauncher-$version-win64
 stage=$build/package
@@ -89,15 +94,15 @@ find "$stage" -name '*.dll' -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
 "$root/scripts/check-version-resource.sh" "$stage/VelkrinLauncher/velkrin-launcher.exe" "$version"
 # The same files make the same zip (and installer) whoever builds them and
 # whenever: each file dated the version's day (SOURCE_DATE_EPOCH), the same
-# permissions whatever the umask, the entries in sorted order.
-SOURCE_DATE_EPOCH=$(release_epoch "$root")
+# permissions whatever the umask, the files in sorted order (named one by
+# one: a folder named would be added in the order the disk lists it).
 chmod -R u=rwX,go=rX "$stage"
 find "$stage" -exec touch --no-dereference --date="@$SOURCE_DATE_EPOCH" {} +
 mkdir -p "$root/dist"
 zip=$root/dist/$name.zip
 rm -f "$zip"
 # (A zip entry's date is a local time: written in UTC, as anywhere.)
-(cd "$stage" && find VelkrinLauncher | LC_ALL=C sort >"$build/zip-files.txt" &&
+(cd "$stage" && find VelkrinLauncher -type f | LC_ALL=C sort >"$build/zip-files.txt" &&
   TZ=UTC cmake -E tar cf "$zip" --format=zip --mtime="$(date -u -d "@$SOURCE_DATE_EPOCH" '+%Y-%m-%d %H:%M:%S UTC')" \
     --files-from="$build/zip-files.txt")
 

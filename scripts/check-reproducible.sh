@@ -63,7 +63,10 @@ for file in "${files[@]}"; do
     echo "identical: $file ($(sha256sum <"$clone/dist/$file" | cut -d' ' -f1))"
   else
     echo "error: $file differs from its rebuild; diffoscope says (first 80 lines):" >&2
-    diffoscope --text - "$root/dist/$file" "$clone/dist/$file" 2>&1 | head -n 80 >&2 || true
+    # On two cores diffoscope takes many minutes over an archive full of
+    # DLLs: what it finds in two (it stops going deeper then) is enough to
+    # start from.
+    diffoscope --timeout 120 --text - "$root/dist/$file" "$clone/dist/$file" 2>&1 | head -n 80 >&2 || true
     status=1
   fi
 done
