@@ -6,19 +6,35 @@
 # building the release.
 #
 #   scripts/check-reproducible.sh [--linux]
+#   scripts/check-reproducible.sh [--linux] --compare FOLDER
 #
 # --linux rebuilds and compares only the Debian package and the portable
 # Linux archive (the Windows zip and installer are left out). The files of
 # dist/ must come from the commit at hand: a change not committed yet is a
 # difference the check reports. The rebuild's own SHA256SUMS is kept as
 # dist/SHA256SUMS.rebuilt.
+#
+# --compare FOLDER builds nothing: it compares the release files in dist/
+# with those of the same names in FOLDER (another build of the same commit,
+# or the files of a published release), the same way.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 windows=1
-if [[ ${1:-} == --linux ]]; then
-  windows=0
+other=
+while [[ ${1:-} == --* ]]; do
+  case $1 in
+    --linux) windows=0 ;;
+    --compare)
+      other=$(realpath "${2:?--compare needs a folder}")
+      shift
+      ;;
+    *)
+      echo "error: unknown option $1" >&2
+      exit 2
+      ;;
+  esac
   shift
-fi
+done
 # shellcheck source=lib/version.sh
 source "$root/scripts/lib/version.sh"
 "$root/scripts/ensure-packages.sh" diffoscope-minimal
@@ -30,6 +46,37 @@ fi
 for file in "${files[@]}"; do
   [[ -f $root/dist/$file ]] || { echo "error: no dist/$file to compare with (build the release first)" >&2; exit 1; }
 done
+
+# Compares each file in dist/ with the one in folder $1; fails on a
+# difference, after showing it.
+compare_with() {
+  local file status=0
+  for file in "${files[@]}"; do
+    if [[ ! -f $1/$file ]]; then
+      echo "error: no $file in $1" >&2
+      status=1
+    elif cmp -s "$root/dist/$file" "$1/$file"; then
+      echo "identical: $file ($(sha256sum <"$1/$file" | cut -d' ' -f1))"
+    else
+      echo "error: $file differs from $1/$file; diffoscope says (first 80 lines):" >&2
+      # On two cores diffoscope takes many minutes over an archive full of
+      # DLLs: what it finds in two (it stops going deeper then) is enough to
+      # start from.
+      diffoscope --timeout 120 --text - "$root/dist/$file" "$1/$file" 2>&1 | head -n 80 >&2 || true
+      status=1
+    fi
+  done
+  if ((status)); then
+    echo "error: the release files are not reproducible" >&2
+    return 1
+  fi
+}
+
+if [[ -n $other ]]; then
+  compare_with "$other"
+  echo "== the release files in dist/ and in $other are the same to the byte"
+  exit 0
+fi
 if [[ -n $(git -C "$root" status --porcelain --untracked-files=no) ]]; then
   echo "warning: $root has changes not committed; the rebuild is of the commit, without them" >&2
 fi
@@ -57,21 +104,5 @@ fi
 echo "rebuilt in $((SECONDS - started)) s"
 (cd "$clone/dist" && sha256sum "${files[@]}") >"$root/dist/SHA256SUMS.rebuilt"
 
-status=0
-for file in "${files[@]}"; do
-  if cmp -s "$root/dist/$file" "$clone/dist/$file"; then
-    echo "identical: $file ($(sha256sum <"$clone/dist/$file" | cut -d' ' -f1))"
-  else
-    echo "error: $file differs from its rebuild; diffoscope says (first 80 lines):" >&2
-    # On two cores diffoscope takes many minutes over an archive full of
-    # DLLs: what it finds in two (it stops going deeper then) is enough to
-    # start from.
-    diffoscope --timeout 120 --text - "$root/dist/$file" "$clone/dist/$file" 2>&1 | head -n 80 >&2 || true
-    status=1
-  fi
-done
-if ((status)); then
-  echo "error: the release is not reproducible" >&2
-  exit 1
-fi
+compare_with "$clone/dist"
 echo "== the release files are reproducible: a rebuild elsewhere gives the same bytes"
