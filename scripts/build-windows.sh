@@ -46,7 +46,7 @@ SOURCE_DATE_EPOCH=$(release_epoch "$root")
 export SOURCE_DATE_EPOCH
 
 "$root/scripts/ensure-packages.sh" g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 cmake ninja-build googletest \
-  qt6-translations-l10n
+  qt6-translations-l10n zip
 qt=$("$root/scripts/build-windows-deps.sh" | tail -n 1)
 say "Qt for Windows: $qt"
 
@@ -101,10 +101,10 @@ find "$stage" -exec touch --no-dereference --date="@$SOURCE_DATE_EPOCH" {} +
 mkdir -p "$root/dist"
 zip=$root/dist/$name.zip
 rm -f "$zip"
-# (A zip entry's date is a local time: written in UTC, as anywhere.)
-(cd "$stage" && find VelkrinLauncher -type f | LC_ALL=C sort >"$build/zip-files.txt" &&
-  TZ=UTC cmake -E tar cf "$zip" --format=zip --mtime="$(date -u -d "@$SOURCE_DATE_EPOCH" '+%Y-%m-%d %H:%M:%S UTC')" \
-    --files-from="$build/zip-files.txt")
+# Info-ZIP's zip without the extra fields (-X: the Unix owner and the change
+# time, which no tool can set back) rather than CMake's, which writes them;
+# a zip entry's date is a local time, written in UTC as anywhere.
+(cd "$stage" && find VelkrinLauncher -type f | LC_ALL=C sort | TZ=UTC zip -q -X -9 -@ "$zip")
 
 echo "== $zip ($(du -k "$zip" | cut -f1) KiB):"
 (cd "$stage" && find VelkrinLauncher -type f -printf '%10s  %p\n' | sort -k2)
