@@ -6,9 +6,12 @@
 # for Windows: built by scripts/build-windows.sh in build-bench-windows/ (with
 # VELKRIN_JOBS, default all cores) and
 # run under Wine on the same display, in a fresh Wine prefix whose
-# Credential Manager holds the passwords. The last two lines:
+# Credential Manager holds the passwords, and with a third program below
+# both: a plain Win32 window with as many controls, built by the same MinGW
+# and started the same way. The last three lines:
 #   startup ratio: time T, memory M
 #   windows startup ratio: time T, memory M
+#   windows floor ratio: time T          (the launcher over the plain window)
 #
 #   scripts/bench-startup.sh [PAIRS [WARMUP]]     default 15 pairs, 2 warm-up
 set -euo pipefail
@@ -42,7 +45,7 @@ trap cleanup EXIT
 x_display_start 1280x1024x24 --no-window-manager
 
 # Each report is shown as it comes, its ratio line kept for the end.
-report() { tee "$1" | grep -v -E '^(windows )?startup ratio:'; }
+report() { tee "$1" | grep -v -E '^(windows )?startup ratio:|^windows floor ratio:'; }
 
 echo "== Linux"
 "$root/scripts/with-secret-service.sh" env QT_QPA_PLATFORM=xcb "$benchmark_bin/bench_startup" "$@" | report "$work/linux.txt"
@@ -66,3 +69,4 @@ WINEPATH="$(windows_path "$qt/bin");$(windows_path /usr/lib/gcc/x86_64-w64-mingw
 echo
 grep -h -E '^startup ratio:' "$work/linux.txt"
 grep -h -E '^windows startup ratio:' "$work/windows.txt"
+grep -h -E '^windows floor ratio:' "$work/windows.txt"

@@ -38,8 +38,15 @@ jobs=${VELKRIN_JOBS:-$(nproc)}
 started=$SECONDS
 say() { printf '== [windows build %3d s] %s\n' "$((SECONDS - started))" "$*"; }
 
+# Every date the build writes (the PE headers that strip rewrites, the zip's
+# entries) is the version's day, so the same source makes the same files.
+# shellcheck source=lib/version.sh
+source "$root/scripts/lib/version.sh"
+SOURCE_DATE_EPOCH=$(release_epoch "$root")
+export SOURCE_DATE_EPOCH
+
 "$root/scripts/ensure-packages.sh" g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 cmake ninja-build googletest \
-  qt6-translations-l10n
+  qt6-translations-l10n zip
 qt=$("$root/scripts/build-windows-deps.sh" | tail -n 1)
 say "Qt for Windows: $qt"
 
@@ -71,8 +78,6 @@ if ((!package)); then
 fi
 
 # --- The package -------------------------------------------------------------
-# shellcheck source=lib/version.sh
-source "$root/scripts/lib/version.sh"
 version=$(project_version "$root")
 name=VelkrinLauncher-$version-win64
 stage=$build/package
@@ -87,10 +92,19 @@ find "$stage" -name '*.dll' -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
 "$root/scripts/windows-notices.sh" "$stage/VelkrinLauncher" "$build"
 "$root/scripts/check-hardening.sh" "$stage/VelkrinLauncher/velkrin-launcher.exe" --symbols "$build/bin/velkrin-launcher.exe"
 "$root/scripts/check-version-resource.sh" "$stage/VelkrinLauncher/velkrin-launcher.exe" "$version"
+# The same files make the same zip (and installer) whoever builds them and
+# whenever: each file dated the version's day (SOURCE_DATE_EPOCH), the same
+# permissions whatever the umask, the files in sorted order (named one by
+# one: a folder named would be added in the order the disk lists it).
+chmod -R u=rwX,go=rX "$stage"
+find "$stage" -exec touch --no-dereference --date="@$SOURCE_DATE_EPOCH" {} +
 mkdir -p "$root/dist"
 zip=$root/dist/$name.zip
 rm -f "$zip"
-(cd "$stage" && cmake -E tar cf "$zip" --format=zip VelkrinLauncher)
+# Info-ZIP's zip without the extra fields (-X: the Unix owner and the change
+# time, which no tool can set back) rather than CMake's, which writes them;
+# a zip entry's date is a local time, written in UTC as anywhere.
+(cd "$stage" && find VelkrinLauncher -type f | LC_ALL=C sort | TZ=UTC zip -q -X -9 -@ "$zip")
 
 echo "== $zip ($(du -k "$zip" | cut -f1) KiB):"
 (cd "$stage" && find VelkrinLauncher -type f -printf '%10s  %p\n' | sort -k2)

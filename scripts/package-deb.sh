@@ -14,14 +14,18 @@ source "$root/scripts/packages.sh"
 
 desktop-file-validate "$root/resources/velkrin-launcher.desktop"
 
-# Debian's build flags with all of its hardening: the stack protector,
-# _FORTIFY_SOURCE, RELRO with immediate binding (PIE is the compiler's
-# default). CMake reads no CPPFLAGS, so they go before the C++ flags.
-flag() { (cd "$root" && DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"); }
+# Debian's build flags with all of its hardening (scripts/lib/debian-flags.sh).
+# shellcheck source=lib/debian-flags.sh
+source "$root/scripts/lib/debian-flags.sh"
+debian_cmake_flags "$root"
 build=$root/build-deb
+# Every date in the package is the version's day (scripts/lib/version.sh).
+# shellcheck source=lib/version.sh
+source "$root/scripts/lib/version.sh"
+SOURCE_DATE_EPOCH=$(release_epoch "$root")
+export SOURCE_DATE_EPOCH
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELKRIN_BUILD_TESTS=OFF \
-  -DVELKRIN_BUILD_BENCHMARKS=OFF -DVELKRIN_INSTALL_LAYOUT=linux \
-  -DCMAKE_CXX_FLAGS="$(flag CPPFLAGS) $(flag CXXFLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(flag LDFLAGS)" >/dev/null
+  -DVELKRIN_BUILD_BENCHMARKS=OFF -DVELKRIN_INSTALL_LAYOUT=linux "${debian_cmake_options[@]}" >/dev/null
 appstreamcli validate --no-net "$build/release/velkrin-launcher.metainfo.xml"
 cmake --build "$build" -j "$(nproc)"
 # Every object of the launcher is compiled with the hardening flags.

@@ -35,3 +35,10 @@ wayland_packages=(weston qt6-wayland)
 wine_packages=(wine64 wine locales)
 # The Windows installer (scripts/make-installer.sh): Debian's NSIS.
 installer_packages=(nsis)
+# The portable Linux archive (scripts/package-linux-archive.sh): Qt's Wayland
+# platform plugin, and patchelf to point each carried file's library search
+# path at the archive's folder.
+archive_packages=(qt6-wayland patchelf)
+# Its test (scripts/test-linux-archive.sh): the launcher's window under X
+# and under a headless Wayland compositor, whose screen is read back.
+archive_test_packages=(xdotool weston imagemagick)

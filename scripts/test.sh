@@ -4,7 +4,9 @@
 # secret-store tests against a private, real Secret Service, the tests of
 # file permissions as an ordinary user), the same again in build-asan/ with
 # AddressSanitizer and UndefinedBehaviorSanitizer, the Debian package built,
-# installed, started once under Xvfb and removed, then the launcher
+# installed, started once under Xvfb and removed, the portable Linux archive
+# built and started from its folder with the system's Qt hidden (under Xvfb
+# and a headless weston), then the launcher
 # cross-built for Windows with its tests run under Wine, the Setting.ini of
 # one session from both builds compared, and last Windows programs started
 # from Linux through the real Wine.
@@ -58,6 +60,9 @@ cmake --build "$asan" -j "$(nproc)"
 
 section "the Debian package: build, install, start, remove"
 "$root/scripts/test-package.sh"
+
+section "the portable Linux archive: build, start from its folder under X and Wayland"
+"$root/scripts/test-linux-archive.sh"
 
 section "Windows build, its tests and its package under Wine"
 VELKRIN_SESSION_OUT=$sessions "$root/scripts/test-windows.sh" "$root/build-windows"

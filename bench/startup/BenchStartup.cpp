@@ -4,7 +4,13 @@
 //   startup ratio: time T, memory M
 //
 // T is the launcher's median time from spawn to the first paint of its main
-// window over the bare program's, M the same for the peak resident set.
+// window over the bare program's, M the same for the peak resident set. On
+// Windows a third program sets the floor below both, a plain Win32 window
+// with as many controls (bench_startup_win32), and the last line is
+//
+//   windows floor ratio: time T
+//
+// the launcher's median time to its first paint over the plain window's.
 // Before it comes the time until both passwords are in their fields (the
 // launcher reads them from the secret store after its first paint), against
 // the bare program's first paint.
@@ -237,6 +243,13 @@ int main(int argc, char *argv[]) {
     if (!fs::exists(program))
       fail(program.string() + " is missing; build the bench_startup target");
   }
+  // The floor below both, where the build has one (Windows: a plain Win32
+  // window with as many controls).
+  const fs::path plain = Facts().floorProgram == nullptr
+                             ? fs::path()
+                             : binFolder / (std::string(Facts().floorProgram) + Facts().executableSuffix);
+  if (!plain.empty() && !fs::exists(plain))
+    fail(plain.string() + " is missing; build the bench_startup target");
 
   std::string contents;
   const fs::path folder = prepareFolder(binFolder, launcher, contents);
@@ -256,14 +269,18 @@ int main(int argc, char *argv[]) {
     fail("the launcher did not count its widgets:\n" + census.output);
 
   // Pairs, the first of each alternately the launcher and the bare program,
-  // so that neither always runs right after the other.
-  std::vector<Run> launcherRuns, bareRuns;
+  // so that neither always runs right after the other; with a floor, triples
+  // whose order turns (launcher, bare, floor; bare, floor, launcher; ...).
+  std::vector<Run> launcherRuns, bareRuns, plainRuns;
+  const int sides = plain.empty() ? 2 : 3;
   for (int i = 0; i < warmup + pairs; ++i) {
-    for (int side = 0; side < 2; ++side) {
-      const bool launcherNow = (side == 0) == (i % 2 == 0);
-      Run run = launcherNow ? spawn(launcher, {folder.string()}) : spawn(bare, bareArguments);
+    for (int side = 0; side < sides; ++side) {
+      const int which = sides == 2 ? (side + i) % 2 : (side + i) % 3; // 0 launcher, 1 bare, 2 floor
+      Run run = which == 0   ? spawn(launcher, {folder.string()})
+                : which == 1 ? spawn(bare, bareArguments)
+                             : spawn(plain, bareArguments);
       if (i >= warmup)
-        (launcherNow ? launcherRuns : bareRuns).push_back(std::move(run));
+        (which == 0 ? launcherRuns : which == 1 ? bareRuns : plainRuns).push_back(std::move(run));
     }
   }
 
@@ -314,9 +331,9 @@ int main(int argc, char *argv[]) {
     return std::to_string(all) + " (" + std::to_string(shown) + " shown)";
   };
 
-  std::printf("bench_startup: %d launcher / bare pairs after one launcher run that counts its widgets and %d warm-up "
-              "pairs, every run a fresh process\n",
-              pairs, warmup);
+  std::printf("bench_startup: %d launcher / bare %s after one launcher run that counts its widgets and %d warm-up "
+              "ones, every run a fresh process\n",
+              pairs, plainRuns.empty() ? "pairs" : "/ floor triples", warmup);
   std::printf("platform: %s; secret store: %s\n", platformName().c_str(), Facts().secretStore);
   std::printf("executable folder: %s\n", contents.c_str());
   std::printf("launcher's own widgets by kind (main window and hidden editor): %s\n", kinds.c_str());
@@ -441,5 +458,36 @@ int main(int argc, char *argv[]) {
               timeRatio <= Facts().timeTarget ? "met" : "NOT met", Facts().memoryTarget,
               memoryRatio <= Facts().memoryTarget ? "met" : "NOT met");
   std::printf("%s: time %.3f, memory %.3f\n", Facts().ratioLabel, timeRatio, memoryRatio);
+  if (plainRuns.empty())
+    return 0;
+
+  // The floor: the plain window's steps beside the two Qt programs', and
+  // where the time between them goes.
+  const double plainPaint = medianOf(plainRuns, [](const Run &r) { return r.toPaint(); });
+  const auto stepOf = [&](const std::vector<Run> &runs, const char *from, const char *to) {
+    return medianOf(
+        runs, [&](const Run &r) { return std::string(from) == "spawn" ? r.since(to) : r.since(to) - r.since(from); });
+  };
+  std::printf("\nthe floor: %s (%s), median of %d runs, ms:\n", Facts().floorProgram,
+              widgets(plainRuns.front()).c_str(), pairs);
+  std::printf("  %-46s %9s %9s %9s\n", "step", "launcher", "bare Qt", "floor");
+  const auto floorRow = [&](const char *what, double launcherMs, double bareMs, double plainMs) {
+    std::printf("  %-46s %9.2f %9.2f %9.2f\n", what, launcherMs, bareMs, plainMs);
+  };
+  floorRow("spawn to main() (loading the libraries)", ms(stepOf(launcherRuns, "spawn", "main")),
+           ms(stepOf(bareRuns, "spawn", "main")), ms(stepOf(plainRuns, "spawn", "main")));
+  floorRow("main() to the window and its controls made", ms(stepOf(launcherRuns, "main", "mainwindow")),
+           ms(stepOf(bareRuns, "main", "mainwindow")), ms(stepOf(plainRuns, "main", "mainwindow")));
+  floorRow("  of it: QApplication, to its pre-routines", ms(stepOf(launcherRuns, "main", "qapp")),
+           ms(stepOf(bareRuns, "main", "qapp")), 0.0);
+  floorRow("show()", ms(stepOf(launcherRuns, "mainwindow", "show")), ms(stepOf(bareRuns, "mainwindow", "show")),
+           ms(stepOf(plainRuns, "mainwindow", "show")));
+  floorRow("to the first paint (everything painted)", ms(stepOf(launcherRuns, "show", "paint")),
+           ms(stepOf(bareRuns, "show", "paint")), ms(stepOf(plainRuns, "show", "paint")));
+  floorRow("spawn to first paint", ms(launcherPaint), ms(barePaint), ms(plainPaint));
+  std::printf("  %-46s %s ms\n", "floor, spawn to first paint, spread",
+              spread(valuesOf(plainRuns, [](const Run &r) { return r.toPaint(); }), 1e6, 1).c_str());
+  std::printf("bare Qt window over the floor: time %.3f\n", barePaint / plainPaint);
+  std::printf("windows floor ratio: time %.3f\n", launcherPaint / plainPaint);
   return 0;
 }

@@ -49,9 +49,10 @@ struct PlatformFacts {
   const char *ratioLabel;       // the last line: "LABEL: time T, memory M"
   double timeTarget;
   double memoryTarget;
-  const char *secretStore; // which store holds the passwords
-  const char *clock;       // what Now() reads
-  const char *memory;      // where the peak resident set comes from
+  const char *secretStore;  // which store holds the passwords
+  const char *clock;        // what Now() reads
+  const char *memory;       // where the peak resident set comes from
+  const char *floorProgram; // the plain native window below both, or null
 };
 const PlatformFacts &Facts();
 

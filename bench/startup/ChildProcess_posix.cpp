@@ -122,6 +122,7 @@ const PlatformFacts &Facts() {
       "the Secret Service of scripts/with-secret-service.sh",
       "the child's CLOCK_MONOTONIC at its first paint minus the parent's just before the spawn",
       "the child's peak resident set (ru_maxrss from wait4)",
+      nullptr,
   };
   return facts;
 }

@@ -162,6 +162,7 @@ const PlatformFacts &Facts() {
       "the Credential Manager",
       "the child's performance counter at its first paint minus the parent's just before CreateProcess",
       "the child's peak working set, which it reads itself once its window is painted (GetProcessMemoryInfo)",
+      "bench_startup_win32",
   };
   return facts;
 }
