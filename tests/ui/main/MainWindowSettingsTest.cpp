@@ -167,7 +167,8 @@ private slots:
     h.closeWindow();
     QCOMPARE(h.readFile(QStringLiteral("Setting.ini")),
              QByteArray("[main]\r\nFolderPath=C:\\games\\Velkrin\r\nSaveRunOptions=1\r\nLanguage=0\r\n"
-                        "LanguageFile=English.lng\r\n[ServerOptions]\r\nPlayerName=You name\r\nServerName=ferolt\r\nMapName=0\r\nWeather=0\r\n"
+                        "LanguageFile=English.lng\r\n[ServerOptions]\r\nPlayerName=You "
+                        "name\r\nServerName=ferolt\r\nMapName=0\r\nWeather=0\r\n"
                         "Rotate=1.0\r\nPlayerCount=8\r\nGameMode=0\r\nBuild=0\r\nInput=0\r\nPrefetch=1\r\n"
                         "[ClientOptions]\r\nPlayerName=You name\r\nMapName=0\r\nWeather=0\r\nRotate=1.0\r\n"
                         "IP=127.0.0.1\r\nGameMode=0\r\n"
