@@ -18,6 +18,8 @@ DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$pack
 work=$(mktemp -d "${TMPDIR:-/tmp}/velkrin-package.XXXXXX")
 # shellcheck source=lib/x-display.sh
 source "$root/scripts/lib/x-display.sh"
+# shellcheck source=lib/launcher-window.sh
+source "$root/scripts/lib/launcher-window.sh"
 cleanup() {
   declare -F wayland_display_stop >/dev/null && wayland_display_stop
   x_display_stop
@@ -51,26 +53,17 @@ as_user=(setpriv --reuid="$user" --regid="$user" --init-groups)
 player_env=(env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$home" LANG=C.UTF-8)
 
 # Starts /usr/bin/velkrin-launcher as the user, waits for its window, runs
-# the given xdotool steps with the window as $1 (if any), and closes it as a
-# user would (the close writes the settings).
+# the given steps with the window as $1 (if any), and closes it as a user
+# would (the close writes the settings).
 start_and_close() {
   local steps=${1:-}
-  "${as_user[@]}" "${player_env[@]}" DISPLAY="$DISPLAY" QT_QPA_PLATFORM=xcb \
-    /usr/bin/velkrin-launcher >"$work/launcher.log" 2>&1 &
-  local launcher=$! window
-  window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Launcher Velkrin Build 2215$' | head -1)
-  [[ -n $window ]] || { echo "the installed launcher showed no window" >&2; cat "$work/launcher.log" >&2; exit 1; }
-  echo "window shown: $(xwininfo -id "$window" | awk -F'"' '/xwininfo/ {print $2}') ($(xwininfo -id "$window" | awk '/geometry/ {print $2}'))"
-  sleep 1
-  [[ -z $steps ]] || "$steps" "$window"
-  xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
-  for _ in $(seq 100); do kill -0 "$launcher" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$launcher" 2>/dev/null; then
-    echo "the installed launcher did not close" >&2
-    kill "$launcher"
-    exit 1
+  launcher_start "$work/launcher.log" "${as_user[@]}" "${player_env[@]}" DISPLAY="$DISPLAY" QT_QPA_PLATFORM=xcb \
+    /usr/bin/velkrin-launcher
+  if [[ -n $steps ]]; then
+    sleep 1
+    "$steps" "$launcher_window"
   fi
-  wait "$launcher" || true
+  launcher_close
 }
 
 # The value of a key in [main] of the user's Setting.ini.

@@ -311,11 +311,7 @@ TEST_P(LanguageFileEncodingTest, NoLetterIsLost) {
   LanguageTexts read;
   LanguageEncoding encoding =
       c.expected == LanguageEncoding::Utf8 ? LanguageEncoding::CodePage : LanguageEncoding::Utf8;
-  ASSERT_TRUE(ReadLanguageLines(
-                  file, kLanguageLineCount,
-                  [&read](int line, std::u16string &&text) { read[static_cast<std::size_t>(line - 1)] = text; },
-                  &encoding)
-                  .ok());
+  ASSERT_TRUE(test::ReadLanguageTexts(file, read, &encoding).ok());
   EXPECT_EQ(encoding, c.expected);
   EXPECT_EQ(read, texts);
   std::u16string name;

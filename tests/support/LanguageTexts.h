@@ -10,11 +10,14 @@
 namespace velkrin::test {
 
 // Every text of file into texts; a failure leaves texts as they were.
-inline IoResult ReadLanguageTexts(const std::filesystem::path &file, LanguageTexts &texts) {
+// encoding, when given, tells how the file was written.
+inline IoResult ReadLanguageTexts(const std::filesystem::path &file, LanguageTexts &texts,
+                                  LanguageEncoding *encoding = nullptr) {
   LanguageTexts read = texts;
-  const IoResult result = ReadLanguageLines(file, kLanguageLineCount, [&read](int line, std::u16string &&text) {
-    read[static_cast<std::size_t>(line - 1)] = std::move(text);
-  });
+  const IoResult result = ReadLanguageLines(
+      file, kLanguageLineCount,
+      [&read](int line, std::u16string &&text) { read[static_cast<std::size_t>(line - 1)] = std::move(text); },
+      encoding);
   if (result.ok())
     texts = std::move(read);
   return result;

@@ -368,11 +368,7 @@ private slots:
       const std::filesystem::path shipped = test::SourceFolder() / "Language" / name;
       LanguageTexts texts;
       LanguageEncoding encoding = LanguageEncoding::CodePage;
-      QVERIFY(ReadLanguageLines(
-                  shipped, kLanguageLineCount,
-                  [&texts](int line, std::u16string &&text) { texts[static_cast<std::size_t>(line - 1)] = text; },
-                  &encoding)
-                  .ok());
+      QVERIFY(test::ReadLanguageTexts(shipped, texts, &encoding).ok());
       QTemporaryDir dir;
       const std::filesystem::path copy = std::filesystem::path(dir.path().toStdString()) / name;
       QVERIFY(WriteLanguageFile(copy, texts, encoding).ok());
