@@ -13,5 +13,8 @@ if [[ $(id -u) -ne 0 ]]; then
   exit 1
 fi
 echo "== installing ${missing[*]}"
-apt-get update -qq
-DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# Another install running at the same time (a second build, the system's
+# own updates) holds apt's lock: wait for it rather than fail.
+wait_for_lock=(-o DPkg::Lock::Timeout=900)
+apt-get "${wait_for_lock[@]}" update -qq
+DEBIAN_FRONTEND=noninteractive apt-get "${wait_for_lock[@]}" install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -4,16 +4,14 @@
 #include "platform/Paths.h"
 #include "platform/qt/QtText.h"
 #include "ui/LanguageLines.h"
+#include "ui/languageeditor/LanguageEditorLayout.h"
 #include "ui/style/Fonts.h"
+#include "ui/widgets/ControlBuilder.h"
 #include "ui/widgets/EnterPressesButtons.h"
 #include "ui/widgets/GuardedHandler.h"
 #include "ui/widgets/IoReport.h"
-#include "ui/widgets/OneLineField.h"
 
-#include <QFont>
-#include <QGroupBox>
 #include <QKeySequence>
-#include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QShowEvent>
@@ -23,10 +21,7 @@
 #include <QVBoxLayout>
 
 #include <filesystem>
-#include <limits>
-#include <span>
 #include <utility>
-#include <vector>
 
 namespace velkrin {
 
@@ -39,66 +34,6 @@ constexpr QSize kOuterSize(421, 760);
 constexpr QSize kAssumedFrame(8, 34);
 
 constexpr int kToolBarHeight = 29;
-constexpr int kFieldHeight = 21;
-
-// Where the field of a language file's line and its label stand, inside
-// their group box (names and captions: LanguageLines).
-struct FieldLayout {
-  int line;
-  int left;
-  int top;
-  int labelLeft;
-  int labelTop;
-};
-
-struct GroupLayout {
-  const char *name;
-  QRect geometry; // inside the scroll box
-  const char *caption;
-  int fieldWidth;
-  std::span<const FieldLayout> fields; // in tab order
-};
-
-const FieldLayout kGbLabelFields[] = {
-    {4, 8, 48, 8, 32},        {12, 224, 48, 224, 32},   {5, 8, 96, 8, 80},        {13, 224, 96, 224, 80},
-    {6, 8, 144, 8, 128},      {14, 224, 144, 224, 128}, {21, 224, 192, 224, 176}, {7, 8, 192, 8, 176},
-    {3, 224, 240, 224, 224},  {24, 8, 240, 8, 224},     {23, 224, 288, 224, 272}, {20, 8, 288, 8, 272},
-    {26, 8, 336, 8, 320},     {17, 224, 336, 224, 320}, {16, 8, 432, 8, 416},     {27, 8, 384, 8, 368},
-    {28, 224, 383, 224, 368}, {29, 224, 431, 224, 416}, {32, 8, 480, 8, 464},     {33, 224, 479, 224, 464},
-};
-
-const FieldLayout kGbTabsFields[] = {
-    {2, 80, 16, 8, 24}, {19, 80, 40, 8, 48}, {22, 80, 64, 8, 72}, {25, 80, 112, 8, 120}, {31, 80, 88, 8, 96},
-};
-
-const FieldLayout kGbServiceInfoFields[] = {
-    {1, 8, 40, 8, 24},
-};
-
-const FieldLayout kGroupBox1Fields[] = {
-    {15, 8, 41, 8, 24},
-    {18, 224, 41, 232, 24},
-    {30, 8, 89, 8, 72},
-    {34, 224, 89, 224, 72},
-};
-
-const FieldLayout kGroupBox2Fields[] = {
-    {8, 8, 41, 8, 25},
-    {9, 8, 97, 8, 81},
-    {10, 232, 41, 232, 25},
-    {11, 232, 97, 232, 81},
-};
-
-// The group boxes in their tab order inside the scroll box (top to bottom
-// they are gbServiceInfo, gbTabs, gbLabel, GroupBox1, GroupBox2).
-const GroupLayout kGroups[] = {
-    {"gbLabel", QRect(7, 241, 385, 510), "Надписи", 97, kGbLabelFields},
-    {"gbTabs", QRect(6, 83, 385, 150), "Вкладки", 121, kGbTabsFields},
-    {"gbServiceInfo", QRect(6, 3, 385, 70), "Служебная инфа", 121, kGbServiceInfoFields},
-    {"GroupBox1", QRect(8, 752, 385, 150), "Кнопки", 97, kGroupBox1Fields},
-    {"GroupBox2", QRect(8, 905, 385, 130), "Погода", 97, kGroupBox2Fields},
-};
-
 QString text(const char *utf8) { return QString::fromUtf8(utf8); }
 
 const char *const kFilterDescription = "Языковые файлы";
@@ -191,44 +126,25 @@ void TfrmLanguageEditor::createFields() {
   // window's font.
   auto *content = new QWidget(sbMain_);
   content->setObjectName(QStringLiteral("sbMainContent"));
+  const BuiltControls made = BuildControls(LanguageEditorLayout(), content);
+  for (const LanguageLine &line : LanguageLines()) {
+    auto *field = made.get<QLineEdit>(line.editorField);
+    field->installEventFilter(this);
+    lineFields_[static_cast<std::size_t>(line.line - 1)] = field;
+  }
   // Scrolled far enough to reach the bottom of the lowest group box.
   QRect extent;
-  std::vector<QWidget *> tabOrder;
-  for (const GroupLayout &group : kGroups) {
-    auto *box = new QGroupBox(text(group.caption), content);
-    box->setObjectName(QString::fromLatin1(group.name));
-    box->setGeometry(group.geometry);
-    extent |= group.geometry;
-    for (const FieldLayout &field : group.fields) {
-      const LanguageLine &line = LanguageLines()[static_cast<std::size_t>(field.line - 1)];
-      auto *label = new QLabel(text(line.editorCaption), box);
-      label->setObjectName(QString::fromLatin1(line.editorLabel));
-      label->move(field.labelLeft, field.labelTop);
-      label->adjustSize();
-
-      auto *edit = new QLineEdit(text(line.editorInitialText), box);
-      edit->setObjectName(QString::fromLatin1(line.editorField));
-      edit->setGeometry(field.left, field.top, group.fieldWidth, kFieldHeight);
-      // A line of a language file may be of any length.
-      edit->setMaxLength(std::numeric_limits<int>::max());
-      // One field is one line of the file.
-      KeepOnOneLine(edit);
-      edit->installEventFilter(this);
-      // The label names its field for screen readers.
-      label->setBuddy(edit);
-      lineFields_[static_cast<std::size_t>(field.line - 1)] = edit;
-      tabOrder.push_back(edit);
-    }
-  }
+  for (const ControlLayout &row : LanguageEditorLayout())
+    if (row.kind == ControlKind::GroupBox)
+      extent |= made.get(row.name)->geometry();
   content->setMinimumSize(extent.right() + 1, extent.bottom() + 1);
   sbMain_->setWidget(content);
   // The tool bar's buttons (created first) come before the scroll box;
   // inside it the fields go group by group, each group in its own order.
-  tabOrder.insert(tabOrder.begin(), {toolButton1_, toolButton2_});
-  for (std::size_t i = 1; i < tabOrder.size(); ++i)
-    QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
+  QWidget::setTabOrder(toolButton1_, toolButton2_);
+  QWidget::setTabOrder(toolButton2_, made.keyboardStops.front());
   // The window opens with the first field ready for typing.
-  tabOrder[2]->setFocus();
+  made.keyboardStops.front()->setFocus();
 }
 
 void TfrmLanguageEditor::showEvent(QShowEvent *event) {

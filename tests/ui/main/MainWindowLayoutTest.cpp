@@ -219,6 +219,9 @@ private slots:
       QCOMPARE(edit->echoMode(), row.kind == ControlKind::PasswordEdit ? QLineEdit::Password : QLineEdit::Normal);
       break;
     }
+    case ControlKind::FileLineEdit:
+      QFAIL("the main window shows no line of a file to edit");
+      break;
     case ControlKind::ComboBox: {
       auto *box = qobject_cast<CompletingComboBox *>(widget);
       QVERIFY(box);
