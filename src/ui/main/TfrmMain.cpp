@@ -1,22 +1,16 @@
 #include "ui/main/TfrmMain.h"
 
-#include "ui/LanguageLines.h"
-#include "ui/main/LanguageCaptions.h"
-
-#include "language/LanguageFile.h"
-#include "language/LanguageFolder.h"
 #include "platform/qt/Dialogs.h"
-#include "platform/qt/QtText.h"
 #include "ui/ApplicationTitle.h"
+#include "ui/main/RunValues.h"
 #include "ui/style/Fonts.h"
-#include "ui/widgets/CompletingComboBox.h"
 #include "ui/widgets/EnterPressesButtons.h"
 #include "ui/widgets/GuardedHandler.h"
-#include "ui/widgets/IoReport.h"
 #include "ui/widgets/OneLineField.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -24,24 +18,12 @@
 
 namespace velkrin {
 
-namespace {
-
-QString u(const char *utf8) { return QString::fromUtf8(utf8); }
-
-// The entry a list box has selected; typed text is never a value.
-std::u16string selectedEntry(const QComboBox *box) {
-  return box->currentIndex() >= 0 ? box->itemText(box->currentIndex()).toStdU16String() : std::u16string();
-}
-
-std::u16string typed(const QLineEdit *edit) { return edit->text().toStdU16String(); }
-
-} // namespace
-
 TfrmMain::TfrmMain(MainWindowServices services, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       services_(std::move(services)), launch_(this, services_.boxes, services_.starter),
-      session_(this, services_.locations.settings / "Setting.ini", services_.secrets, services_.boxes) {
+      session_(this, services_.locations.settings / "Setting.ini", services_.secrets, services_.boxes),
+      languages_(this, c_, services_.boxes, services_.locations) {
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(QString::fromUtf8(kApplicationTitle));
   setFont(WindowFont());
@@ -82,39 +64,28 @@ void TfrmMain::UpdateSwitches() {
 }
 
 void TfrmMain::bRunServerClick() {
-  if (!passwordsReadFor(&TfrmMain::bRunServerClick, c_.ePasswordServer))
-    return;
-  UpdateSwitches();
-  ServerValues v;
-  v.playerName = typed(c_.ePlayerNameServer);
-  v.serverName = typed(c_.eServerName);
-  v.map = selectedEntry(c_.cbMapNameServer);
-  v.gameMode = selectedEntry(c_.cbGameModeServer);
-  v.weatherPosition = c_.cbWeatherServer->currentIndex();
-  v.rotate = typed(c_.eRotateServer);
-  v.playerCount = typed(c_.ePlayerCountServer);
-  v.password = typed(c_.ePasswordServer);
-  launch_.startGame(c_.ePath->text(), ServerCommandLine(switches_, v));
+  startGame(&TfrmMain::bRunServerClick, c_.ePasswordServer,
+            [this] { return ServerCommandLine(switches_, ServerValuesShown(c_)); });
 }
 
 void TfrmMain::bRunClientClick() {
-  if (!passwordsReadFor(&TfrmMain::bRunClientClick, c_.ePasswordClient))
-    return;
-  UpdateSwitches();
-  ClientValues v;
-  v.playerName = typed(c_.ePlayerNameClient);
-  v.map = selectedEntry(c_.cbMapNameClient);
-  v.gameMode = selectedEntry(c_.cbGameModeClient);
-  v.weatherPosition = c_.cbWeatherClient->currentIndex();
-  v.rotate = typed(c_.eRotateClient);
-  v.serverAddress = typed(c_.eIP);
-  v.password = typed(c_.ePasswordClient);
-  launch_.startGame(c_.ePath->text(), ClientCommandLine(switches_, v));
+  startGame(&TfrmMain::bRunClientClick, c_.ePasswordClient,
+            [this] { return ClientCommandLine(switches_, ClientValuesShown(c_)); });
 }
 
 void TfrmMain::bRunSingleClick() {
+  startGame(&TfrmMain::bRunSingleClick, nullptr,
+            [this] { return SingleCommandLine(switches_, c_.eSingleRunOptions->text().toStdU16String()); });
+}
+
+// A run with a password waits for the remembered passwords (see
+// passwordsReadFor); the single player's goes at once.
+void TfrmMain::startGame(void (TfrmMain::*handler)(), const QLineEdit *password,
+                         const std::function<AnsiString()> &commandLine) {
+  if (password && !passwordsReadFor(handler, password))
+    return;
   UpdateSwitches();
-  launch_.startGame(c_.ePath->text(), SingleCommandLine(switches_, typed(c_.eSingleRunOptions)));
+  launch_.startGame(c_.ePath->text(), commandLine());
 }
 
 // --- Unpacking --------------------------------------------------------------
@@ -124,12 +95,12 @@ void TfrmMain::bUnpackClick() { launch_.unpack(c_.ePath->text(), c_.ePathExtract
 // --- Folder pickers and the language editor ---------------------------------
 
 void TfrmMain::bSpecifyClick() {
-  if (const auto folder = services_.folders.pickFolder(this, u("Выберите папку Velkrin")))
+  if (const auto folder = services_.folders.pickFolder(this, QString::fromUtf8("Выберите папку Velkrin")))
     ShowAsFound(c_.ePath, *folder);
 }
 
 void TfrmMain::bSpecify1Click() {
-  if (const auto folder = services_.folders.pickFolder(this, u("Укажите папку для извлечения")))
+  if (const auto folder = services_.folders.pickFolder(this, QString::fromUtf8("Укажите папку для извлечения")))
     ShowAsFound(c_.ePathExtract, *folder);
 }
 
@@ -143,46 +114,7 @@ void TfrmMain::bCreatLanguageFileClick() {
 
 // --- Languages --------------------------------------------------------------
 
-std::filesystem::path TfrmMain::languageFolder() const { return services_.locations.languages; }
-
-void TfrmMain::LoadLanguageList() {
-  // The shipped languages, and where the launcher is installed the user's
-  // own beside them.
-  std::vector<std::filesystem::path> folders{languageFolder()};
-  if (!services_.locations.userLanguages.empty())
-    folders.push_back(services_.locations.userLanguages);
-  const LanguageFileList list = ListLanguageFiles(folders);
-  languageListRead_ = list.complete;
-  for (const auto &file : list.files) {
-    const std::filesystem::path name = file.filename();
-    std::u16string languageName;
-    if (!ReportIoResult(services_.boxes, this, ReadLanguageName(file, languageName),
-                        u("Ошибка загрузки языкового файла ") + TextFromPath(name)))
-      continue;
-    // The entry knows its file by name, which is how the language is
-    // remembered.
-    c_.cbLanguage->addItem(QString::fromStdU16String(languageName), TextFromPath(name));
-    languageFiles_.push_back(file);
-  }
-}
-
-void TfrmMain::ApplyLanguage() {
-  const int position = c_.cbLanguage->currentIndex();
-  // With no language selected the path names the folder itself, and opening
-  // it fails with a message naming the folder.
-  const std::filesystem::path file = position >= 0 && position < static_cast<int>(languageFiles_.size())
-                                         ? languageFiles_[static_cast<std::size_t>(position)]
-                                         : languageFolder() / "";
-  const IoResult read = ReadLanguageLines(file, kLanguageLineCount, [this](int line, std::u16string &&text) {
-    ShowLanguageLine(this, LanguageLines()[static_cast<std::size_t>(line - 1)], QString::fromStdU16String(text));
-  });
-  // The rotate fields are named after the weather labels, which may have
-  // changed (also when the file failed after some lines).
-  c_.nameRotateFields();
-  ReportIoResult(services_.boxes, this, read, u("Ошибка открытия файла ") + TextFromPath(file));
-}
-
-void TfrmMain::cbLanguageChange() { ApplyLanguage(); }
+void TfrmMain::cbLanguageChange() { languages_.apply(); }
 
 // --- Settings ---------------------------------------------------------------
 
@@ -205,12 +137,12 @@ bool TfrmMain::passwordsReadFor(void (TfrmMain::*handler)(), const QLineEdit *pa
 }
 
 void TfrmMain::FormCreate() {
-  session_.start([this] { LoadLanguageList(); }, [this] { ApplyLanguage(); });
+  session_.start([this] { languages_.load(); }, [this] { languages_.apply(); });
   for (QLineEdit *edit : findChildren<QLineEdit *>())
     edit->setCursorPosition(0);
 }
 
-void TfrmMain::FormClose() { session_.close(languageListRead_); }
+void TfrmMain::FormClose() { session_.close(languages_.listRead()); }
 
 void TfrmMain::closeEvent(QCloseEvent *event) {
   if (!session_.readyToClose([this] { close(); })) {

@@ -2,33 +2,22 @@
 
 #include "launch/CommandLines.h"
 #include "platform/AnsiText.h"
-#include "platform/IoResult.h"
 #include "platform/Paths.h"
 #include "ui/main/GameLaunch.h"
+#include "ui/main/LanguageChoice.h"
 #include "ui/main/MainWindowControls.h"
 #include "ui/main/SettingsSession.h"
 
-#include <QString>
-
-class QComboBox;
 #include <QWidget>
 
-#include <filesystem>
-#include <memory>
-#include <optional>
-#include <string>
-#include <vector>
+#include <functional>
 
 namespace velkrin {
 
 class FolderPicker;
 class MessageBoxes;
-class RememberedPasswords;
 class ProgramStarter;
 class SecretStore;
-class SettingsStore;
-struct LanguageLine;
-struct RememberedOption;
 
 // What the main window reaches the outside through.
 struct MainWindowServices {
@@ -69,10 +58,8 @@ protected:
 
 private:
   void UpdateSwitches();
-  void LoadLanguageList();
-  void ApplyLanguage();
-
-  std::filesystem::path languageFolder() const;
+  void startGame(void (TfrmMain::*handler)(), const QLineEdit *password,
+                 const std::function<AnsiString()> &commandLine);
   bool passwordsReadFor(void (TfrmMain::*handler)(), const QLineEdit *password);
 
   MainWindowServices services_;
@@ -82,11 +69,8 @@ private:
   MainWindowControls c_;
   // The remembered options: read at start-up, written at the close.
   SettingsSession session_;
-  // The language files behind the entries of cbLanguage (full paths),
-  // position for position.
-  std::vector<std::filesystem::path> languageFiles_;
-  // False when a language folder was there but could not be read.
-  bool languageListRead_ = true;
+  // The language list and the language shown.
+  LanguageChoice languages_;
   QWidget *languageEditor_ = nullptr;
   bool closed_ = false;
   // The launch switches, refreshed before every start.

@@ -1,0 +1,54 @@
+#include "ui/main/LanguageChoice.h"
+
+#include "language/LanguageFile.h"
+#include "language/LanguageFolder.h"
+#include "platform/qt/QtText.h"
+#include "ui/LanguageLines.h"
+#include "ui/main/LanguageCaptions.h"
+#include "ui/main/MainWindowControls.h"
+#include "ui/widgets/IoReport.h"
+
+#include <QComboBox>
+
+namespace velkrin {
+
+LanguageChoice::LanguageChoice(QWidget *window, MainWindowControls &controls, MessageBoxes &boxes,
+                               const LauncherFolders &folders)
+    : window_(window), controls_(controls), boxes_(boxes), shipped_(folders.languages), users_(folders.userLanguages) {}
+
+void LanguageChoice::load() {
+  std::vector<std::filesystem::path> folders{shipped_};
+  if (!users_.empty())
+    folders.push_back(users_);
+  const LanguageFileList list = ListLanguageFiles(folders);
+  listRead_ = list.complete;
+  for (const auto &file : list.files) {
+    const std::filesystem::path name = file.filename();
+    std::u16string languageName;
+    if (!ReportIoResult(boxes_, window_, ReadLanguageName(file, languageName),
+                        QString::fromUtf8("Ошибка загрузки языкового файла ") + TextFromPath(name)))
+      continue;
+    // The entry knows its file by name, which is how the language is
+    // remembered.
+    controls_.cbLanguage->addItem(QString::fromStdU16String(languageName), TextFromPath(name));
+    files_.push_back(file);
+  }
+}
+
+void LanguageChoice::apply() {
+  const int position = controls_.cbLanguage->currentIndex();
+  // With no language selected the path names the folder itself, and opening
+  // it fails with a message naming the folder.
+  const std::filesystem::path file = position >= 0 && position < static_cast<int>(files_.size())
+                                         ? files_[static_cast<std::size_t>(position)]
+                                         : shipped_ / "";
+  const IoResult read = ReadLanguageLines(file, kLanguageLineCount, [this](int line, std::u16string &&text) {
+    ShowLanguageLine(window_, LanguageLines()[static_cast<std::size_t>(line - 1)], QString::fromStdU16String(text));
+  });
+  // The rotate fields are named after the weather labels, which may have
+  // changed (also when the file failed after some lines).
+  controls_.nameRotateFields();
+  ReportIoResult(boxes_, window_, read, QString::fromUtf8("Ошибка открытия файла ") + TextFromPath(file));
+}
+
+} // namespace velkrin

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/Paths.h"
+
+#include <filesystem>
+#include <vector>
+
+class QWidget;
+
+namespace velkrin {
+
+class MessageBoxes;
+struct MainWindowControls;
+
+// The languages of the main window's language list and the one it shows:
+// the list read from the language folders, and the selected language's
+// lines put into the window's captions.
+class LanguageChoice {
+public:
+  LanguageChoice(QWidget *window, MainWindowControls &controls, MessageBoxes &boxes, const LauncherFolders &folders);
+
+  // Fills the list with the languages of the shipped folder and, where the
+  // launcher is installed, the user's own beside them; a file whose name
+  // cannot be read is told and left out.
+  void load();
+  // Shows the selected language's lines; a file that cannot be read is
+  // told, with what it gave shown.
+  void apply();
+  // False when a language folder was there but could not be read.
+  bool listRead() const { return listRead_; }
+
+private:
+  QWidget *window_;
+  MainWindowControls &controls_;
+  MessageBoxes &boxes_;
+  std::filesystem::path shipped_;
+  std::filesystem::path users_;
+  // The language files behind the entries of the list (full paths),
+  // position for position.
+  std::vector<std::filesystem::path> files_;
+  bool listRead_ = true;
+};
+
+} // namespace velkrin
