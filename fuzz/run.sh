@@ -15,7 +15,7 @@ mkdir -p "$out/corpus"
   -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
   -I"$root/src" \
   "$here/LanguageLineSplitterFuzzer.cpp" "$root/src/language/LanguageLineSplitter.cpp" \
-  "$root/src/platform/Memory_posix.cpp" \
+  "$root/src/platform/Memory_linux.cpp" \
   -o "$out/language_line_splitter_fuzzer"
 
 # A few real files to start from.

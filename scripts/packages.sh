@@ -1,11 +1,16 @@
 # The Debian packages the launcher is built and run with (sourced by the
 # scripts in this folder).
-# shellcheck disable=SC2034
+# shellcheck shell=bash disable=SC2034
+
+# The private Secret Service of scripts/with-secret-service.sh: gnome-keyring
+# provides it, libsecret-1-0 is what QtKeychain loads at run time to talk to
+# it, dbus provides dbus-run-session.
+secret_service_packages=(libsecret-1-0 gnome-keyring dbus)
 build_packages=(
   cmake ninja-build g++ pkgconf
   qt6-base-dev qt6-base-dev-tools libgl-dev # Qt 6 Widgets (its CMake files want the GL headers)
   qtkeychain-qt6-dev                        # the protected secret store
-  libsecret-1-0 gnome-keyring dbus          # the Secret Service QtKeychain talks to
+  "${secret_service_packages[@]}"           # the Secret Service QtKeychain talks to
   fonts-wine                                # MS Sans Serif with the Windows metrics
   fonts-liberation2                         # the stand-in where a face is missing
   qt6-translations-l10n                     # Qt's own texts in the system's language (also shipped for Windows)

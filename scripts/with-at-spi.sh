@@ -16,12 +16,14 @@ if (($# == 0)); then
   exit 2
 fi
 
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=lib/x-display.sh
+source "$here/lib/x-display.sh"
+
 work=$(mktemp -d "${TMPDIR:-/tmp}/velkrin-at-spi.XXXXXXXX")
-pids=()
 # shellcheck disable=SC2317 # called by the trap
 cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
+  x_display_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -30,25 +32,7 @@ trap 'exit 143' TERM
 
 # An X display of its own, with a window manager that gives new windows the
 # keyboard focus; sets DISPLAY.
-start_display() {
-  local number
-  exec {fd}>"$work/display"
-  Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  pids+=($!)
-  exec {fd}>&-
-  for _ in $(seq 100); do
-    number=$(cat "$work/display")
-    [[ -n $number ]] && break
-    sleep 0.1
-  done
-  [[ -n $number ]] || { echo "$0: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; return 1; }
-  export DISPLAY=:$number
-  openbox >/dev/null 2>&1 &
-  pids+=($!)
-  for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
-}
-
-start_display || exit 125
+x_display_start 1280x1024x24 || exit 125
 
 mkdir -m 0700 "$work/home" "$work/runtime"
 export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime

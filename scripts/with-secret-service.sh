@@ -1,4 +1,4 @@
-#!/bin/sh
+#!/usr/bin/env bash
 # Usage: scripts/with-secret-service.sh COMMAND [ARG...]
 #
 # Runs COMMAND inside a private, real Secret Service: its own D-Bus session
@@ -21,24 +21,10 @@ if [ "$#" -eq 0 ]; then
   exit 2
 fi
 
-# gnome-keyring provides the Secret Service, libsecret-1-0 is what QtKeychain
-# loads at run time to talk to it, dbus provides dbus-run-session.
-missing=""
-for package in dbus gnome-keyring libsecret-1-0; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-    missing="$missing $package"
-  fi
-done
-if [ -n "$missing" ]; then
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "$0: missing packages:$missing (install them with apt-get)" >&2
-    exit 125
-  fi
-  echo "$0: installing$missing" >&2
-  apt-get update -qq >&2
-  # shellcheck disable=SC2086 # one word per package
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing >&2
-fi
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=packages.sh
+source "$here/packages.sh"
+"$here/ensure-packages.sh" "${secret_service_packages[@]}" >&2 || exit 125
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/velkrin-secret-service.XXXXXXXX")
 # shellcheck disable=SC2317 # called by the trap

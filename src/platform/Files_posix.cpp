@@ -1,5 +1,6 @@
 #include "platform/Files.h"
 
+#include "platform/FileSpace.h"
 #include "platform/FilesShared.h"
 #include "platform/RangeCopy.h"
 
@@ -202,13 +203,9 @@ void RemoveStaleTemporaries(const fs::path &folder, const fs::path::string_type 
 // the very file the pieces were read from.
 IoResult WriteInPlace(int fd, std::uint64_t oldSize, std::span<const std::string_view> pieces) {
   const std::size_t newSize = TotalSize(pieces);
-#ifdef __linux__
-  if (newSize > oldSize && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(newSize)) != 0 &&
-      errno != EOPNOTSUPP && errno != ENOSYS)
-    return IoResult::failed(SystemErrorWording(errno));
-#else
-  (void)oldSize;
-#endif
+  if (newSize > oldSize)
+    if (const int error = ReserveFileSpace(fd, newSize); error != 0)
+      return IoResult::failed(SystemErrorWording(error));
   std::size_t at = 0; // in the file
   for (const std::string_view bytes : pieces) {
     std::size_t written = 0;

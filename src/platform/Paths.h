@@ -61,12 +61,7 @@ bool MakePrivateFolder(const std::filesystem::path &folder);
 // The platform's folder separator inside texts that name files: '\' on
 // Windows, '/' on Linux. Texts handed to the game keep their backslashes;
 // this is only for paths the launcher itself opens or starts.
-inline constexpr char kPathSeparator =
-#ifdef _WIN32
-    '\\';
-#else
-    '/';
-#endif
+inline constexpr char kPathSeparator = static_cast<char>(std::filesystem::path::preferred_separator);
 
 // GameFolder + separator + name, with the folder used exactly as typed (a
 // typed trailing separator stays, so it then stands twice).

@@ -10,14 +10,6 @@
 
 namespace velkrin {
 
-std::filesystem::path ExecutableFolder() {
-  std::error_code error;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error)
-    return std::filesystem::current_path();
-  return exe.parent_path();
-}
-
 namespace {
 
 bool isFolder(const std::filesystem::path &path) {

@@ -2,6 +2,8 @@
 #include "language/LanguageLineSplitter.h"
 #include "platform/CodePage.h"
 #include "support/LanguageTexts.h"
+#include "support/TemporaryFolder.h"
+#include "support/TestSystem.h"
 
 #include "support/SmallDiskTest.h"
 
@@ -11,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <set>
 #include <string>
 #include <string_view>
@@ -116,31 +117,8 @@ const ReadCase kReadCases[] = {
      }()},
 };
 
-class TempFolder {
-public:
-  TempFolder() : path_(fs::temp_directory_path() / ("velkrin-lng-" + std::to_string(std::random_device{}()))) {
-    fs::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path &path() const { return path_; }
-
-  fs::path file(const std::string &name, const std::string &bytes) const {
-    const fs::path file = path_ / name;
-    std::ofstream(file, std::ios::binary) << bytes;
-    return file;
-  }
-
-private:
-  fs::path path_;
-};
-
-std::string contents(const fs::path &file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::ReadBytes;
+using test::TemporaryFolder;
 
 ByteTexts staleTexts() {
   ByteTexts texts;
@@ -150,7 +128,7 @@ ByteTexts staleTexts() {
 
 class ReadLanguageFileTest : public ::testing::TestWithParam<ReadCase> {
 protected:
-  TempFolder folder_;
+  TemporaryFolder folder_{"velkrin-lng"};
 };
 
 TEST_P(ReadLanguageFileTest, ReadsEveryText) {
@@ -256,7 +234,7 @@ TEST(LanguageLineSplitter, HandsOverLinesWhereTheyLie) {
 // The windows get the texts as Unicode and give them back so: the module
 // alone knows the file's code page.
 TEST(LanguageFile, TextsComeAndGoAsUnicodeInTheCodePage) {
-  TempFolder folder;
+  TemporaryFolder folder{"velkrin-lng"};
   // "Русский", "Ёж" in Windows-1251.
   const fs::path file = folder.file("ru.lng", "\xD0\xF3\xF1\xF1\xEA\xE8\xE9\r\n\xA8\xE6\r\n");
   std::u16string name;
@@ -295,7 +273,7 @@ class LanguageFileEncodingTest : public ::testing::TestWithParam<EncodingCase> {
 
 TEST_P(LanguageFileEncodingTest, NoLetterIsLost) {
   const EncodingCase &c = GetParam();
-  TempFolder folder;
+  TemporaryFolder folder{"velkrin-lng"};
   const fs::path file = folder.path() / "x.lng";
   LanguageTexts texts;
   texts[0] = c.line1;
@@ -303,8 +281,7 @@ TEST_P(LanguageFileEncodingTest, NoLetterIsLost) {
   LanguageEncoding written = c.expected == LanguageEncoding::Utf8 ? LanguageEncoding::CodePage : LanguageEncoding::Utf8;
   ASSERT_TRUE(WriteLanguageFile(file, texts, c.atLeast, &written).ok());
   EXPECT_EQ(written, c.expected);
-  std::ifstream in(file, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string bytes = ReadBytes(file);
   EXPECT_EQ(bytes.substr(0, c.expectedStart.size()), c.expectedStart);
   EXPECT_EQ(bytes.find('?'), std::string::npos);
 
@@ -325,7 +302,7 @@ INSTANTIATE_TEST_SUITE_P(Letters, LanguageFileEncodingTest, ::testing::ValuesIn(
 // A file a translator saved as UTF-8 in another editor: the mark is not part
 // of the name, and the letters are read as UTF-8, whatever the code page.
 TEST(ReadLanguageFile, ByteOrderMarkMeansUtf8) {
-  TempFolder folder;
+  TemporaryFolder folder{"velkrin-lng"};
   const fs::path file =
       folder.file("el.lng", "\xEF\xBB\xBF\xCE\x95\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD\xCE\xB9\xCE\xBA\xCE\xAC\r\n"
                             "\xD0\xA1\xD0\xB5\xD1\x80\xD0\xB2\xD0\xB5\xD1\x80\n");
@@ -339,7 +316,7 @@ TEST(ReadLanguageFile, ByteOrderMarkMeansUtf8) {
 }
 
 TEST(ReadLanguageLines, HandsOverExactlyTheWantedLinesInOrder) {
-  TempFolder folder;
+  TemporaryFolder folder{"velkrin-lng"};
   const fs::path file = folder.file("x.lng", numberedLines(3, "\r\n"));
   for (const int count : {0, 1, 2, 3, 5, kLanguageLineCount}) {
     std::vector<std::pair<int, std::string>> seen;
@@ -357,7 +334,7 @@ TEST(ReadLanguageLines, HandsOverExactlyTheWantedLinesInOrder) {
 // Long lines, with their line ends and a byte 26 on both sides of
 // power-of-two offsets, up to what a language file may hold.
 TEST(ReadLanguageFile, LongLinesKeepEveryByte) {
-  TempFolder folder;
+  TemporaryFolder folder{"velkrin-lng"};
   for (const std::size_t length :
        {std::size_t{1} << 12, (std::size_t{1} << 13) - 1, std::size_t{1} << 13, std::size_t{20000}}) {
     std::string first;
@@ -382,7 +359,7 @@ TEST(ReadLanguageFile, LongLinesKeepEveryByte) {
 // No language file comes near 64 KiB: a bigger one is refused as if it could
 // not be opened, and nothing of it is handed over.
 TEST(ReadLanguageFile, FilesBiggerThanAnyLanguageFileAreRefused) {
-  TempFolder folder;
+  TemporaryFolder folder{"velkrin-lng"};
   const std::size_t limit = std::size_t{64} * 1024;
   const std::string fits(limit - 2, 'a');
   ByteTexts texts = staleTexts();
@@ -402,7 +379,7 @@ TEST(ReadLanguageFile, FilesBiggerThanAnyLanguageFileAreRefused) {
 
 class LanguageFileIoTest : public ::testing::Test {
 protected:
-  TempFolder folder_;
+  TemporaryFolder folder_{"velkrin-lng"};
 };
 
 TEST_F(LanguageFileIoTest, WriteThenReadGivesTheSameTexts) {
@@ -421,7 +398,7 @@ TEST_F(LanguageFileIoTest, WriteThenReadGivesTheSameTexts) {
   std::string expected;
   for (const auto &text : written)
     expected += text + "\r\n";
-  EXPECT_EQ(contents(file), expected);
+  EXPECT_EQ(ReadBytes(file), expected);
 
   ByteTexts read = staleTexts();
   const IoResult result = readBytes(file, read);
@@ -440,7 +417,7 @@ TEST_F(LanguageFileIoTest, EmptyTextsGive68BytesReplacingTheOldFile) {
   for (int i = 0; i < kLanguageLineCount; ++i)
     expected += "\r\n";
   EXPECT_EQ(expected.size(), 68u);
-  EXPECT_EQ(contents(file), expected);
+  EXPECT_EQ(ReadBytes(file), expected);
 }
 
 TEST_F(LanguageFileIoTest, MissingFileOrFolderCannotBeOpened) {
@@ -469,7 +446,17 @@ TEST_F(LanguageFileIoTest, FileInAMissingFolderOrAFolderCannotBeCreated) {
   EXPECT_FALSE(fs::exists(folder_.path() / "missing"));
 }
 
-#ifndef _WIN32
+// Links, devices and /proc, which the Windows build (under Wine) has not; the
+// full disk is skipped there by itself.
+class LanguageFileIoOnPosixTest : public LanguageFileIoTest {
+protected:
+  void SetUp() override {
+    if (!test::HasPosixFiles())
+      GTEST_SKIP() << "needs links, /dev and /proc";
+    LanguageFileIoTest::SetUp();
+  }
+};
+
 // A full disk after the file was made: the old file stays whole (not the
 // first page of the new text in its place), no temporary file is left, and
 // the failure carries the system's reason.
@@ -478,14 +465,14 @@ class LanguageFileOnAFullDisk : public test::SmallDiskTest {};
 TEST_F(LanguageFileOnAFullDisk, KeepsTheOldFileWhole) {
   const fs::path file = disk() / "English.lng";
   const std::string old = numberedLines(kLanguageLineCount, "\r\n");
-  { std::ofstream(file, std::ios::binary) << old; }
+  ASSERT_TRUE(test::WriteBytes(file, old));
   Fill();
   ByteTexts texts;
   texts.fill(std::string(300, 't')); // about 10 KB, more than the page the old file frees
   const IoResult result = writeBytes(file, texts);
   EXPECT_EQ(result.status, IoStatus::Failed);
   EXPECT_EQ(result.wording, std::generic_category().message(ENOSPC));
-  EXPECT_EQ(contents(file), old);
+  EXPECT_EQ(ReadBytes(file), old);
   std::set<std::string> names;
   for (const auto &entry : fs::directory_iterator(disk()))
     names.insert(entry.path().filename().string());
@@ -497,7 +484,7 @@ std::size_t openFileCount() {
 }
 
 // Every way out of every operation closes its file.
-TEST_F(LanguageFileIoTest, NoFileStaysOpen) {
+TEST_F(LanguageFileIoOnPosixTest, NoFileStaysOpen) {
   const fs::path good = folder_.file("good.lng", numberedLines(40, "\r\n"));
   const fs::path full = folder_.path() / "full.lng";
   const fs::path memory = folder_.path() / "memory.lng";
@@ -519,7 +506,7 @@ TEST_F(LanguageFileIoTest, NoFileStaysOpen) {
 
 // Reading this process's memory from address 0 opens fine and then fails
 // with an input/output error.
-TEST_F(LanguageFileIoTest, ReadErrorAfterOpeningIsAFailure) {
+TEST_F(LanguageFileIoOnPosixTest, ReadErrorAfterOpeningIsAFailure) {
   const fs::path file = folder_.path() / "memory.lng";
   fs::create_symlink("/proc/self/mem", file);
   ByteTexts texts = staleTexts();
@@ -528,7 +515,6 @@ TEST_F(LanguageFileIoTest, ReadErrorAfterOpeningIsAFailure) {
   EXPECT_EQ(result.wording, std::generic_category().message(EIO));
   EXPECT_EQ(texts, staleTexts());
 }
-#endif
 
 } // namespace
 } // namespace velkrin

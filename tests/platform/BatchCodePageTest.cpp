@@ -1,5 +1,7 @@
 #include "platform/BatchCodePage.h"
 
+#include "support/TestSystem.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -44,25 +46,11 @@ struct EncodeCase {
 
 class EncodeForBatchFileTest : public ::testing::TestWithParam<EncodeCase> {
 protected:
-#ifndef _WIN32
   void SetUp() override {
-    const char *saved = std::getenv("LC_ALL");
-    saved_ = saved ? std::optional<std::string>(saved) : std::nullopt;
-    setenv("LC_ALL", GetParam().locale, 1);
-  }
-  void TearDown() override {
-    if (saved_)
-      setenv("LC_ALL", saved_->c_str(), 1);
-    else
-      unsetenv("LC_ALL");
-  }
-  std::optional<std::string> saved_;
-#else
-  void SetUp() override {
-    if (std::string(GetParam().locale) != "ru_RU.UTF-8")
+    if (!locale_.applied() && std::string(GetParam().locale) != "ru_RU.UTF-8")
       GTEST_SKIP() << "the Windows code page is the system's own (866 here)";
   }
-#endif
+  const test::ScopedLocale locale_{GetParam().locale};
 };
 
 TEST_P(EncodeForBatchFileTest, WritesWhatTheCommandInterpreterReads) {

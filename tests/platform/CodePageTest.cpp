@@ -5,7 +5,6 @@
 namespace velkrin {
 namespace {
 
-#ifndef _WIN32
 // Outside Windows the program's code page is Windows-1251.
 TEST(CodePage, RussianLettersRoundTripThroughWindows1251) {
   const std::string utf8 = "Ошибка открытия файла ёЁ №";
@@ -33,7 +32,6 @@ TEST(CodePage, CharactersTheCodePageLacksBecomeQuestionMarks) {
   EXPECT_EQ(AnsiFromUtf8("bad\xFF\xC3"), "bad??");  // malformed UTF-8
   EXPECT_EQ(AnsiFromUtf16(u"\xD800"), "?");         // a lone surrogate
 }
-#endif
 
 TEST(CodePage, AsciiPassesUnchanged) {
   const std::string text = "C:\\games\\Velkrin -ltx user_net.ltx";

@@ -6,17 +6,15 @@
 #include "platform/Files.h"
 
 #include "support/TemporaryFolder.h"
+#include "support/TestSystem.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-
-#ifndef _WIN32
-#include <unistd.h>
-#endif
 
 namespace velkrin {
 namespace {
@@ -28,10 +26,8 @@ constexpr fs::perms kReadOnly = fs::perms::owner_read | fs::perms::group_read | 
 class FilePermissionsTest : public test::TemporaryFolderTest {
 protected:
   void SetUp() override {
-#ifndef _WIN32
-    if (geteuid() == 0)
+    if (test::IsSuperUser())
       GTEST_SKIP() << "root may write any file: run as an ordinary user (scripts/unprivileged.sh)";
-#endif
     TemporaryFolderTest::SetUp();
   }
   void TearDown() override {
@@ -64,8 +60,18 @@ TEST_F(FilePermissionsTest, AReadOnlyFileIsNeitherReplacedNorWritten) {
   EXPECT_EQ(std::distance(fs::directory_iterator(folder()), fs::directory_iterator()), 1);
 }
 
-#ifndef _WIN32
-TEST_F(FilePermissionsTest, AnUnreadableFileIsNotMissing) {
+// (Windows has no permission that refuses the owner a read, nor a folder
+// that takes no new file: there the read-only attribute is all.)
+class PosixPermissionsTest : public FilePermissionsTest {
+protected:
+  void SetUp() override {
+    if (!test::HasPosixFiles())
+      GTEST_SKIP() << "needs the permissions of a POSIX system";
+    FilePermissionsTest::SetUp();
+  }
+};
+
+TEST_F(PosixPermissionsTest, AnUnreadableFileIsNotMissing) {
   put(at("Setting.ini"), "kept");
   fs::permissions(at("Setting.ini"), fs::perms::none);
   const WholeFile read = ReadWholeFile(at("Setting.ini"), 1024);
@@ -78,7 +84,7 @@ TEST_F(FilePermissionsTest, AnUnreadableFileIsNotMissing) {
 // temporary file can be made beside it, so it is written in place, as the
 // Windows profile functions write it. A file that is not there yet cannot
 // be made.
-TEST_F(FilePermissionsTest, AFolderThatTakesNoNewFile) {
+TEST_F(PosixPermissionsTest, AFolderThatTakesNoNewFile) {
   put(at("Setting.ini"), "a longer old text");
   fs::permissions(at("Setting.ini"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                                          fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
@@ -90,7 +96,6 @@ TEST_F(FilePermissionsTest, AFolderThatTakesNoNewFile) {
   EXPECT_FALSE(fs::exists(at("Unpack.bat")));
   EXPECT_EQ(std::distance(fs::directory_iterator(folder()), fs::directory_iterator()), 1);
 }
-#endif
 
 } // namespace
 } // namespace velkrin

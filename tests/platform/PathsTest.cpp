@@ -1,5 +1,7 @@
 #include "platform/Paths.h"
 
+#include "support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,15 +19,8 @@ namespace fs = std::filesystem;
 // A prefix with the folders an install or a portable copy would have.
 class LauncherFoldersTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    root_ = fs::temp_directory_path() / ("velkrin-paths-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
-    fs::create_directories(root_);
-  }
-  void TearDown() override { fs::remove_all(root_); }
-
-  fs::path root_;
+  test::TemporaryFolder folder_{"velkrin-paths"};
+  const fs::path &root_ = folder_.path();
 };
 
 TEST_F(LauncherFoldersTest, PortableFolderOrInstalledLayout) {

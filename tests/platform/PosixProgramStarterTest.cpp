@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 
 #include "support/RecordingProgram.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -31,9 +32,6 @@ namespace fs = std::filesystem;
 class PosixStarterTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("velkrin-starter-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
     fs::create_directories(root_ / "game");
     fs::create_directories(root_ / "bin");
     savedPath_ = std::getenv("PATH") ? std::getenv("PATH") : "";
@@ -51,7 +49,6 @@ protected:
     ::unsetenv("WINEPREFIX");
     for (const auto &[name, value] : savedVariables_)
       ::setenv(name.c_str(), value.c_str(), 1);
-    fs::remove_all(root_);
   }
 
   // A stand-in that writes its working folder, then its arguments, to record.
@@ -64,7 +61,8 @@ protected:
     return test::WaitForFile(root_ / "record", std::chrono::seconds(10)).value_or("<no record>");
   }
 
-  fs::path root_;
+  test::TemporaryFolder folder_{"velkrin-starter"};
+  const fs::path &root_ = folder_.path();
   std::string savedPath_;
   std::vector<std::pair<std::string, std::string>> savedVariables_;
   fs::path savedFolder_;
@@ -318,16 +316,15 @@ TEST_F(PosixStarterTest, AWindowsProgramUnderRealWineSeesTheComposedLine) {
 }
 
 TEST(ClassifyForStart, NeedsTheRunBitForScriptsAndKnowsBatchFiles) {
-  const fs::path dir = fs::temp_directory_path() / ("velkrin-classify-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  std::ofstream(dir / "script") << "#!/bin/sh\n";
+  const test::TemporaryFolder folder("velkrin-classify");
+  const fs::path &dir = folder.path();
+  ASSERT_TRUE(test::WriteBytes(dir / "script", "#!/bin/sh\n"));
   EXPECT_EQ(ClassifyForStart((dir / "script").string()), StartKind::Windows); // no run bit
   fs::permissions(dir / "script", fs::perms::owner_all);
   EXPECT_EQ(ClassifyForStart((dir / "script").string()), StartKind::Native);
   EXPECT_EQ(ClassifyForStart("/bin/sh"), StartKind::Native);
   EXPECT_EQ(ClassifyForStart((dir / "UNPACK.BAT").string()), StartKind::Batch);
   EXPECT_EQ(ClassifyForStart((dir / "missing.exe").string()), StartKind::Windows);
-  fs::remove_all(dir);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/CodePage.h"
 
 #include "support/TemporaryFolder.h"
+#include "support/TestSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -551,8 +552,17 @@ TEST_F(SettingsStoreTest, Utf16FileKeepsWhatItDoesNotUnderstand) {
             "\xFF\xFE" + Utf16Bytes(u"; \xD800 lone\r\n[main]\r\nLanguage=2\r\n", false) + "\x41");
 }
 
-#ifndef _WIN32
-TEST_F(SettingsStoreTest, ReplacementKeepsThePermissions) {
+// Modes and symbolic links, which the Windows build (under Wine) has not.
+class SettingsStoreOnPosixTest : public SettingsStoreTest {
+protected:
+  void SetUp() override {
+    if (!test::HasPosixFiles())
+      GTEST_SKIP() << "needs the modes and links of a POSIX system";
+    SettingsStoreTest::SetUp();
+  }
+};
+
+TEST_F(SettingsStoreOnPosixTest, ReplacementKeepsThePermissions) {
   WriteBytes(settingsFile(), "[main]\r\nLanguage=1\r\n");
   fs::permissions(settingsFile(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   SettingsStore store(settingsFile());
@@ -565,7 +575,7 @@ TEST_F(SettingsStoreTest, ReplacementKeepsThePermissions) {
 // A symbolic link at the settings path is written through: the link stays,
 // the file it points to gets the new content and keeps its mode, so a
 // private file stays private.
-TEST_F(SettingsStoreTest, SymbolicLinkIsWrittenThroughKeepingTheMode) {
+TEST_F(SettingsStoreOnPosixTest, SymbolicLinkIsWrittenThroughKeepingTheMode) {
   fs::create_directory(folder() / "private");
   const fs::path elsewhere = folder() / "private" / "elsewhere.ini";
   WriteBytes(elsewhere, "[main]\r\nLanguage=1\r\n");
@@ -581,7 +591,6 @@ TEST_F(SettingsStoreTest, SymbolicLinkIsWrittenThroughKeepingTheMode) {
   EXPECT_EQ(fs::status(elsewhere).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(Entries(folder() / "private"), std::set<std::string>{"elsewhere.ini"});
 }
-#endif
 
 } // namespace
 } // namespace velkrin

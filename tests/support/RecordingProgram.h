@@ -3,6 +3,8 @@
 // A stand-in program (a game, a wine) that records how it was started, and
 // the wait for what a started program writes.
 
+#include "support/FileBytes.h"
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -55,8 +57,7 @@ inline std::optional<std::string> WaitForFile(
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {
     if (std::filesystem::exists(file)) {
-      std::ifstream in(file, std::ios::binary);
-      std::string bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
+      std::string bytes = ReadBytes(file);
       if (!bytes.empty())
         return bytes;
     }

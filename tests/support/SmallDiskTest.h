@@ -3,7 +3,6 @@
 // The small full disk of SmallDisk.h as a GoogleTest fixture: the test is
 // skipped where no disk can be mounted.
 
-#ifndef _WIN32
 #include "support/SmallDisk.h"
 
 #include <gtest/gtest.h>
@@ -24,4 +23,3 @@ private:
 };
 
 } // namespace velkrin::test
-#endif

@@ -1,6 +1,8 @@
 #include "unpack/UnpackCommand.h"
 
 #include "support/SmallDiskTest.h"
+#include "support/TemporaryFolder.h"
+#include "support/TestSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 #include <system_error>
 
@@ -88,23 +89,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 class WriteUnpackBatchTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("velkrin-unpack-" + std::to_string(std::random_device{}()));
-    fs::create_directories(folder_);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
-
-  static std::string contents(const fs::path &file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-
   fs::path batch() const { return folder_ / kUnpackBatchName; }
 
-  fs::path folder_;
+  test::TemporaryFolder temporary_{"velkrin-unpack"};
+  const fs::path &folder_ = temporary_.path();
 };
 
 TEST_F(WriteUnpackBatchTest, WritesTheLineAndCrLfByteForByte) {
@@ -113,7 +101,7 @@ TEST_F(WriteUnpackBatchTest, WritesTheLineAndCrLfByteForByte) {
                            "Mods\\gamedata -out D:\\Out pause";
   const IoResult result = WriteUnpackBatch(batch(), line);
   ASSERT_TRUE(result.ok()) << result.wording;
-  EXPECT_EQ(contents(batch()), line + "\r\n");
+  EXPECT_EQ(test::ReadBytes(batch()), line + "\r\n");
 }
 
 TEST_F(WriteUnpackBatchTest, RewritingReplacesTheWholeFile) {
@@ -121,9 +109,9 @@ TEST_F(WriteUnpackBatchTest, RewritingReplacesTheWholeFile) {
   const std::string shortLine = "xrCompress.exe -diff D:\\G";
   ASSERT_TRUE(WriteUnpackBatch(batch(), longLine).ok());
   ASSERT_TRUE(WriteUnpackBatch(batch(), shortLine).ok());
-  EXPECT_EQ(contents(batch()), shortLine + "\r\n");
+  EXPECT_EQ(test::ReadBytes(batch()), shortLine + "\r\n");
   ASSERT_TRUE(WriteUnpackBatch(batch(), shortLine).ok());
-  EXPECT_EQ(contents(batch()), shortLine + "\r\n");
+  EXPECT_EQ(test::ReadBytes(batch()), shortLine + "\r\n");
 }
 
 TEST_F(WriteUnpackBatchTest, MissingFolderIsAnOpenFailure) {
@@ -141,21 +129,31 @@ TEST_F(WriteUnpackBatchTest, FolderInTheWayIsAnOpenFailure) {
   EXPECT_FALSE(result.wording.empty());
 }
 
-#ifndef _WIN32
+// Links, devices and /proc, which the Windows build (under Wine) has not; the
+// full disk is skipped there by itself.
+class WriteUnpackBatchOnPosixTest : public WriteUnpackBatchTest {
+protected:
+  void SetUp() override {
+    if (!test::HasPosixFiles())
+      GTEST_SKIP() << "needs links, /dev and /proc";
+    WriteUnpackBatchTest::SetUp();
+  }
+};
+
 // A link at Unpack.bat (here to another file and to a device) is replaced by
 // the batch file; what it pointed to is not written.
-TEST_F(WriteUnpackBatchTest, ALinkIsReplacedNotWrittenThrough) {
+TEST_F(WriteUnpackBatchOnPosixTest, ALinkIsReplacedNotWrittenThrough) {
   const fs::path other = folder_ / "other.txt";
-  { std::ofstream(other) << "precious"; }
+  ASSERT_TRUE(test::WriteBytes(other, "precious"));
   for (const fs::path &target : {other, fs::path("/dev/full")}) {
     fs::remove(batch());
     fs::create_symlink(target, batch());
     const IoResult result = WriteUnpackBatch(batch(), "line");
     ASSERT_TRUE(result.ok()) << result.wording;
     EXPECT_FALSE(fs::is_symlink(batch()));
-    EXPECT_EQ(contents(batch()), "line\r\n");
+    EXPECT_EQ(test::ReadBytes(batch()), "line\r\n");
   }
-  EXPECT_EQ(contents(other), "precious");
+  EXPECT_EQ(test::ReadBytes(other), "precious");
 }
 
 // A full disk: the batch file of the last unpack stays whole (no half line
@@ -165,17 +163,16 @@ class UnpackBatchOnAFullDisk : public test::SmallDiskTest {};
 TEST_F(UnpackBatchOnAFullDisk, KeepsTheOldBatchFileWhole) {
   const fs::path file = disk() / kUnpackBatchName;
   const std::string old = "xrCompress.exe -diff D:\\G D:\\G\\gamedata -out D:\\Out pause\r\n";
-  { std::ofstream(file, std::ios::binary) << old; }
+  ASSERT_TRUE(test::WriteBytes(file, old));
   Fill();
   const IoResult result = WriteUnpackBatch(file, "xrCompress.exe -diff D:\\" + std::string(8000, 'G'));
   EXPECT_EQ(result.status, IoStatus::Failed);
   EXPECT_EQ(result.wording, std::generic_category().message(ENOSPC));
-  std::ifstream in(file, std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), old);
+  EXPECT_EQ(test::ReadBytes(file), old);
   EXPECT_EQ(std::distance(fs::directory_iterator(disk()), fs::directory_iterator()), 2); // and the filler
 }
 
-TEST_F(WriteUnpackBatchTest, NoFileStaysOpen) {
+TEST_F(WriteUnpackBatchOnPosixTest, NoFileStaysOpen) {
   const auto openFiles = [] {
     return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator());
   };
@@ -185,7 +182,6 @@ TEST_F(WriteUnpackBatchTest, NoFileStaysOpen) {
   EXPECT_EQ(WriteUnpackBatch(folder_ / "folder.bat", "line").status, IoStatus::OpenFailed);
   EXPECT_EQ(openFiles(), before);
 }
-#endif
 
 } // namespace
 } // namespace velkrin

@@ -10,6 +10,7 @@
 #include "unpack/UnpackCommand.h"
 
 #include "support/RecordingProgram.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,8 @@ TEST(UnpackUnderRealWine, TheToolGetsTheFoldersAsTyped) {
     GTEST_SKIP() << "VELKRIN_WINDOWS_PROBE names no Windows program that reports its command line";
   ASSERT_EQ(BatchCodePage(), 866u) << "run with a Russian locale (LC_ALL=ru_RU.UTF-8)";
 
-  const fs::path root = fs::temp_directory_path() / ("velkrin-unpack-wine-" + std::to_string(::getpid()));
+  const test::TemporaryFolder temporary("velkrin-unpack-wine");
+  const fs::path &root = temporary.path();
   const fs::path game = root / "Игры & Co Velkrin";
   fs::create_directories(game);
   fs::copy_file(probe, game / "xrCompress.exe");
@@ -56,7 +58,6 @@ TEST(UnpackUnderRealWine, TheToolGetsTheFoldersAsTyped) {
   std::getline(in, folder);
   std::getline(in, parameters);
   EXPECT_EQ(parameters, "-diff " + gameText + " " + gameText + "\\gamedata -out " + out + " pause");
-  fs::remove_all(root);
 }
 
 } // namespace

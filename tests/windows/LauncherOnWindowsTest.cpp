@@ -7,6 +7,7 @@
 
 #include "support/MainWindowHarness.h"
 #include "support/RecordingProgram.h"
+#include "support/Utf8.h"
 
 #include "platform/Paths.h"
 #include "platform/ProgramStarter.h"
@@ -27,8 +28,6 @@ using namespace velkrin;
 using namespace velkrin::testing;
 
 namespace {
-
-QString u(const char *utf8) { return QString::fromUtf8(utf8); }
 
 QString probeProgram() { return QCoreApplication::applicationDirPath() + QStringLiteral("/velkrin_start_probe.exe"); }
 

@@ -17,13 +17,14 @@
 
 #include <functional>
 
+#include "support/Utf8.h"
 #include "support/WhenModal.h"
 
 using namespace velkrin;
 
 namespace {
 
-QString u(const char *utf8) { return QString::fromUtf8(utf8); }
+using velkrin::testing::u;
 
 } // namespace
 

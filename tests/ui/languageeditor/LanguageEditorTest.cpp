@@ -11,6 +11,8 @@
 
 #include "support/Fakes.h"
 #include "support/SmallDisk.h"
+#include "support/TestSystem.h"
+#include "support/Utf8.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -32,18 +34,15 @@
 
 #include <cerrno>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
 
-#ifdef Q_OS_LINUX
-#include <sys/stat.h>
-#endif
-
 namespace velkrin {
 namespace {
 
-QString u(const char *utf8) { return QString::fromUtf8(utf8); }
+using velkrin::testing::u;
 
 // The order in which the Tab key visits the fields.
 const char *const kTabOrder[] = {
@@ -733,7 +732,8 @@ void LanguageEditorTest::failuresAfterOpeningAreUnforeseenErrors_data() {
 }
 
 void LanguageEditorTest::failuresAfterOpeningAreUnforeseenErrors() {
-#ifdef Q_OS_LINUX
+  if (!test::HasPosixFiles())
+    QSKIP("needs /proc and /dev/full");
   QFETCH(bool, saving);
   QFETCH(QString, target);
   const QString link = path("Broken.lng");
@@ -752,15 +752,11 @@ void LanguageEditorTest::failuresAfterOpeningAreUnforeseenErrors() {
   QCOMPARE(boxes_->boxes[0].kind, u("unforeseen"));
   QVERIFY(!boxes_->boxes[0].text.isEmpty());
   QCOMPARE(allFieldTexts(), before);
-#else
-  QSKIP("needs /proc and /dev/full");
-#endif
 }
 
 // A full disk: the old file stays whole, and the box for unforeseen
 // errors gives the system's reason.
 void LanguageEditorTest::savingOnAFullDiskKeepsTheOldFile() {
-#ifdef Q_OS_LINUX
   const test::SmallDisk disk;
   if (!disk.mounted())
     QSKIP(disk.whyNot().c_str());
@@ -779,9 +775,6 @@ void LanguageEditorTest::savingOnAFullDiskKeepsTheOldFile() {
   QVERIFY2(boxes_->boxes[0].text.startsWith(QString::fromStdString(std::generic_category().message(ENOSPC))),
            qPrintable(boxes_->boxes[0].text));
   QCOMPARE(readBytes(file), old);
-#else
-  QSKIP("needs a small tmpfs");
-#endif
 }
 
 void LanguageEditorTest::filesThatAreNoLanguageFilesAreNotOpened_data() {
@@ -794,11 +787,12 @@ void LanguageEditorTest::filesThatAreNoLanguageFilesAreNotOpened_data() {
 }
 
 void LanguageEditorTest::filesThatAreNoLanguageFilesAreNotOpened() {
-#ifdef Q_OS_LINUX
+  if (!test::HasPosixFiles())
+    QSKIP("needs pipes and /dev/zero");
   QFETCH(QString, kind);
   const QString file = path("Hostile.lng");
   if (kind == u("pipe"))
-    QCOMPARE(mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    QVERIFY(test::MakePipe(PathFromText(file)));
   else if (kind == u("big"))
     QVERIFY(writeBytes(file, QByteArray(2 * 1024 * 1024, 'x') + "\r\n"));
   else
@@ -813,9 +807,6 @@ void LanguageEditorTest::filesThatAreNoLanguageFilesAreNotOpened() {
   QCOMPARE(boxes_->boxes[0].kind, u("error"));
   QCOMPARE(boxes_->boxes[0].text, u("Ошибка открытия файла ") + file);
   QCOMPARE(allFieldTexts(), before);
-#else
-  QSKIP("needs pipes and /dev/zero");
-#endif
 }
 
 void LanguageEditorTest::dialogsAreAskedForLanguageFilesAndRememberTheirOwnFile() {
@@ -897,11 +888,8 @@ void LanguageEditorTest::dialogsStartInTheTranslatorsFolderMadeWhenFirstNeeded()
   QVERIFY(!QFileInfo::exists(own));
   editor.ToolButton2Click(); // cancelled
   QVERIFY(QFileInfo(own).isDir());
-#ifdef Q_OS_LINUX
-  struct stat info {};
-  QCOMPARE(::stat(QFile::encodeName(own).constData(), &info), 0);
-  QCOMPARE(info.st_mode & 0777, 0700u);
-#endif
+  if (const std::optional<unsigned> mode = test::FileMode(PathFromText(own)))
+    QCOMPARE(*mode, 0700u);
   editor.ToolButton1Click(); // cancelled
   QCOMPARE(dialogs_->saveRequests.at(0).folder, own);
   QCOMPARE(dialogs_->saveRequests.at(0).proposedFile, u("Russian.lng"));
@@ -928,9 +916,8 @@ void LanguageEditorTest::qtFileDialogsPassAnyNameWithoutQuestions_data() {
 }
 
 void LanguageEditorTest::qtFileDialogsPassAnyNameWithoutQuestions() {
-#ifdef Q_OS_WIN
-  QSKIP("On Windows the dialogs are the system's own, which this test cannot type into");
-#endif
+  if (test::FileDialogsAreTheSystems())
+    QSKIP("the dialogs are the system's own, which this test cannot type into");
   QFETCH(bool, saving);
   QFETCH(QString, typed);
   QFETCH(QString, chosen);

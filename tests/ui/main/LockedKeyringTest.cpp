@@ -9,6 +9,7 @@
 // Secret Service, the keyring's password); elsewhere it skips.
 
 #include "support/MainWindowHarness.h"
+#include "support/Utf8.h"
 
 #include "platform/qt/KeychainSecretStore.h"
 #include "platform/qt/SecretStore.h"
@@ -35,8 +36,6 @@ using namespace velkrin;
 using namespace velkrin::testing;
 
 namespace {
-
-QString u(const char *utf8) { return QString::fromUtf8(utf8); }
 
 const QString kServerKey = QStringLiteral("ServerOptions/Password");
 const QString kClientKey = QStringLiteral("ClientOptions/Password");

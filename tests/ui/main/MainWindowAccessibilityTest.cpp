@@ -4,6 +4,7 @@
 // drop-down boxes keep their value and their list.
 
 #include "support/MainWindowHarness.h"
+#include "support/Utf8.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -19,8 +20,6 @@ using namespace velkrin::testing;
 namespace {
 
 using Labels = QHash<QString, QString>;
-
-QString u(const char *utf8) { return QString::fromUtf8(utf8); }
 
 // Each input with the label that names it.
 const std::pair<const char *, const char *> kNamedBy[] = {

@@ -6,6 +6,8 @@
 #include "platform/qt/QtText.h"
 #include "support/LanguageTexts.h"
 #include "support/SourceFolder.h"
+#include "support/TestSystem.h"
+#include "support/Utf8.h"
 #include "ui/LanguageLines.h"
 #include "ui/widgets/CompletingComboBox.h"
 
@@ -18,16 +20,10 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#ifdef Q_OS_LINUX
-#include <sys/stat.h>
-#endif
-
 using namespace velkrin;
 using namespace velkrin::testing;
 
 namespace {
-
-QString u(const char *utf8) { return QString::fromUtf8(utf8); }
 
 // The text the window shows in one place.
 QString shownText(MainWindowHarness &h, const CaptionTarget &target) {
@@ -289,10 +285,11 @@ private slots:
   // files: none of them holds up the start or is listed; each gets the load
   // message and the good file is still listed and applied.
   void hostileLanguageFilesAreSkipped() {
-#ifdef Q_OS_LINUX
+    if (!test::HasPosixFiles())
+      QSKIP("needs pipes and /dev/zero");
     MainWindowHarness h;
     h.copyShippedLanguages();
-    QCOMPARE(mkfifo(QFile::encodeName(h.path(QStringLiteral("Language/pipe.lng"))).constData(), 0600), 0);
+    QVERIFY(test::MakePipe(PathFromText(h.path(QStringLiteral("Language/pipe.lng")))));
     QVERIFY(QFile::link(QStringLiteral("/dev/zero"), h.path(QStringLiteral("Language/zero.lng"))));
     h.writeFile(QStringLiteral("Language/huge.lng"), QByteArray(50 * 1024 * 1024, 'x') + "\r\n");
     QElapsedTimer timer;
@@ -309,9 +306,6 @@ private slots:
     auto *list = h.find<QComboBox>("cbLanguage");
     QCOMPARE(list->count(), 2);
     QCOMPARE(h.find<QTabWidget>("pcMain")->tabText(0), QStringLiteral("Server")); // English.lng comes first
-#else
-    QSKIP("needs pipes and /dev/zero");
-#endif
   }
 
   void aFileOfOnlyANameEmptiesEveryTarget() {

@@ -2,6 +2,7 @@
 
 #include "support/MainWindowHarness.h"
 #include "support/RecordingProgram.h"
+#include "support/Utf8.h"
 
 #include "platform/PosixProgramStarter.h"
 #include "ui/widgets/CompletingComboBox.h"
@@ -23,8 +24,6 @@ using namespace velkrin;
 using namespace velkrin::testing;
 
 namespace {
-
-QString u(const char *utf8) { return QString::fromUtf8(utf8); }
 
 // The server and client lines with the window's initial values and a
 // language applied (weather position 0), no prefetch checked.
@@ -419,7 +418,6 @@ private slots:
                           "папки");
     for (const char *button : {"bRunServer", "bRunClient", "bRunSingle"})
       QTest::addRow("%s, a NUL", button) << button << "game" << QString(QChar(0)) + QStringLiteral("x") << nul;
-#ifndef Q_OS_WIN
     const QString windowsName = u("Путь к папке Velkrin содержит имя, недопустимое в Windows (знаки < > : \" | ? * "
                                   "\\, управляющие символы, точка или пробел в конце имени), и Wine не может "
                                   "открыть эту папку");
@@ -433,7 +431,6 @@ private slots:
     for (const char *button : {"bRunServer", "bRunClient", "bRunSingle"})
       QTest::addRow("%s, a line break", button) << button << "two\nlines"
                                                 << "" << windowsName;
-#endif
   }
 
   void aFolderTheGameCannotBeGivenIsRefused() {

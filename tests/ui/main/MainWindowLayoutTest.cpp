@@ -5,6 +5,7 @@
 
 #include "support/Captions.h"
 #include "support/MainWindowHarness.h"
+#include "support/Utf8.h"
 
 #include "ui/main/MainWindowControls.h"
 #include "ui/main/MainWindowLayout.h"
@@ -26,7 +27,6 @@ using namespace velkrin::testing;
 
 namespace {
 
-QString u(const char *utf8) { return QString::fromUtf8(utf8); }
 QString nameOf(const char *name) { return QString::fromLatin1(name); }
 
 const ControlLayout &rowAt(int index) { return MainWindowLayout()[static_cast<std::size_t>(index)]; }

@@ -1,14 +1,14 @@
 // The start-up and close sequences through a real Setting.ini.
 
 #include "support/MainWindowHarness.h"
+#include "support/RealSecretStore.h"
+#include "support/TestSystem.h"
+#include "support/Utf8.h"
 
-#include "ui/main/RememberedOptions.h"
-#include "ui/widgets/CompletingComboBox.h"
-#ifndef Q_OS_WIN
-#include "platform/qt/KeychainSecretStore.h"
-#endif
 #include "platform/CodePage.h"
 #include "platform/qt/QtText.h"
+#include "ui/main/RememberedOptions.h"
+#include "ui/widgets/CompletingComboBox.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,16 +23,10 @@
 #include <stdexcept>
 #include <utility>
 
-#ifdef Q_OS_LINUX
-#include <sys/inotify.h>
-#include <unistd.h>
-#endif
-
 using namespace velkrin;
 using namespace velkrin::testing;
 
 namespace {
-QString u(const char *utf8) { return QString::fromUtf8(utf8); }
 
 // A text as the settings file holds it in the program's code page.
 std::string ansi(const QString &text) { return AnsiFromUtf16(text.toStdU16String()); }
@@ -206,51 +200,32 @@ private slots:
     QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ClientOptions/Password")), u("client pw é"));
   }
 
-#ifndef Q_OS_WIN
-  // On Windows: LauncherOnWindowsTest, through the credential store.
   void everyFieldComesBackThroughTheRealSecretStore() {
-    if (qEnvironmentVariableIsEmpty("VELKRIN_SECRET_SERVICE"))
-      QSKIP("needs a Secret Service: run under scripts/with-secret-service.sh");
-    KeychainSecretStore store(
-        QStringLiteral("Velkrin Launcher settings test %1").arg(QCoreApplication::applicationPid()));
+    const QString service = QStringLiteral("Velkrin Launcher settings test %1").arg(QCoreApplication::applicationPid());
+    QString whyNot;
+    const std::unique_ptr<SecretStore> store = RealSecretStore(service, &whyNot);
+    if (!store)
+      QSKIP(qPrintable(whyNot));
     MainWindowHarness h;
-    h.secrets = &store;
+    h.secrets = store.get();
     roundTrip(h);
-    KeychainSecretStore fresh(store.service());
-    QCOMPARE(fresh.read(QStringLiteral("ServerOptions/Password")).value, u("тайна;1"));
-    QCOMPARE(fresh.read(QStringLiteral("ClientOptions/Password")).value, u("client pw é"));
+    const std::unique_ptr<SecretStore> fresh = RealSecretStore(service, &whyNot);
+    QCOMPARE(fresh->read(QStringLiteral("ServerOptions/Password")).value, u("тайна;1"));
+    QCOMPARE(fresh->read(QStringLiteral("ClientOptions/Password")).value, u("client pw é"));
   }
-#endif
 
   // However many values change, the close replaces the file once (a big
   // hand-made file would otherwise be rewritten and flushed for every key).
   void theCloseReplacesTheFileOnce() {
-#ifdef Q_OS_LINUX
+    if (!test::CanWatchFolders())
+      QSKIP("watches the folder with inotify");
     MainWindowHarness h;
     h.copyShippedLanguages();
     h.writeFile(QStringLiteral("Setting.ini"), "[main]\r\nFolderPath=/old\r\n");
     h.start();
     changeEverything(h);
-    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    QVERIFY(watch >= 0);
-    QVERIFY(inotify_add_watch(watch, QFile::encodeName(h.dir.path()).constData(), IN_MOVED_TO) >= 0);
-    h.closeWindow();
-    int replacements = 0;
-    alignas(inotify_event) char buffer[4096];
-    for (ssize_t got; (got = read(watch, buffer, sizeof buffer)) > 0;) {
-      for (char *at = buffer; at < buffer + got;) {
-        const auto *event = reinterpret_cast<const inotify_event *>(at);
-        if (event->len > 0 && QByteArray(event->name) == "Setting.ini")
-          ++replacements;
-        at += sizeof(inotify_event) + event->len;
-      }
-    }
-    close(watch);
-    QCOMPARE(replacements, 1);
+    QCOMPARE(test::CountMovesInto(PathFromText(h.dir.path()), "Setting.ini", [&h] { h.closeWindow(); }), 1);
     QVERIFY(h.readFile(QStringLiteral("Setting.ini")).contains("IP=192.0.2.7\r\n"));
-#else
-    QSKIP("watches the folder with inotify");
-#endif
   }
 
   void withoutSaveRunOptionsOnlyTheMainKeysAreWritten() {
@@ -581,13 +556,15 @@ private slots:
     QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ServerOptions/Password")), QStringLiteral("stored"));
   }
 
-#ifndef Q_OS_WIN
   // The same with the real store: a press that comes as a posted event (as
   // one through the accessibility bus does) while the store's read waits.
   void aRunDuringTheRealStoresReadWaitsForThePasswords() {
-    if (qEnvironmentVariableIsEmpty("VELKRIN_SECRET_SERVICE"))
-      QSKIP("needs a Secret Service: run under scripts/with-secret-service.sh");
-    KeychainSecretStore store(QStringLiteral("Velkrin Launcher read test %1").arg(QCoreApplication::applicationPid()));
+    QString whyNot;
+    const std::unique_ptr<SecretStore> real = RealSecretStore(
+        QStringLiteral("Velkrin Launcher read test %1").arg(QCoreApplication::applicationPid()), &whyNot);
+    if (!real)
+      QSKIP(qPrintable(whyNot));
+    SecretStore &store = *real;
     QString error;
     QVERIFY2(store.write(QStringLiteral("ServerOptions/Password"), u("server é"), &error), qPrintable(error));
     QVERIFY2(store.write(QStringLiteral("ClientOptions/Password"), u("client"), &error), qPrintable(error));
@@ -614,7 +591,6 @@ private slots:
     QVERIFY2(line.find("/server ?/maxplayers=") != std::string::npos, line.c_str());
     QCOMPARE(window.findChild<QLineEdit *>(QStringLiteral("ePasswordClient"))->text(), u("client"));
   }
-#endif
 
   void anEmptyPasswordWithNothingStoredMakesNoEntry() {
     MainWindowHarness h;

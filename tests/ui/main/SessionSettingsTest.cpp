@@ -4,6 +4,8 @@
 // passwords are not in it.
 
 #include "support/MainWindowHarness.h"
+#include "support/TestSystem.h"
+#include "support/Utf8.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,10 +13,6 @@
 #include <QLineEdit>
 
 using namespace velkrin::testing;
-
-namespace {
-QString u(const char *utf8) { return QString::fromUtf8(utf8); }
-} // namespace
 
 class SessionSettingsTest : public QObject {
   Q_OBJECT
@@ -70,11 +68,7 @@ private slots:
 
     const QString out = qEnvironmentVariable("VELKRIN_SESSION_OUT");
     if (!out.isEmpty()) {
-#ifdef Q_OS_WIN
-      const QString name = QStringLiteral("Setting-windows.ini");
-#else
-      const QString name = QStringLiteral("Setting-linux.ini");
-#endif
+      const QString name = QStringLiteral("Setting-%1.ini").arg(QLatin1String(velkrin::test::SystemName()));
       QDir().mkpath(out);
       QFile copy(out + QLatin1Char('/') + name);
       QVERIFY(copy.open(QIODevice::WriteOnly | QIODevice::Truncate));

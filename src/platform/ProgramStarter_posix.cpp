@@ -52,6 +52,8 @@ int spawnDetached(const std::vector<std::string> &argv, const std::string &folde
     pointers.push_back(const_cast<char *>(argument.c_str()));
   pointers.push_back(nullptr);
 
+  // pipe2 is POSIX since its 2024 edition (Linux and the BSDs had it long
+  // before): the pipe is never open without close-on-exec, even for a moment.
   int report[2];
   if (pipe2(report, O_CLOEXEC) != 0)
     return errno;

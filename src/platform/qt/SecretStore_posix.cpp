@@ -1,6 +1,7 @@
 #include "platform/qt/KeychainSecretStore.h"
 
-#include <QAbstractEventDispatcher>
+#include "platform/qt/GlibMainContext.h"
+
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -11,7 +12,6 @@
 #include <QDBusVariant>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QLibrary>
 #include <QMap>
 #include <QThread>
 #include <QTimer>
@@ -65,29 +65,6 @@ bool CanWait(QString *why) {
   }
   return true;
 }
-
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
-// libsecret answers through GLib's default main context. Qt's GLib event
-// dispatcher runs that context; with any other dispatcher (QT_NO_GLIB set)
-// nothing would, and every job, even one without a store, would wait for
-// ever. The wait then runs the context itself. GLib is already loaded (Qt
-// uses it), so its function is looked up rather than linked.
-using GlibIteration = int (*)(void *context, int mayBlock);
-
-GlibIteration GlibIterationIfNeeded() {
-  const QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
-  if (dispatcher != nullptr && dispatcher->inherits("QEventDispatcherGlib"))
-    return nullptr;
-  static const GlibIteration iteration = [] {
-    QLibrary glib(QStringLiteral("glib-2.0"), 0);
-    return reinterpret_cast<GlibIteration>(glib.resolve("g_main_context_iteration"));
-  }();
-  return iteration;
-}
-#else
-using GlibIteration = int (*)(void *, int);
-GlibIteration GlibIterationIfNeeded() { return nullptr; }
-#endif
 
 // The Secret Service, asked directly over the session bus. Its answers
 // come within this time or not at all.
