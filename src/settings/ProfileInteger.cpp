@@ -83,8 +83,8 @@ int ProfileIntegerOr(std::string_view text, int defaultValue) {
   return value ? *value : defaultValue;
 }
 
-AnsiString FormatProfileInteger(int value) { return std::to_string(value); }
+std::string FormatProfileInteger(int value) { return std::to_string(value); }
 
-AnsiString FormatProfileBool(bool value) { return value ? "1" : "0"; }
+std::string FormatProfileBool(bool value) { return value ? "1" : "0"; }
 
 } // namespace velkrin

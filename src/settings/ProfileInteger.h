@@ -1,9 +1,8 @@
 #pragma once
 
-#include "platform/AnsiText.h"
-
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace velkrin {
@@ -23,9 +22,9 @@ std::optional<std::int32_t> ParseProfileInteger(std::string_view text);
 int ProfileIntegerOr(std::string_view text, int defaultValue);
 
 // Decimal, a negative number with a leading minus.
-AnsiString FormatProfileInteger(int value);
+std::string FormatProfileInteger(int value);
 
 // Booleans are written as "1" and "0" and read as integers: non-zero is true.
-AnsiString FormatProfileBool(bool value);
+std::string FormatProfileBool(bool value);
 
 } // namespace velkrin

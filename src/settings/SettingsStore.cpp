@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/Files.h"
+#include "platform/Unicode.h"
 #include "settings/ProfileDocument.h"
 #include "settings/ProfileFile.h"
 #include "settings/ProfileInteger.h"
@@ -31,7 +32,11 @@ struct PendingChange {
   std::optional<std::string> value; // nothing: delete the key
 };
 
-bool FitsCodePage(std::string_view text) { return Utf8FromAnsi(AnsiFromUtf8(text)) == text; }
+bool FitsCodePage(std::string_view text) { return AnsiIfItFits(Utf16FromUtf8(text)).has_value(); }
+
+std::string AnsiFromUtf8(std::string_view text) { return AnsiFromUtf16(Utf16FromUtf8(text)).bytes(); }
+
+std::string Utf8FromAnsi(std::string_view text) { return Utf8FromUtf16(Utf16FromAnsiBytes(text)); }
 
 } // namespace
 

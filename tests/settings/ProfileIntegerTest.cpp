@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ProfileInteger, WritesDecimalWithLeadingMinusAndReadsItBack) {
   for (const int value : {0, 1, -1, 42, -2, INT_MAX, INT_MIN}) {
-    const AnsiString text = FormatProfileInteger(value);
+    const std::string text = FormatProfileInteger(value);
     EXPECT_EQ(text, std::to_string(value));
     EXPECT_EQ(ParseProfileInteger(text), value);
   }
@@ -83,7 +83,7 @@ TEST(ProfileInteger, ValuesReadFromAFile) {
                            "GameMode=\"5 \"\r\n"
                            "PlayerCount=' 7'\r\n";
   const auto integer = [&](const char *key) {
-    const std::optional<AnsiString> text = ProfileDocument(std::string(file)).Get("ServerOptions", key);
+    const std::optional<std::string> text = ProfileDocument(std::string(file)).Get("ServerOptions", key);
     return text ? ProfileIntegerOr(*text, -100) : -100;
   };
   EXPECT_EQ(integer("MapName"), 2);

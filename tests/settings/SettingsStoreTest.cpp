@@ -2,6 +2,7 @@
 #include "support/SettingsWrites.h"
 
 #include "platform/CodePage.h"
+#include "platform/Unicode.h"
 
 #include "support/TemporaryFolder.h"
 
@@ -474,7 +475,7 @@ TEST_F(SettingsStoreTest, ValuesShownUnchangedKeepTheirBytes) {
 // Windows-1251, and a name the code page cannot carry turns the file into
 // UTF-8 as a value does.
 TEST_F(SettingsStoreTest, NamesAreInTheFilesEncoding) {
-  const auto cp = [](const std::string &utf8) { return AnsiFromUtf8(utf8); };
+  const auto cp = [](const std::string &utf8) { return AnsiFromUtf16(Utf16FromUtf8(utf8)).bytes(); };
   WriteBytes(settingsFile(), cp("[Профиль]\r\nИмя=Игрок\r\n"));
   {
     SettingsStore store(settingsFile());

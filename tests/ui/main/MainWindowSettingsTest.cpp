@@ -35,7 +35,7 @@ namespace {
 QString u(const char *utf8) { return QString::fromUtf8(utf8); }
 
 // A text as the settings file holds it in the program's code page.
-std::string ansi(const QString &text) { return AnsiFromUtf16(text.toStdU16String()); }
+std::string ansi(const QString &text) { return AnsiFromUtf16(text.toStdU16String()).bytes(); }
 
 // Calls back at the first paint event of the watched object.
 class FirstPaintHook : public QObject {
@@ -431,7 +431,7 @@ private slots:
       auto *client = window.findChild<QLineEdit *>(QStringLiteral("ePasswordClient"));
       QTest::keyClicks(client, QStringLiteral("typed"));
       QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("bRunServer")), Qt::LeftButton);
-      QVERIFY(h.recordingStarter.starts.back().parameters->find("/stored/maxplayers=") != std::string::npos);
+      QVERIFY(h.recordingStarter.starts.back().parameters->bytes().find("/stored/maxplayers=") != std::string::npos);
       window.close();
     }
     // Closing never overwrites a stored password with one not yet read.
@@ -478,7 +478,7 @@ private slots:
       return;
     }
     QTRY_COMPARE(h.recordingStarter.starts.size(), size_t(1));
-    const std::string line = *h.recordingStarter.starts[0].parameters;
+    const std::string line = h.recordingStarter.starts[0].parameters->bytes();
     const char *expected =
         action == QLatin1String("bRunServer") ? "/server secret/maxplayers=" : "/name=You nameclient secret)";
     QVERIFY2(line.find(expected) != std::string::npos, line.c_str());
@@ -525,8 +525,8 @@ private slots:
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTRY_COMPARE(h.recordingStarter.starts.size(), size_t(2));
     QCOMPARE(startsDuringTheRead, size_t(1));
-    const std::string first = *h.recordingStarter.starts[0].parameters;
-    const std::string second = *h.recordingStarter.starts[1].parameters;
+    const std::string first = h.recordingStarter.starts[0].parameters->bytes();
+    const std::string second = h.recordingStarter.starts[1].parameters->bytes();
     QVERIFY2(first.find(lineAtOnce.constData()) != std::string::npos, first.c_str());
     QVERIFY2(second.find(lineLater.constData()) != std::string::npos, second.c_str());
     QCOMPARE(window.findChild<QLineEdit *>(typedIn)->text(), QStringLiteral("typed"));
@@ -610,7 +610,7 @@ private slots:
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTRY_COMPARE(h.recordingStarter.starts.size(), size_t(1));
-    const std::string line = *h.recordingStarter.starts[0].parameters;
+    const std::string line = h.recordingStarter.starts[0].parameters->bytes();
     QVERIFY2(line.find("/server ?/maxplayers=") != std::string::npos, line.c_str());
     QCOMPARE(window.findChild<QLineEdit *>(QStringLiteral("ePasswordClient"))->text(), u("client"));
   }
@@ -761,7 +761,7 @@ private slots:
     QTest::mouseClick(h.find<QPushButton>("bRunServer"), Qt::LeftButton);
     QTest::mouseClick(h.find<QPushButton>("bRunClient"), Qt::LeftButton);
     QCOMPARE(h.recordingStarter.starts.size(), size_t(2));
-    QVERIFY(h.recordingStarter.starts[0].parameters->find("/typed/maxplayers=") != std::string::npos);
+    QVERIFY(h.recordingStarter.starts[0].parameters->bytes().find("/typed/maxplayers=") != std::string::npos);
     h.closeWindow();
 
     QVERIFY(h.readFile(QStringLiteral("Setting.ini")).contains("PlayerName=still saved\r\n"));
