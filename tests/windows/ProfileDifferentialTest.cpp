@@ -217,8 +217,11 @@ void StoreApply(const std::filesystem::path &file, const std::vector<Step> &step
   SettingsStore store(file);
   store.Open();
   for (const Step &step : steps) {
-    const bool ok = step.value ? velkrin::test::WriteString(store, step.section, step.key, *step.value)
-                               : velkrin::test::DeleteKey(store, step.section, step.key);
+    // The steps are in UTF-8; the store takes UTF-16, as the window gives it.
+    const std::u16string section = Utf16FromUtf8(step.section);
+    const std::u16string key = Utf16FromUtf8(step.key);
+    const bool ok = step.value ? velkrin::test::WriteString(store, section, key, Utf16FromUtf8(*step.value))
+                               : velkrin::test::DeleteKey(store, section, key);
     EXPECT_TRUE(ok) << "SettingsStore " << step.section << "/" << step.key;
   }
 }
@@ -226,7 +229,7 @@ void StoreApply(const std::filesystem::path &file, const std::vector<Step> &step
 std::string StoreRead(const std::filesystem::path &file, const Read &read) {
   SettingsStore store(file);
   store.Open();
-  return store.ReadString(read.section, read.key, kMissing);
+  return Utf8FromUtf16(store.ReadString(Utf16FromUtf8(read.section), Utf16FromUtf8(read.key), Utf16FromUtf8(kMissing)));
 }
 
 // --- Reporting -------------------------------------------------------------

@@ -78,7 +78,8 @@ class MainWindowSettingsTest : public QObject {
       switch (option.kind) {
       case OptionKind::Text:
       case OptionKind::Password:
-        edit(h, option.control)->setText(texts.value(name, QStringLiteral("changed ") + QLatin1String(option.key)));
+        edit(h, option.control)
+            ->setText(texts.value(name, QStringLiteral("changed ") + QString::fromUtf16(option.key)));
         break;
       case OptionKind::Flag:
         check(h, option.control)->setChecked(option.numberDefault == 0);
@@ -150,7 +151,7 @@ private slots:
     for (const RememberedOption &option : RememberedOptions()) {
       switch (option.kind) {
       case OptionKind::Text:
-        QCOMPARE(edit(h, option.control)->text(), QString::fromUtf8(option.textDefault));
+        QCOMPARE(edit(h, option.control)->text(), QString::fromUtf16(option.textDefault));
         break;
       case OptionKind::Password:
         QCOMPARE(edit(h, option.control)->text(), QString());
