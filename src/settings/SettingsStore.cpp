@@ -77,7 +77,8 @@ struct PendingChange {
   bool fitsCodePage() const { return ansiNames.fit() && (!value || ansiValue); }
 };
 
-std::string Utf8FromAnsi(std::string_view bytes) { return Utf8FromUtf16(Utf16FromAnsiBytes(bytes)); }
+// The bytes of a whole file of the code page in UTF-8, when it turns UTF-8.
+std::string Utf8FromCodePageFile(std::string_view bytes) { return Utf8FromUtf16(Utf16FromAnsiBytes(bytes)); }
 
 } // namespace
 
@@ -219,7 +220,7 @@ struct SettingsStore::Impl {
       return {std::nullopt, document.WithChanges(changes)};
     }
     // The whole file turns UTF-8; nothing else in it changes.
-    const ProfileDocument asUtf8(std::string(kUtf8ByteOrderMark) + Utf8FromAnsi(document.bytes()));
+    const ProfileDocument asUtf8(std::string(kUtf8ByteOrderMark) + Utf8FromCodePageFile(document.bytes()));
     ProfileDocument::Edit edit = asUtf8.WithChanges(changes);
     if (edit.outcome == ProfileDocument::Outcome::Unchanged)
       edit = {ProfileDocument::Outcome::Changed, asUtf8.bytes()};
