@@ -15,6 +15,7 @@
 // the close's flush would also wait for the 100 MB its preparation had
 // just copied.
 
+#include "platform/Unicode.h"
 #include "settings/SettingsStore.h"
 #include "ui/main/RememberedOptions.h"
 
@@ -83,7 +84,7 @@ void closeSequence(const fs::path &file) {
                             ? store.StageString(option.section, option.key, option.textDefault)
                             : store.StageInteger(option.section, option.key, option.numberDefault);
     if (!staged)
-      fail("cannot stage " + std::string(option.section) + "/" + option.key);
+      fail("cannot stage " + velkrin::Utf8FromUtf16(option.section) + "/" + velkrin::Utf8FromUtf16(option.key));
   }
   if (!store.Commit())
     fail("cannot write " + file.string() + ": " + store.lastWriteResult().wording);

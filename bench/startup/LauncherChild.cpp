@@ -212,7 +212,7 @@ int timedStart(int argc, char *argv[], const std::filesystem::path &exeFolder, M
 void fillRemembered(QWidget &control, const RememberedOption &option) {
   switch (option.kind) {
   case OptionKind::Text:
-    static_cast<QLineEdit &>(control).setText(QString::fromUtf8(option.textDefault) + QStringLiteral(" 2215"));
+    static_cast<QLineEdit &>(control).setText(QString::fromUtf16(option.textDefault) + QStringLiteral(" 2215"));
     break;
   case OptionKind::Flag:
     static_cast<QCheckBox &>(control).setChecked(true);
@@ -226,7 +226,7 @@ void fillRemembered(QWidget &control, const RememberedOption &option) {
     break;
   }
   case OptionKind::Password:
-    static_cast<QLineEdit &>(control).setText(QString::fromLatin1(option.section) + QStringLiteral("-pass-2215"));
+    static_cast<QLineEdit &>(control).setText(QString::fromUtf16(option.section) + QStringLiteral("-pass-2215"));
     break;
   }
 }
@@ -259,7 +259,8 @@ int prepare(int argc, char *argv[], const std::filesystem::path &exeFolder) {
   std::size_t keys = 0;
   std::size_t passwords = 0;
   for (const RememberedOption &option : RememberedOptions()) {
-    const std::string name = std::string(option.section) + "/" + option.key;
+    const std::string name =
+        (QString::fromUtf16(option.section) + QStringLiteral("/") + QString::fromUtf16(option.key)).toStdString();
     if (option.kind != OptionKind::Password) {
       if (!settings.HasKey(option.section, option.key))
         fail("Setting.ini has no " + name);
@@ -352,7 +353,7 @@ int profile(int argc, char *argv[], const std::filesystem::path &exeFolder, Mark
     SettingsStore settings(exeFolder / "Setting.ini");
     settings.Open();
     for (const RememberedOption &option : RememberedOptions())
-      (void)settings.ReadString(option.section, option.key, {});
+      (void)settings.ReadString(option.section, option.key, u"");
   });
   std::vector<std::filesystem::path> languages;
   timed("language-list", [&] {

@@ -41,7 +41,7 @@ IoResult ReadLanguageLines(const std::filesystem::path &path, int lineCount,
   // The line ends (LF, CR) and byte 26 are never part of a UTF-8 letter, so
   // the lines are cut the same way in both encodings.
   LanguageLineSplitter splitter(lineCount, [&onLine, utf8](int line, std::string_view text) {
-    onLine(line, utf8 ? Utf16FromUtf8(text) : Utf16FromAnsi(text));
+    onLine(line, utf8 ? Utf16FromUtf8(text) : Utf16FromAnsiBytes(text));
   });
   splitter.feedLast(bytes.data(), bytes.size());
   return IoResult::success();
@@ -61,7 +61,7 @@ std::optional<std::string> InCodePage(const LanguageTexts &texts) {
     const std::optional<AnsiString> line = AnsiIfItFits(text);
     if (!line)
       return std::nullopt;
-    content += *line;
+    content += line->bytes();
     content += "\r\n";
   }
   return content;

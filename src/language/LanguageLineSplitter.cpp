@@ -87,7 +87,7 @@ void LanguageLineSplitter::handOver(std::string_view text) {
 }
 
 void LanguageLineSplitter::handOverGathered() {
-  AnsiString text;
+  std::string text;
   text.swap(text_);
   handOver(text);
 }

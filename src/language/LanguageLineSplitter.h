@@ -1,9 +1,8 @@
 #pragma once
 
-#include "platform/AnsiText.h"
-
 #include <cstddef>
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace velkrin {
@@ -50,7 +49,7 @@ private:
   int lineCount_;
   Sink onLine_;
   int next_ = 1;          // number of the line being read
-  AnsiString text_;       // its text gathered so far from earlier pieces
+  std::string text_;      // its bytes gathered so far from earlier pieces
   bool skipping_ = false; // a byte 26 was seen in it
 };
 

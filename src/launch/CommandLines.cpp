@@ -7,24 +7,24 @@ namespace velkrin {
 
 Switches UpdateSwitches(bool buildChecked, bool notCatchChecked, bool prefetchChecked) {
   return Switches{
-      buildChecked ? "-build" : "",
-      notCatchChecked ? "-i" : "",
-      prefetchChecked ? "-noprefetch" : "",
+      buildChecked ? u"-build" : u"",
+      notCatchChecked ? u"-i" : u"",
+      prefetchChecked ? u"-noprefetch" : u"",
   };
 }
 
-AnsiString SwitchPrefix(const Switches &switches) { return switches.build + switches.input + switches.prefetch; }
+std::u16string SwitchPrefix(const Switches &switches) { return switches.build + switches.input + switches.prefetch; }
 
-AnsiString WeatherStartTime(int weatherPosition) {
+std::u16string WeatherStartTime(int weatherPosition) {
   switch (weatherPosition) {
   case 0:
-    return "9:0";
+    return u"9:0";
   case 1:
-    return "1:0";
+    return u"1:0";
   case 2:
-    return "16:30";
+    return u"16:30";
   case 3:
-    return "12:0";
+    return u"12:0";
   default:
     return {};
   }
@@ -32,19 +32,17 @@ AnsiString WeatherStartTime(int weatherPosition) {
 
 namespace {
 
-constexpr const char *kStart = "-ltx user_net.ltx -external -nocache -start Server(";
+constexpr std::u16string_view kStart = u"-ltx user_net.ltx -external -nocache -start Server(";
 
-// The parts of a line in the program's code page, joined.
+// The parts of a line, each put into the program's code page as it comes.
 class Line {
 public:
-  Line &operator<<(const AnsiString &part) {
-    text_ += part;
+  // The line's own words.
+  Line &operator<<(std::u16string_view part) {
+    text_ += AnsiFromUtf16(part);
     return *this;
   }
-  Line &operator<<(const char *part) {
-    text_ += part;
-    return *this;
-  }
+  Line &operator<<(const char16_t *part) { return *this << std::u16string_view(part); }
   // A line break would end the game's command line early (or, through
   // Wine, split it): a typed value goes in as a one-line field holds it.
   Line &operator<<(const std::u16string &typed) {
@@ -63,25 +61,25 @@ AnsiString ServerCommandLine(const Switches &switches, const ServerValues &v) {
   // The password stands between two slashes, with no key name of its own:
   // an empty password gives "//maxplayers=".
   Line line;
-  line << SwitchPrefix(switches) << kStart << v.map << "/" << v.gameMode << "/hname=" << v.serverName << "/"
-       << v.password << "/maxplayers=" << v.playerCount
-       << "/rpfrz=5/ans=1/vote=1/anslen=5/dmbi=1/estime=" << WeatherStartTime(v.weatherPosition)
-       << "/etimef=" << v.rotate << ") client(localhost/name=" << v.playerName << ")";
+  line << std::u16string_view(SwitchPrefix(switches)) << kStart << v.map << u"/" << v.gameMode << u"/hname="
+       << v.serverName << u"/" << v.password << u"/maxplayers=" << v.playerCount
+       << u"/rpfrz=5/ans=1/vote=1/anslen=5/dmbi=1/estime=" << std::u16string_view(WeatherStartTime(v.weatherPosition))
+       << u"/etimef=" << v.rotate << u") client(localhost/name=" << v.playerName << u")";
   return line.text();
 }
 
 AnsiString ClientCommandLine(const Switches &switches, const ClientValues &v) {
   // The password follows the player name directly.
   Line line;
-  line << SwitchPrefix(switches) << kStart << v.map << "/" << v.gameMode
-       << "/estime=" << WeatherStartTime(v.weatherPosition) << "/etimef=" << v.rotate << ") client(" << v.serverAddress
-       << "/port=5445/name=" << v.playerName << v.password << ")";
+  line << std::u16string_view(SwitchPrefix(switches)) << kStart << v.map << u"/" << v.gameMode << u"/estime="
+       << std::u16string_view(WeatherStartTime(v.weatherPosition)) << u"/etimef=" << v.rotate << u") client("
+       << v.serverAddress << u"/port=5445/name=" << v.playerName << v.password << u")";
   return line.text();
 }
 
 AnsiString SingleCommandLine(const Switches &switches, const std::u16string &runOptions) {
   Line line;
-  line << SwitchPrefix(switches) << runOptions;
+  line << std::u16string_view(SwitchPrefix(switches)) << runOptions;
   return line.text();
 }
 

@@ -9,19 +9,19 @@ namespace velkrin {
 // The three launch switches, refreshed from the switch check boxes before
 // every start. An unchecked switch is empty text.
 struct Switches {
-  AnsiString build;    // "-build"
-  AnsiString input;    // "-i"
-  AnsiString prefetch; // "-noprefetch"
+  std::u16string build;    // "-build"
+  std::u16string input;    // "-i"
+  std::u16string prefetch; // "-noprefetch"
 };
 
 Switches UpdateSwitches(bool buildChecked, bool notCatchChecked, bool prefetchChecked);
 
 // The three switches joined in order with nothing between them.
-AnsiString SwitchPrefix(const Switches &switches);
+std::u16string SwitchPrefix(const Switches &switches);
 
 // The game's start time for a weather list position; empty for any position
 // but 0 to 3.
-AnsiString WeatherStartTime(int weatherPosition);
+std::u16string WeatherStartTime(int weatherPosition);
 
 // Values of the server tab, as the window shows them. Edit texts are taken
 // as typed; map and game mode are the selected list entries (empty when none

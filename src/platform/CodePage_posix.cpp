@@ -1,8 +1,8 @@
 #include "platform/CodePage.h"
 
-#include "platform/Unicode.h"
-
 #include <array>
+#include <optional>
+#include <utility>
 
 namespace velkrin {
 
@@ -22,34 +22,69 @@ constexpr std::array<char16_t, 128> kCp1251High = {
     0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F, 0x0440, 0x0441, 0x0442, 0x0443, 0x0444,
     0x0445, 0x0446, 0x0447, 0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F};
 
-char toCp1251(char32_t c) {
+// The byte for a character of the code page; nothing for one it lacks.
+std::optional<char> ToCp1251(char16_t c) {
   if (c < 0x80)
     return static_cast<char>(c);
   for (std::size_t i = 0; i < kCp1251High.size(); ++i) {
     if (kCp1251High[i] == c)
       return static_cast<char>(0x80 + i);
   }
-  return '?';
+  return std::nullopt;
 }
 
-char32_t fromCp1251(unsigned char b) { return b < 0x80 ? char32_t{b} : char32_t{kCp1251High[b - 0x80]}; }
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c < 0xDC00; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c < 0xE000; }
+
+// Walks the characters of text, a surrogate pair as one (which the code page
+// never has), and hands each one's byte to onByte; stops at the first the
+// code page lacks when onMissing says so.
+template <typename OnByte, typename OnMissing>
+bool EachByte(std::u16string_view text, OnByte onByte, OnMissing onMissing) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]))
+      ++i;
+    else if (const std::optional<char> byte = ToCp1251(text[i])) {
+      onByte(*byte);
+      continue;
+    }
+    if (!onMissing())
+      return false;
+  }
+  return true;
+}
 
 } // namespace
 
 // Windows-1251, the code page of the game's Russian players.
 AnsiString AnsiFromUtf16(std::u16string_view text) {
-  AnsiString out;
+  std::string out;
   out.reserve(text.size());
-  for (char32_t c : DecodeUtf16(text))
-    out += toCp1251(c);
-  return out;
+  EachByte(
+      text, [&](char byte) { out += byte; },
+      [&] {
+        out += '?';
+        return true;
+      });
+  return AnsiString::FromBytes(std::move(out));
 }
 
-std::u16string Utf16FromAnsi(std::string_view text) {
-  std::u16string out;
+std::optional<AnsiString> AnsiIfItFits(std::u16string_view text) {
+  std::string out;
   out.reserve(text.size());
-  for (char b : text)
-    out += static_cast<char16_t>(fromCp1251(static_cast<unsigned char>(b)));
+  if (!EachByte(
+          text, [&](char byte) { out += byte; }, [] { return false; }))
+    return std::nullopt;
+  return AnsiString::FromBytes(std::move(out));
+}
+
+std::u16string Utf16FromAnsiBytes(std::string_view bytes) {
+  std::u16string out;
+  out.reserve(bytes.size());
+  for (const char b : bytes) {
+    const auto byte = static_cast<unsigned char>(b);
+    out += byte < 0x80 ? char16_t{byte} : kCp1251High[byte - 0x80];
+  }
   return out;
 }
 

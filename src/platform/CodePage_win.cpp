@@ -1,7 +1,5 @@
 #include "platform/CodePage.h"
 
-#include "platform/Unicode.h"
-
 #include <windows.h>
 
 namespace velkrin {
@@ -16,23 +14,39 @@ AnsiString AnsiFromUtf16(std::u16string_view text) {
   // become e).
   std::wstring units;
   units.reserve(text.size());
-  for (char32_t c : DecodeUtf16(text))
-    units += c < 0x10000 ? static_cast<wchar_t>(c) : L'\uFFFD';
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+      units += L'\uFFFD';
+      ++i;
+    } else {
+      units += static_cast<wchar_t>(c);
+    }
+  }
   const int size = static_cast<int>(units.size());
   constexpr DWORD flags = WC_NO_BEST_FIT_CHARS;
   const int length = WideCharToMultiByte(CP_ACP, flags, units.data(), size, nullptr, 0, "?", nullptr);
-  AnsiString out(static_cast<std::size_t>(length), '\0');
+  std::string out(static_cast<std::size_t>(length), '\0');
   WideCharToMultiByte(CP_ACP, flags, units.data(), size, out.data(), length, "?", nullptr);
-  return out;
+  return AnsiString::FromBytes(std::move(out));
 }
 
-std::u16string Utf16FromAnsi(std::string_view text) {
-  if (text.empty())
+std::optional<AnsiString> AnsiIfItFits(std::u16string_view text) {
+  AnsiString ansi = AnsiFromUtf16(text);
+  // Exactly the same text back, also where the system would put a look-alike
+  // (a best fit) or '?' in place of a character the code page lacks.
+  if (Utf16FromAnsi(ansi) != text)
+    return std::nullopt;
+  return ansi;
+}
+
+std::u16string Utf16FromAnsiBytes(std::string_view bytes) {
+  if (bytes.empty())
     return {};
-  const int size = static_cast<int>(text.size());
-  const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
+  const int size = static_cast<int>(bytes.size());
+  const int length = MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, nullptr, 0);
   std::u16string out(static_cast<std::size_t>(length), u'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.data(), size, reinterpret_cast<wchar_t *>(out.data()), length);
+  MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, reinterpret_cast<wchar_t *>(out.data()), length);
   return out;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/PosixProgramStarter.h"
 
 #include "platform/CodePage.h"
+#include "platform/Unicode.h"
 #include "platform/WindowsCommandLine.h"
 
 #include <algorithm>
@@ -189,8 +190,9 @@ std::optional<StartFailure> PosixProgramStarter::open(const std::filesystem::pat
 
   std::vector<std::string> arguments;
   if (parameters) {
-    for (const auto &argument : SplitWindowsParameters(*parameters))
-      arguments.push_back(Utf8FromAnsi(argument));
+    // Linux takes the arguments in UTF-8.
+    for (const auto &argument : SplitWindowsParameters(parameters->bytes()))
+      arguments.push_back(Utf8FromUtf16(Utf16FromAnsiBytes(argument)));
   }
 
   const StartKind kind = ClassifyForStart(fileUtf8);

@@ -14,6 +14,7 @@ namespace velkrin {
 
 namespace {
 
+// The wide text ShellExecuteW takes.
 std::wstring wideFromAnsi(const AnsiString &text) {
   const std::u16string utf16 = Utf16FromAnsi(text);
   return std::wstring(utf16.begin(), utf16.end());

@@ -2,6 +2,19 @@
 
 namespace velkrin {
 
+namespace {
+
+void AppendUtf16(std::u16string &out, char32_t c) {
+  if (c >= 0x10000) {
+    out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+    out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+  } else {
+    out += static_cast<char16_t>(c);
+  }
+}
+
+} // namespace
+
 void AppendUtf8(std::string &out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);
@@ -20,8 +33,23 @@ void AppendUtf8(std::string &out, char32_t c) {
   }
 }
 
-std::u32string DecodeUtf8(std::string_view text) {
-  std::u32string out;
+std::string Utf8FromUtf16(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size() * 2);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+      AppendUtf8(out, 0x10000 + ((char32_t{c} - 0xD800) << 10) + (char32_t{text[i + 1]} - 0xDC00));
+      ++i;
+    } else {
+      AppendUtf8(out, c >= 0xD800 && c < 0xE000 ? U'\uFFFD' : char32_t{c});
+    }
+  }
+  return out;
+}
+
+std::u16string Utf16FromUtf8(std::string_view text) {
+  std::u16string out;
   out.reserve(text.size());
   std::size_t i = 0;
   while (i < text.size()) {
@@ -39,7 +67,7 @@ std::u32string DecodeUtf8(std::string_view text) {
         extra = 3;
         c = b & 0x07;
       } else {
-        out += U'\uFFFD';
+        out += u'\uFFFD';
         ++i;
         continue;
       }
@@ -51,49 +79,12 @@ std::u32string DecodeUtf8(std::string_view text) {
       c = (c << 6) | (next & 0x3F);
     }
     if (!ok) {
-      out += U'\uFFFD';
+      out += u'\uFFFD';
       ++i;
       continue;
     }
-    out += c;
+    AppendUtf16(out, c);
     i += extra + 1;
-  }
-  return out;
-}
-
-std::u32string DecodeUtf16(std::u16string_view text) {
-  std::u32string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char16_t c = text[i];
-    if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
-      out += static_cast<char32_t>(0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00));
-      ++i;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
-std::string Utf8FromUtf16(std::u16string_view text) {
-  std::string out;
-  out.reserve(text.size() * 2);
-  for (char32_t c : DecodeUtf16(text))
-    AppendUtf8(out, c >= 0xD800 && c < 0xE000 ? U'\uFFFD' : c);
-  return out;
-}
-
-std::u16string Utf16FromUtf8(std::string_view text) {
-  std::u16string out;
-  out.reserve(text.size());
-  for (char32_t c : DecodeUtf8(text)) {
-    if (c >= 0x10000) {
-      out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-      out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-    } else {
-      out += static_cast<char16_t>(c);
-    }
   }
   return out;
 }

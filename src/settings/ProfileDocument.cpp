@@ -60,7 +60,11 @@ private:
   std::size_t nextLf_ = kUnknown;
 };
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+// The rules below look only at ASCII characters, so they are the same for
+// the file's bytes (in the code page or UTF-8) and for UTF-16 texts.
+template <typename Char> Char LowerAscii(Char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<Char>(c - 'A' + 'a') : c;
+}
 
 std::string LowerAscii(std::string_view text) {
   std::string lower(text);
@@ -69,7 +73,7 @@ std::string LowerAscii(std::string_view text) {
   return lower;
 }
 
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
+template <typename Char> bool EqualIgnoringAsciiCase(std::basic_string_view<Char> a, std::basic_string_view<Char> b) {
   if (a.size() != b.size())
     return false;
   for (std::size_t i = 0; i < a.size(); ++i)
@@ -78,7 +82,31 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-bool HasLineBreak(std::string_view text) { return text.find_first_of(kLineEnd) != std::string_view::npos; }
+template <typename Char> bool HasLineBreak(std::basic_string_view<Char> text) {
+  for (const Char c : text)
+    if (c == '\r' || c == '\n')
+      return true;
+  return false;
+}
+
+template <typename Char> bool IsBlank(Char c) { return c == ' ' || (c >= '\t' && c <= '\r') || c == '\x1A'; }
+
+template <typename Char> std::basic_string_view<Char> TrimBlanks(std::basic_string_view<Char> text) {
+  while (!text.empty() && IsBlank(text.front()))
+    text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back()))
+    text.remove_suffix(1);
+  return text;
+}
+
+template <typename Char>
+bool CanStandOf(std::basic_string_view<Char> section, std::basic_string_view<Char> key,
+                std::basic_string_view<Char> value) {
+  section = TrimBlanks(section);
+  key = TrimBlanks(key);
+  return !key.empty() && key.front() != '[' && key.find('=') == std::basic_string_view<Char>::npos &&
+         !HasLineBreak(key) && !HasLineBreak(section) && !HasLineBreak(value);
+}
 
 std::size_t ByteOrderMarkLength(std::string_view bytes) {
   return bytes.starts_with(kUtf8ByteOrderMark) ? kUtf8ByteOrderMark.size() : 0;
@@ -146,18 +174,14 @@ ProfileEncoding DetectProfileEncoding(std::string_view file) {
   return file.starts_with(kUtf8ByteOrderMark) ? ProfileEncoding::Utf8 : ProfileEncoding::CodePage;
 }
 
-bool IsProfileBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r') || c == '\x1A'; }
+bool IsProfileBlank(char c) { return IsBlank(c); }
 
-std::string_view TrimProfileBlanks(std::string_view text) {
-  while (!text.empty() && IsProfileBlank(text.front()))
-    text.remove_prefix(1);
-  while (!text.empty() && IsProfileBlank(text.back()))
-    text.remove_suffix(1);
-  return text;
-}
+std::string_view TrimProfileBlanks(std::string_view text) { return TrimBlanks(text); }
 
-bool SameProfileName(std::string_view a, std::string_view b) {
-  return EqualIgnoringAsciiCase(TrimProfileBlanks(a), TrimProfileBlanks(b));
+std::u16string_view TrimProfileBlanks(std::u16string_view text) { return TrimBlanks(text); }
+
+bool SameProfileName(std::u16string_view a, std::u16string_view b) {
+  return EqualIgnoringAsciiCase(TrimBlanks(a), TrimBlanks(b));
 }
 
 std::string EncodeProfileValue(std::string_view value) {
@@ -299,10 +323,11 @@ bool ProfileDocument::HasKeyLine(std::string_view section, std::string_view key)
 }
 
 bool ProfileDocument::CanStand(std::string_view section, std::string_view key, std::string_view value) {
-  section = TrimProfileBlanks(section);
-  key = TrimProfileBlanks(key);
-  return !key.empty() && key.front() != '[' && key.find('=') == std::string_view::npos && !HasLineBreak(key) &&
-         !HasLineBreak(section) && !HasLineBreak(value);
+  return CanStandOf(section, key, value);
+}
+
+bool ProfileDocument::CanStand(std::u16string_view section, std::u16string_view key, std::u16string_view value) {
+  return CanStandOf(section, key, value);
 }
 
 ProfileDocument::Edit ProfileDocument::WithString(std::string_view section, std::string_view key,

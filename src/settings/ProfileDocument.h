@@ -130,8 +130,10 @@ public:
   // The pieces joined: the whole new file.
   std::string Joined(const PiecewiseEdit &edit) const;
 
-  // Whether a key of that name with that value can stand in the file.
+  // Whether a key of that name with that value can stand in the file; the
+  // same for the texts before they are encoded.
   static bool CanStand(std::string_view section, std::string_view key, std::string_view value);
+  static bool CanStand(std::u16string_view section, std::u16string_view key, std::u16string_view value);
 
 private:
   // The index is made when it is first needed: the sections at the first
@@ -178,10 +180,11 @@ bool IsProfileBlank(char c);
 
 // `text` without the blanks the profile reader drops around names and values.
 std::string_view TrimProfileBlanks(std::string_view text);
+std::u16string_view TrimProfileBlanks(std::u16string_view text);
 
 // Whether two section or key names name the same one for the profile reader:
 // blanks around them left out, ASCII letters in either case.
-bool SameProfileName(std::string_view a, std::string_view b);
+bool SameProfileName(std::u16string_view a, std::u16string_view b);
 
 // The value as written into the file for `value`: enclosed in double quotes
 // when a reader would otherwise get it back changed, else unchanged.

@@ -132,17 +132,22 @@ std::string EncodeProfileFile(ProfileFileForm form, std::string_view text, std::
   return out;
 }
 
-std::string ValidUtf8(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t at = 0; at < text.size();) {
-    const Decoded d = DecodeAt(text, at);
+std::u16string TextFromUtf8Value(std::string_view bytes) {
+  std::u16string out;
+  out.reserve(bytes.size());
+  for (std::size_t at = 0; at < bytes.size();) {
+    const Decoded d = DecodeAt(bytes, at);
     if (d.length == 0 || IsSurrogate(d.c)) {
-      out += "\xEF\xBF\xBD"; // for each byte
+      out += u'\uFFFD'; // for each byte
       ++at;
       continue;
     }
-    out += text.substr(at, d.length);
+    if (d.c >= 0x10000) {
+      out += static_cast<char16_t>(0xD800 + ((d.c - 0x10000) >> 10));
+      out += static_cast<char16_t>(0xDC00 + ((d.c - 0x10000) & 0x3FF));
+    } else {
+      out += static_cast<char16_t>(d.c);
+    }
     at += d.length;
   }
   return out;

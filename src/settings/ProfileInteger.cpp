@@ -78,13 +78,33 @@ std::optional<std::int32_t> ParseProfileInteger(std::string_view text) {
   return static_cast<std::int32_t>(magnitude);
 }
 
+std::optional<std::int32_t> ParseProfileInteger(std::u16string_view text) {
+  // Every character of a number is ASCII: any other makes the text none.
+  std::string ascii;
+  ascii.reserve(text.size());
+  for (const char16_t c : text) {
+    if (c >= 0x80)
+      return std::nullopt;
+    ascii += static_cast<char>(c);
+  }
+  return ParseProfileInteger(ascii);
+}
+
 int ProfileIntegerOr(std::string_view text, int defaultValue) {
   const std::optional<std::int32_t> value = ParseProfileInteger(text);
   return value ? *value : defaultValue;
 }
 
-AnsiString FormatProfileInteger(int value) { return std::to_string(value); }
+int ProfileIntegerOr(std::u16string_view text, int defaultValue) {
+  const std::optional<std::int32_t> value = ParseProfileInteger(text);
+  return value ? *value : defaultValue;
+}
 
-AnsiString FormatProfileBool(bool value) { return value ? "1" : "0"; }
+std::u16string FormatProfileInteger(int value) {
+  const std::string digits = std::to_string(value);
+  return std::u16string(digits.begin(), digits.end());
+}
+
+std::u16string FormatProfileBool(bool value) { return value ? u"1" : u"0"; }
 
 } // namespace velkrin

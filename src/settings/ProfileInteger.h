@@ -1,9 +1,8 @@
 #pragma once
 
-#include "platform/AnsiText.h"
-
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace velkrin {
@@ -18,14 +17,16 @@ namespace velkrin {
 // sign negates that 32-bit value ("-$FFFFFFFF" is 1). Anything else is no
 // number.
 std::optional<std::int32_t> ParseProfileInteger(std::string_view text);
+std::optional<std::int32_t> ParseProfileInteger(std::u16string_view text);
 
 // The number in `text`, or `defaultValue` when it holds none.
 int ProfileIntegerOr(std::string_view text, int defaultValue);
+int ProfileIntegerOr(std::u16string_view text, int defaultValue);
 
 // Decimal, a negative number with a leading minus.
-AnsiString FormatProfileInteger(int value);
+std::u16string FormatProfileInteger(int value);
 
 // Booleans are written as "1" and "0" and read as integers: non-zero is true.
-AnsiString FormatProfileBool(bool value);
+std::u16string FormatProfileBool(bool value);
 
 } // namespace velkrin

@@ -1,7 +1,9 @@
 #include "settings/SettingsStore.h"
 
+#include "platform/AnsiText.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
+#include "platform/Unicode.h"
 #include "settings/ProfileDocument.h"
 #include "settings/ProfileFile.h"
 #include "settings/ProfileInteger.h"
@@ -24,14 +26,59 @@ namespace {
 // or one that turns into UTF-8).
 constexpr std::uint64_t kLargestFile = std::uint64_t{128} << 20;
 
-// A value staged since the last commit, in UTF-8 as the caller gave it.
-struct PendingChange {
-  std::string section;
-  std::string key;
-  std::optional<std::string> value; // nothing: delete the key
+// Texts on their way into the file: a lone surrogate, which neither the code
+// page nor UTF-8 can carry, becomes '?'.
+std::u16string WellFormed(std::u16string_view text) {
+  std::u16string out(text);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const char16_t c = out[i];
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < out.size() && out[i + 1] >= 0xDC00 && out[i + 1] < 0xE000)
+      ++i;
+    else if (c >= 0xD800 && c < 0xE000)
+      out[i] = u'?';
+  }
+  return out;
+}
+
+// The start of a text that a reader gets: kProfileStringLimit UTF-16 units,
+// never ending inside a surrogate pair.
+std::u16string CutText(std::u16string text) {
+  constexpr std::size_t limit = ProfileDocument::kProfileStringLimit;
+  if (text.size() > limit) {
+    const bool splitsPair =
+        text[limit - 1] >= 0xD800 && text[limit - 1] < 0xDC00 && text[limit] >= 0xDC00 && text[limit] < 0xE000;
+    text.resize(splitsPair ? limit - 1 : limit);
+  }
+  return text;
+}
+
+// Names in a file of the code page: nothing when one does not fit it (then
+// it stands in no such file).
+struct AnsiNames {
+  std::optional<AnsiString> section;
+  std::optional<AnsiString> key;
+  bool fit() const { return section && key; }
 };
 
-bool FitsCodePage(std::string_view text) { return Utf8FromAnsi(AnsiFromUtf8(text)) == text; }
+AnsiNames NamesInCodePage(std::u16string_view section, std::u16string_view key) {
+  return {AnsiIfItFits(section), AnsiIfItFits(key)};
+}
+
+// A value staged since the last commit, as the caller gave it. In a file of
+// the code page, its texts are also kept in the code page, each converted
+// (and so tested) once when it was staged; a text the code page lacks turns
+// the file into UTF-8 at the commit.
+struct PendingChange {
+  std::u16string section;
+  std::u16string key;
+  std::optional<std::u16string> value; // nothing: delete the key
+  AnsiNames ansiNames;
+  std::optional<AnsiString> ansiValue;
+  bool fitsCodePage() const { return ansiNames.fit() && (!value || ansiValue); }
+};
+
+// The bytes of a whole file of the code page in UTF-8, when it turns UTF-8.
+std::string Utf8FromCodePageFile(std::string_view bytes) { return Utf8FromUtf16(Utf16FromAnsiBytes(bytes)); }
 
 } // namespace
 
@@ -55,7 +102,7 @@ struct SettingsStore::Impl {
   std::optional<IoResult> notRead;
   IoResult lastWrite;
 
-  const PendingChange *FindPending(std::string_view section, std::string_view key) const {
+  const PendingChange *FindPending(std::u16string_view section, std::u16string_view key) const {
     for (auto change = pending.rbegin(); change != pending.rend(); ++change)
       if (SameProfileName(change->section, section) && SameProfileName(change->key, key))
         return &*change;
@@ -71,45 +118,50 @@ struct SettingsStore::Impl {
     return written;
   }
 
-  // The file's value as a reader gets it, in UTF-8. Names are looked for in
-  // the file's own encoding; a name the code page cannot carry stands in no
-  // file of that code page. Bytes that are no UTF-8 in a UTF-8 file come out
-  // as U+FFFD, as any reader of UTF-8 gets them.
-  std::optional<std::string> WrittenText(std::string_view section, std::string_view key) const {
+  bool InCodePage() const { return Written().encoding() == ProfileEncoding::CodePage; }
+
+  // The file's value as a reader gets it, decoded once from the file's
+  // encoding. Names are looked for in that encoding: `ansi` are the names in
+  // the code page for a file of the code page (a name the code page cannot
+  // carry stands in no such file). Bytes that are no UTF-8 in a UTF-8 file
+  // come out as U+FFFD, as any reader of UTF-8 gets them.
+  std::optional<std::u16string> WrittenText(std::u16string_view section, std::u16string_view key,
+                                            const AnsiNames &ansi) const {
     const ProfileDocument &document = Written();
     if (document.encoding() == ProfileEncoding::Utf8) {
-      std::optional<std::string> raw = document.Get(section, key);
-      if (raw)
-        *raw = ValidUtf8(*raw);
-      return raw;
+      const std::optional<std::string> raw = document.Get(Utf8FromUtf16(section), Utf8FromUtf16(key));
+      if (!raw)
+        return std::nullopt;
+      return TextFromUtf8Value(*raw);
     }
-    if (!FitsCodePage(section) || !FitsCodePage(key))
+    if (!ansi.fit())
       return std::nullopt;
-    const std::optional<std::string> raw = document.Get(AnsiFromUtf8(section), AnsiFromUtf8(key));
+    const std::optional<std::string> raw = document.Get(ansi.section->bytes(), ansi.key->bytes());
     if (!raw)
       return std::nullopt;
-    return Utf8FromAnsi(*raw);
+    return Utf16FromAnsiBytes(*raw);
   }
 
   // Whether the file holds a line of the key, also one without a value.
-  bool WrittenKeyLine(std::string_view section, std::string_view key) const {
+  bool WrittenKeyLine(std::u16string_view section, std::u16string_view key, const AnsiNames &ansi) const {
     const ProfileDocument &document = Written();
     if (document.encoding() == ProfileEncoding::Utf8)
-      return document.HasKeyLine(section, key);
-    return FitsCodePage(section) && FitsCodePage(key) && document.HasKeyLine(AnsiFromUtf8(section), AnsiFromUtf8(key));
+      return document.HasKeyLine(Utf8FromUtf16(section), Utf8FromUtf16(key));
+    return ansi.fit() && document.HasKeyLine(ansi.section->bytes(), ansi.key->bytes());
   }
 
   // The value as a reader would get it from the file after the commit.
-  std::optional<std::string> Text(std::string_view section, std::string_view key) const {
+  std::optional<std::u16string> Text(std::u16string_view section, std::u16string_view key) const {
     if (const PendingChange *change = FindPending(section, key)) {
       if (!change->value)
         return std::nullopt;
-      return std::string(CutProfileValue(*change->value, ProfileEncoding::Utf8));
+      return CutText(*change->value);
     }
-    return WrittenText(section, key);
+    const AnsiNames ansi = InCodePage() ? NamesInCodePage(section, key) : AnsiNames{};
+    return WrittenText(section, key, ansi);
   }
 
-  void Forget(std::string_view section, std::string_view key) {
+  void Forget(std::u16string_view section, std::u16string_view key) {
     std::erase_if(pending, [&](const PendingChange &change) {
       return SameProfileName(change.section, section) && SameProfileName(change.key, key);
     });
@@ -133,30 +185,32 @@ struct SettingsStore::Impl {
     bool needsUtf8 = false;
     if (document.encoding() == ProfileEncoding::CodePage)
       for (const PendingChange &change : pending)
-        needsUtf8 = needsUtf8 || !FitsCodePage(change.section) || !FitsCodePage(change.key) ||
-                    (change.value && !FitsCodePage(*change.value));
+        needsUtf8 = needsUtf8 || !change.fitsCodePage();
     const bool utf8 = needsUtf8 || document.encoding() == ProfileEncoding::Utf8;
-    std::vector<std::string> converted; // the texts in the code page, kept alive for the changes
-    if (!utf8) {
+    std::vector<std::string> converted; // the texts in UTF-8, kept alive for the changes
+    if (utf8) {
       converted.reserve(pending.size() * 3);
       for (const PendingChange &change : pending) {
-        converted.push_back(AnsiFromUtf8(change.section));
-        converted.push_back(AnsiFromUtf8(change.key));
-        converted.push_back(change.value ? AnsiFromUtf8(*change.value) : std::string());
+        converted.push_back(Utf8FromUtf16(change.section));
+        converted.push_back(Utf8FromUtf16(change.key));
+        converted.push_back(change.value ? Utf8FromUtf16(*change.value) : std::string());
       }
     }
     std::vector<ProfileDocument::Change> changes;
     changes.reserve(pending.size());
     for (std::size_t i = 0; i < pending.size(); ++i) {
       const PendingChange &change = pending[i];
-      ProfileDocument::Change out{change.section, change.key, std::nullopt};
-      if (change.value)
-        out.value = *change.value;
-      if (!utf8) {
+      ProfileDocument::Change out;
+      if (utf8) {
         out.section = converted[3 * i];
         out.key = converted[3 * i + 1];
         if (change.value)
           out.value = converted[3 * i + 2];
+      } else {
+        out.section = change.ansiNames.section->bytes();
+        out.key = change.ansiNames.key->bytes();
+        if (change.value)
+          out.value = change.ansiValue->bytes();
       }
       changes.push_back(out);
     }
@@ -166,7 +220,7 @@ struct SettingsStore::Impl {
       return {std::nullopt, document.WithChanges(changes)};
     }
     // The whole file turns UTF-8; nothing else in it changes.
-    const ProfileDocument asUtf8(std::string(kUtf8ByteOrderMark) + Utf8FromAnsi(document.bytes()));
+    const ProfileDocument asUtf8(std::string(kUtf8ByteOrderMark) + Utf8FromCodePageFile(document.bytes()));
     ProfileDocument::Edit edit = asUtf8.WithChanges(changes);
     if (edit.outcome == ProfileDocument::Outcome::Unchanged)
       edit = {ProfileDocument::Outcome::Changed, asUtf8.bytes()};
@@ -204,38 +258,44 @@ void SettingsStore::Open() {
 
 const std::filesystem::path &SettingsStore::path() const { return file_; }
 
-std::string SettingsStore::ReadString(std::string_view section, std::string_view key,
-                                      const std::string &defaultValue) const {
-  std::optional<std::string> value = impl_->Text(section, key);
-  return value ? std::move(*value) : defaultValue;
+std::u16string SettingsStore::ReadString(std::u16string_view section, std::u16string_view key,
+                                         std::u16string_view defaultValue) const {
+  std::optional<std::u16string> value = impl_->Text(section, key);
+  return value ? std::move(*value) : std::u16string(defaultValue);
 }
 
-bool SettingsStore::HasKey(std::string_view section, std::string_view key) const {
+bool SettingsStore::HasKey(std::u16string_view section, std::u16string_view key) const {
   return impl_->Text(section, key).has_value();
 }
 
-int SettingsStore::ReadInteger(std::string_view section, std::string_view key, int defaultValue) const {
-  const std::optional<std::string> value = impl_->Text(section, key);
+int SettingsStore::ReadInteger(std::u16string_view section, std::u16string_view key, int defaultValue) const {
+  const std::optional<std::u16string> value = impl_->Text(section, key);
   return value ? ProfileIntegerOr(*value, defaultValue) : defaultValue;
 }
 
-bool SettingsStore::ReadBool(std::string_view section, std::string_view key, bool defaultValue) const {
+bool SettingsStore::ReadBool(std::u16string_view section, std::u16string_view key, bool defaultValue) const {
   return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
 }
 
-bool SettingsStore::StageString(std::string_view section, std::string_view key, std::string_view value) {
+bool SettingsStore::StageString(std::u16string_view section, std::u16string_view key, std::u16string_view value) {
   Impl &d = *impl_;
   if (!ProfileDocument::CanStand(section, key, value)) {
     d.lastWrite = IoResult::failed("The value cannot be stored in a settings file");
     return false;
   }
   try {
-    d.Forget(section, key);
+    PendingChange change{WellFormed(section), WellFormed(key), WellFormed(value), {}, {}};
+    if (d.InCodePage())
+      change.ansiNames = NamesInCodePage(change.section, change.key);
+    d.Forget(change.section, change.key);
     // A value that reads as the file's own stays as its bytes are: a value
     // the player did not change is not rewritten (not with U+FFFD for bytes
     // that are no UTF-8, nor cut to the reader's length).
-    if (d.WrittenText(section, key) != value)
-      d.pending.push_back({std::string(section), std::string(key), std::string(value)});
+    if (d.WrittenText(change.section, change.key, change.ansiNames) != change.value) {
+      if (d.InCodePage())
+        change.ansiValue = AnsiIfItFits(*change.value);
+      d.pending.push_back(std::move(change));
+    }
     d.lastWrite = IoResult::success();
     return true;
   } catch (const std::bad_alloc &) {
@@ -244,22 +304,25 @@ bool SettingsStore::StageString(std::string_view section, std::string_view key, 
   }
 }
 
-bool SettingsStore::StageInteger(std::string_view section, std::string_view key, int value) {
+bool SettingsStore::StageInteger(std::u16string_view section, std::u16string_view key, int value) {
   return StageString(section, key, FormatProfileInteger(value));
 }
 
-bool SettingsStore::StageBool(std::string_view section, std::string_view key, bool value) {
+bool SettingsStore::StageBool(std::u16string_view section, std::u16string_view key, bool value) {
   return StageString(section, key, FormatProfileBool(value));
 }
 
-bool SettingsStore::StageDeleteKey(std::string_view section, std::string_view key) {
+bool SettingsStore::StageDeleteKey(std::u16string_view section, std::u16string_view key) {
   Impl &d = *impl_;
   try {
-    d.Forget(section, key);
+    PendingChange change{WellFormed(section), WellFormed(key), std::nullopt, {}, {}};
+    if (d.InCodePage())
+      change.ansiNames = NamesInCodePage(change.section, change.key);
+    d.Forget(change.section, change.key);
     // A key line without a value reads as missing, but a delete removes it
     // too, as the profile functions do.
-    if (d.WrittenKeyLine(section, key))
-      d.pending.push_back({std::string(section), std::string(key), std::nullopt});
+    if (d.WrittenKeyLine(change.section, change.key, change.ansiNames))
+      d.pending.push_back(std::move(change));
     d.lastWrite = IoResult::success();
     return true;
   } catch (const std::bad_alloc &) {

@@ -26,12 +26,16 @@ namespace velkrin {
 // settings/ProfileDocument.h.
 //
 // Texts (section and key names as well as values) go in and come out as
-// UTF-8. A file is kept in the program's code page (Windows-1251 on Linux, the system's ANSI code page on Windows),
-// byte for byte as the system's profile functions write it, until a value comes that the code page cannot carry: then
-// the whole file is rewritten as UTF-8 after a byte order mark, which the system's functions read as UTF-8 and keep
-// writing as UTF-8, and it stays so. A UTF-16 file (little- or big-endian, after its byte order mark, as Notepad's
-// "Unicode" saves it) is read as the system reads it and written back whole in UTF-16 of the same byte order, its mark
-// first: one file never holds two encodings.
+// Unicode text, UTF-16 as the windows hold it; the store decodes a value of
+// the file once when it is read and encodes a staged text once, into the
+// file's encoding, and each staged text is tested once for whether the code
+// page holds it. A lone surrogate, which no encoding of the file can carry,
+// is stored as '?'. A file is kept in the program's code page (Windows-1251 on Linux, the system's ANSI code page on
+// Windows), byte for byte as the system's profile functions write it, until a value comes that the code page cannot
+// carry: then the whole file is rewritten as UTF-8 after a byte order mark, which the system's functions read as UTF-8
+// and keep writing as UTF-8, and it stays so. A UTF-16 file (little- or big-endian, after its byte order mark, as
+// Notepad's "Unicode" saves it) is read as the system reads it and written back whole in UTF-16 of the same byte order,
+// its mark first: one file never holds two encodings.
 class SettingsStore {
 public:
   explicit SettingsStore(std::filesystem::path file);
@@ -40,17 +44,18 @@ public:
   void Open();
   const std::filesystem::path &path() const;
 
-  std::string ReadString(std::string_view section, std::string_view key, const std::string &defaultValue) const;
-  bool HasKey(std::string_view section, std::string_view key) const;
-  int ReadInteger(std::string_view section, std::string_view key, int defaultValue) const;
-  bool ReadBool(std::string_view section, std::string_view key, bool defaultValue) const;
+  std::u16string ReadString(std::u16string_view section, std::u16string_view key,
+                            std::u16string_view defaultValue) const;
+  bool HasKey(std::u16string_view section, std::u16string_view key) const;
+  int ReadInteger(std::u16string_view section, std::u16string_view key, int defaultValue) const;
+  bool ReadBool(std::u16string_view section, std::u16string_view key, bool defaultValue) const;
 
   // False when the value cannot stand in the file (a line break); the store
   // then holds what it held before.
-  bool StageString(std::string_view section, std::string_view key, std::string_view value);
-  bool StageInteger(std::string_view section, std::string_view key, int value);
-  bool StageBool(std::string_view section, std::string_view key, bool value);
-  bool StageDeleteKey(std::string_view section, std::string_view key);
+  bool StageString(std::u16string_view section, std::u16string_view key, std::u16string_view value);
+  bool StageInteger(std::u16string_view section, std::u16string_view key, int value);
+  bool StageBool(std::u16string_view section, std::u16string_view key, bool value);
+  bool StageDeleteKey(std::u16string_view section, std::u16string_view key);
 
   // Writes what was staged. False when the file could not be written.
   bool Commit();

@@ -28,30 +28,30 @@ using namespace std::string_literals;
 // The texts as the file holds them: the module hands them over as Unicode,
 // and these tests are about the file's bytes, so they look at them in the
 // program's code page (both ways exact for every byte).
-using ByteTexts = std::array<AnsiString, kLanguageLineCount>;
+using ByteTexts = std::array<std::string, kLanguageLineCount>;
 
 IoResult readBytes(const fs::path &file, ByteTexts &texts) {
   LanguageTexts read;
   const IoResult result = test::ReadLanguageTexts(file, read);
   if (result.ok()) {
     for (std::size_t i = 0; i < texts.size(); ++i)
-      texts[i] = AnsiFromUtf16(read[i]);
+      texts[i] = AnsiFromUtf16(read[i]).bytes();
   }
   return result;
 }
 
-IoResult readName(const fs::path &file, AnsiString &name) {
+IoResult readName(const fs::path &file, std::string &name) {
   std::u16string read;
   const IoResult result = ReadLanguageName(file, read);
   if (result.ok())
-    name = AnsiFromUtf16(read);
+    name = AnsiFromUtf16(read).bytes();
   return result;
 }
 
 IoResult writeBytes(const fs::path &file, const ByteTexts &texts) {
   LanguageTexts unicode;
   for (std::size_t i = 0; i < texts.size(); ++i)
-    unicode[i] = Utf16FromAnsi(texts[i]);
+    unicode[i] = Utf16FromAnsiBytes(texts[i]);
   return WriteLanguageFile(file, unicode);
 }
 
@@ -142,7 +142,7 @@ TEST_P(ReadLanguageFileTest, ReadsEveryText) {
 
 TEST_P(ReadLanguageFileTest, NameIsLineOne) {
   const auto &c = GetParam();
-  AnsiString name = "stale";
+  std::string name = "stale";
   const IoResult result = readName(folder_.file("x.lng", c.bytes), name);
   ASSERT_TRUE(result.ok()) << result.wording;
   EXPECT_EQ(name, c.texts[0]);
@@ -321,7 +321,7 @@ TEST(ReadLanguageLines, HandsOverExactlyTheWantedLinesInOrder) {
   for (const int count : {0, 1, 2, 3, 5, kLanguageLineCount}) {
     std::vector<std::pair<int, std::string>> seen;
     const IoResult result = ReadLanguageLines(
-        file, count, [&](int line, std::u16string &&text) { seen.emplace_back(line, AnsiFromUtf16(text)); });
+        file, count, [&](int line, std::u16string &&text) { seen.emplace_back(line, AnsiFromUtf16(text).bytes()); });
     ASSERT_TRUE(result.ok()) << result.wording;
     ASSERT_EQ(seen.size(), static_cast<std::size_t>(count));
     for (int i = 1; i <= count; ++i) {
@@ -371,7 +371,7 @@ TEST(ReadLanguageFile, FilesBiggerThanAnyLanguageFileAreRefused) {
     const IoResult result = readBytes(folder.file("big.lng", std::string(size - 2, 'b') + "\r\n"), texts);
     EXPECT_EQ(result.status, IoStatus::OpenFailed) << size;
     EXPECT_EQ(texts, staleTexts()) << size;
-    AnsiString name = "stale";
+    std::string name = "stale";
     EXPECT_EQ(readName(folder.path() / "big.lng", name).status, IoStatus::OpenFailed) << size;
     EXPECT_EQ(name, "stale");
   }
@@ -404,7 +404,7 @@ TEST_F(LanguageFileIoTest, WriteThenReadGivesTheSameTexts) {
   const IoResult result = readBytes(file, read);
   ASSERT_TRUE(result.ok()) << result.wording;
   EXPECT_EQ(read, written);
-  AnsiString name;
+  std::string name;
   ASSERT_TRUE(readName(file, name).ok());
   EXPECT_EQ(name, written[0]);
 }
@@ -429,7 +429,7 @@ TEST_F(LanguageFileIoTest, MissingFileOrFolderCannotBeOpened) {
     EXPECT_FALSE(result.wording.empty()) << name;
     EXPECT_EQ(texts, staleTexts()) << name;
 
-    AnsiString languageName = "stale";
+    std::string languageName = "stale";
     const IoResult nameResult = readName(folder_.path() / name, languageName);
     EXPECT_EQ(nameResult.status, IoStatus::OpenFailed) << name;
     EXPECT_EQ(languageName, "stale") << name;
@@ -494,7 +494,7 @@ TEST_F(LanguageFileIoOnPosixTest, NoFileStaysOpen) {
 
   const std::size_t before = openFileCount();
   ByteTexts texts;
-  AnsiString name;
+  std::string name;
   EXPECT_TRUE(readBytes(good, texts).ok());
   EXPECT_TRUE(readName(good, name).ok());
   EXPECT_TRUE(writeBytes(folder_.path() / "new.lng", texts).ok());

@@ -34,7 +34,7 @@ const char *const kSingleDefault =
 
 struct SwitchCase {
   bool build, notCatch, prefetch;
-  const char *prefix;
+  const char16_t *prefix;
 };
 
 class SwitchPrefixTest : public ::testing::TestWithParam<SwitchCase> {};
@@ -46,19 +46,19 @@ TEST_P(SwitchPrefixTest, JoinsTheCheckedSwitchesInOrderWithoutBlanks) {
 
 INSTANTIATE_TEST_SUITE_P(
     AllCombinations, SwitchPrefixTest,
-    ::testing::Values(SwitchCase{false, false, false, ""}, SwitchCase{false, false, true, "-noprefetch"},
-                      SwitchCase{true, false, false, "-build"}, SwitchCase{false, true, false, "-i"},
-                      SwitchCase{true, true, false, "-build-i"}, SwitchCase{true, false, true, "-build-noprefetch"},
-                      SwitchCase{false, true, true, "-i-noprefetch"},
-                      SwitchCase{true, true, true, "-build-i-noprefetch"}));
+    ::testing::Values(SwitchCase{false, false, false, u""}, SwitchCase{false, false, true, u"-noprefetch"},
+                      SwitchCase{true, false, false, u"-build"}, SwitchCase{false, true, false, u"-i"},
+                      SwitchCase{true, true, false, u"-build-i"}, SwitchCase{true, false, true, u"-build-noprefetch"},
+                      SwitchCase{false, true, true, u"-i-noprefetch"},
+                      SwitchCase{true, true, true, u"-build-i-noprefetch"}));
 
 TEST(WeatherStartTime, MapsTheFourPositionsAndNothingElse) {
-  EXPECT_EQ(WeatherStartTime(0), "9:0");
-  EXPECT_EQ(WeatherStartTime(1), "1:0");
-  EXPECT_EQ(WeatherStartTime(2), "16:30");
-  EXPECT_EQ(WeatherStartTime(3), "12:0");
+  EXPECT_EQ(WeatherStartTime(0), u"9:0");
+  EXPECT_EQ(WeatherStartTime(1), u"1:0");
+  EXPECT_EQ(WeatherStartTime(2), u"16:30");
+  EXPECT_EQ(WeatherStartTime(3), u"12:0");
   for (int position : {-1, 4, 5, -2, 1000})
-    EXPECT_EQ(WeatherStartTime(position), "") << position;
+    EXPECT_EQ(WeatherStartTime(position), u"") << position;
 }
 
 struct ServerCase {
@@ -74,7 +74,7 @@ TEST_P(ServerCommandLineTest, ComposesTheLine) {
   const auto &c = GetParam();
   ServerValues values = initialServer();
   c.change(values);
-  EXPECT_EQ(ServerCommandLine(c.switches, values), c.expected);
+  EXPECT_EQ(ServerCommandLine(c.switches, values).bytes(), c.expected);
 }
 
 const Switches kNone = UpdateSwitches(false, false, false);
@@ -138,7 +138,7 @@ TEST_P(ClientCommandLineTest, ComposesTheLine) {
   const auto &c = GetParam();
   ClientValues values = initialClient();
   c.change(values);
-  EXPECT_EQ(ClientCommandLine(c.switches, values), c.expected);
+  EXPECT_EQ(ClientCommandLine(c.switches, values).bytes(), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -176,21 +176,22 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SingleCommandLine, IsThePrefixJoinedToTheOptions) {
   const std::u16string options = u"-ltx user_net.ltx -external -nocache -start "
                                  u"Server(testers_mp_railroad/single)client(localhost/name=player)";
-  EXPECT_EQ(SingleCommandLine(kAll, options),
+  EXPECT_EQ(SingleCommandLine(kAll, options).bytes(),
             std::string("-build-i-noprefetch-ltx user_net.ltx -external -nocache -start "
                         "Server(testers_mp_railroad/single)client(localhost/name=player)"));
-  EXPECT_EQ(SingleCommandLine(kPrefetch, options), std::string("-noprefetch") + kSingleDefault);
-  EXPECT_EQ(SingleCommandLine(kNone, u""), "");
-  EXPECT_EQ(SingleCommandLine(kNone, u"  spaced  "), "  spaced  ");
+  EXPECT_EQ(SingleCommandLine(kPrefetch, options).bytes(), std::string("-noprefetch") + kSingleDefault);
+  EXPECT_EQ(SingleCommandLine(kNone, u"").bytes(), "");
+  EXPECT_EQ(SingleCommandLine(kNone, u"  spaced  ").bytes(), "  spaced  ");
   // What the game reads: Windows-1251, letters it lacks as the system
   // makes them.
-  EXPECT_EQ(SingleCommandLine(kNone, u"name=Ёж"), "name=\xA8\xE6");
+  EXPECT_EQ(SingleCommandLine(kNone, u"name=Ёж").bytes(), "name=\xA8\xE6");
 }
 
 TEST(ServerCommandLine, GivesTheGameItsCodePage) {
   ServerValues values = initialServer();
   values.serverName = u"Сервер №1";
   EXPECT_NE(ServerCommandLine(kNone, values)
+                .bytes()
                 .find("/hname=\xD1\xE5\xF0\xE2\xE5\xF0 \xB9"
                       "1/"),
             std::string::npos);
@@ -202,11 +203,11 @@ TEST(CommandLines, NeverCarryALineBreak) {
   ServerValues server = initialServer();
   server.playerName = u"Bob\r\nSmith\n";
   server.password = u"\rsecret";
-  const std::string serverLine = ServerCommandLine(kNone, server);
+  const std::string serverLine = ServerCommandLine(kNone, server).bytes();
   ClientValues client = initialClient();
   client.serverAddress = u"127.0.0.1\n";
-  const std::string clientLine = ClientCommandLine(kNone, client);
-  const std::string singleLine = SingleCommandLine(kNone, u"-a\n-b\r");
+  const std::string clientLine = ClientCommandLine(kNone, client).bytes();
+  const std::string singleLine = SingleCommandLine(kNone, u"-a\n-b\r").bytes();
   for (const std::string &line : {serverLine, clientLine, singleLine})
     EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
   EXPECT_NE(serverLine.find("/secret/maxplayers="), std::string::npos) << serverLine;

@@ -1,6 +1,7 @@
 #include "platform/PosixProgramStarter.h"
 
 #include "platform/CodePage.h"
+#include "platform/Unicode.h"
 
 #include "support/RecordingProgram.h"
 #include "support/TemporaryFolder.h"
@@ -71,8 +72,8 @@ protected:
 TEST_F(PosixStarterTest, StartsANativeScriptDirectlyInTheWorkingFolder) {
   recorder(root_ / "game" / "xr_3da.exe");
   PosixProgramStarter starter;
-  const auto failure =
-      starter.open((root_ / "game/xr_3da.exe").string(), AnsiString("-a b  c"), (root_ / "game").string() + "/", 0);
+  const auto failure = starter.open((root_ / "game/xr_3da.exe").string(), AnsiString::FromBytes("-a b  c"),
+                                    (root_ / "game").string() + "/", 0);
   ASSERT_FALSE(failure) << failure->reason;
   EXPECT_EQ(waitForRecord(), (root_ / "game").string() + "\n-a\nb\nc\n");
 }
@@ -83,7 +84,7 @@ TEST_F(PosixStarterTest, StartsAWindowsProgramThroughWineFromPath) {
   ::setenv("PATH", (root_ / "bin").c_str(), 1);
   PosixProgramStarter starter;
   const auto failure =
-      starter.open((root_ / "game/xr_3da.exe").string(), AnsiString("x y"), (root_ / "game").string(), 0);
+      starter.open((root_ / "game/xr_3da.exe").string(), AnsiString::FromBytes("x y"), (root_ / "game").string(), 0);
   ASSERT_FALSE(failure) << failure->reason;
   EXPECT_EQ(waitForRecord(), (root_ / "game").string() + "\n" + (root_ / "game/xr_3da.exe").string() + "\nx\ny\n");
 }
@@ -113,7 +114,7 @@ TEST_F(PosixStarterTest, RussianArgumentsArriveAsUtf8) {
   recorder(root_ / "game" / "xr_3da.exe");
   PosixProgramStarter starter;
   const auto failure =
-      starter.open((root_ / "game/xr_3da.exe").string(), AnsiFromUtf8("name=Иван"), (root_ / "game").string(), 0);
+      starter.open((root_ / "game/xr_3da.exe").string(), AnsiFromUtf16(u"name=Иван"), (root_ / "game").string(), 0);
   ASSERT_FALSE(failure) << failure->reason;
   EXPECT_EQ(waitForRecord(), (root_ / "game").string() + "\nname=Иван\n");
 }
@@ -160,8 +161,9 @@ TEST_F(PosixStarterTest, SomethingThatIsNoRegularFileIsNeitherOpenedNorStarted) 
     fs::remove_all(game);
     make();
     PosixProgramStarter starter;
-    auto started = std::async(
-        std::launch::async, [&] { return starter.open(game.string(), AnsiString("x"), (root_ / "game").string(), 0); });
+    auto started = std::async(std::launch::async, [&] {
+      return starter.open(game.string(), AnsiString::FromBytes("x"), (root_ / "game").string(), 0);
+    });
     if (started.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
       ADD_FAILURE() << "the start waits on " << kind;
       // A writer lets a waiting open of the pipe go on.
@@ -190,7 +192,7 @@ TEST_F(PosixStarterTest, WineFoundThroughADotOnPathIsTheOneThatRuns) {
   ::setenv("PATH", ".", 1);
   PosixProgramStarter starter;
   const auto failure =
-      starter.open((root_ / "game/xr_3da.exe").string(), AnsiString("x"), (root_ / "game").string(), 0);
+      starter.open((root_ / "game/xr_3da.exe").string(), AnsiString::FromBytes("x"), (root_ / "game").string(), 0);
   ASSERT_FALSE(failure) << failure->reason;
   EXPECT_EQ(waitForRecord(), (root_ / "game").string() + "\n" + (root_ / "game/xr_3da.exe").string() + "\nx\n");
   EXPECT_FALSE(fs::exists(root_ / "wrong wine"));
@@ -205,7 +207,7 @@ TEST_F(PosixStarterTest, ARelativeGameFolderStartsTheFileThatWasFound) {
   ::setenv("PATH", (root_ / "bin").c_str(), 1);
   fs::current_path(root_);
   PosixProgramStarter starter;
-  auto failure = starter.open("game/xr_3da.exe", AnsiString("-a"), "game", 0);
+  auto failure = starter.open("game/xr_3da.exe", AnsiString::FromBytes("-a"), "game", 0);
   ASSERT_FALSE(failure) << failure->reason;
   EXPECT_EQ(waitForRecord(), (root_ / "game").string() + "\n-a\n");
 
@@ -228,7 +230,7 @@ TEST_F(PosixStarterTest, TheWineProgramComesFromWineWhenSetAndSeesTheEnvironment
   ::setenv("WINEPREFIX", (root_ / "prefix").c_str(), 1);
   PosixProgramStarter starter;
   const auto failure =
-      starter.open((root_ / "game/xr_3da.exe").string(), AnsiString("x"), (root_ / "game").string(), 0);
+      starter.open((root_ / "game/xr_3da.exe").string(), AnsiString::FromBytes("x"), (root_ / "game").string(), 0);
   ASSERT_FALSE(failure) << failure->reason;
   EXPECT_EQ(waitForRecord(), (root_ / "game").string() + "\n" + (root_ / "prefix").string() + "\n" +
                                  (root_ / "game/xr_3da.exe").string() + "\nx\n");
@@ -237,7 +239,7 @@ TEST_F(PosixStarterTest, TheWineProgramComesFromWineWhenSetAndSeesTheEnvironment
   // A WINE that names nothing runnable is reported, not replaced by another.
   ::setenv("WINE", (root_ / "runners/missing/wine").c_str(), 1);
   const auto missing =
-      starter.open((root_ / "game/xr_3da.exe").string(), AnsiString("x"), (root_ / "game").string(), 0);
+      starter.open((root_ / "game/xr_3da.exe").string(), AnsiString::FromBytes("x"), (root_ / "game").string(), 0);
   ASSERT_TRUE(missing);
   EXPECT_NE(missing->reason.find((root_ / "runners/missing/wine").string()), std::string::npos) << missing->reason;
   EXPECT_FALSE(fs::exists(root_ / "wrong wine"));
@@ -296,8 +298,8 @@ TEST_F(PosixStarterTest, AWindowsProgramUnderRealWineSeesTheComposedLine) {
                            "Server(mp_exp_bath/Deathmatch/hname=ferolt/pw/maxplayers=8/rpfrz=5/ans=1/vote=1/"
                            "anslen=5/dmbi=1/estime=9:0/etimef=1.0) client(localhost/name=Иван Петров)";
   PosixProgramStarter starter;
-  const auto failure =
-      starter.open((root_ / "game/xr_3da.exe").string(), AnsiFromUtf8(line), (root_ / "game").string() + "/", 0);
+  const auto failure = starter.open((root_ / "game/xr_3da.exe").string(), AnsiFromUtf16(Utf16FromUtf8(line)),
+                                    (root_ / "game").string() + "/", 0);
   ASSERT_FALSE(failure) << failure->reason;
 
   // The probe writes its working folder and the rest of its command line.

@@ -3,6 +3,7 @@
 // ones must cost time in proportion to their size.
 
 #include "settings/ProfileDocument.h"
+#include "settings/ProfileInteger.h"
 #include "settings/SettingsStore.h"
 #include "support/SettingsWrites.h"
 
@@ -39,11 +40,11 @@ protected:
 
   // Every key of the launcher, read as the start-up does.
   static void ReadEverything(const SettingsStore &store) {
-    for (const char *section : {"main", "ServerOptions", "ClientOptions", "Single"})
-      for (const char *key : {"FolderPath", "SaveRunOptions", "Language", "LanguageFile", "PlayerName", "ServerName",
-                              "MapName", "Weather", "Rotate", "PlayerCount", "Password", "GameMode", "IP", "RunOptions",
-                              "Build", "Input", "Prefetch"}) {
-        (void)store.ReadString(section, key, "d");
+    for (const char16_t *section : {u"main", u"ServerOptions", u"ClientOptions", u"Single"})
+      for (const char16_t *key : {u"FolderPath", u"SaveRunOptions", u"Language", u"LanguageFile", u"PlayerName",
+                                  u"ServerName", u"MapName", u"Weather", u"Rotate", u"PlayerCount", u"Password",
+                                  u"GameMode", u"IP", u"RunOptions", u"Build", u"Input", u"Prefetch"}) {
+        (void)store.ReadString(section, key, u"d");
         (void)store.ReadInteger(section, key, 0);
         (void)store.HasKey(section, key);
       }
@@ -60,15 +61,15 @@ TEST_F(HostileProfileTest, BinaryGarbage) {
   SettingsStore store(settingsFile());
   store.Open();
   ReadEverything(store);
-  EXPECT_EQ(store.ReadString("main", "FolderPath", "C:\\games\\Velkrin"), "C:\\games\\Velkrin");
-  EXPECT_EQ(store.ReadInteger("main", "Language", 7), 7);
+  EXPECT_EQ(store.ReadString(u"main", u"FolderPath", u"C:\\games\\Velkrin"), u"C:\\games\\Velkrin");
+  EXPECT_EQ(store.ReadInteger(u"main", u"Language", 7), 7);
 
-  ASSERT_TRUE(velkrin::test::WriteString(store, "main", "FolderPath", "C:\\x"));
+  ASSERT_TRUE(velkrin::test::WriteString(store, u"main", u"FolderPath", u"C:\\x"));
   const std::string written = ReadBytes(settingsFile());
   EXPECT_EQ(written.substr(0, garbage.size()), garbage); // the garbage itself stays as it was
   SettingsStore reopened(settingsFile());
   reopened.Open();
-  EXPECT_EQ(reopened.ReadString("main", "FolderPath", ""), "C:\\x");
+  EXPECT_EQ(reopened.ReadString(u"main", u"FolderPath", u""), u"C:\\x");
 }
 
 TEST_F(HostileProfileTest, NulBytesAreOrdinaryBytes) {
@@ -77,11 +78,11 @@ TEST_F(HostileProfileTest, NulBytesAreOrdinaryBytes) {
   SettingsStore store(settingsFile());
   store.Open();
   // "\0\0\0[main]" is no header, so the second [main] is the first one.
-  EXPECT_EQ(store.ReadInteger("main", "Language", 0), 3);
-  EXPECT_EQ(store.ReadString("main", "FolderPath", ""), "C:\\a\0b"s);
-  EXPECT_FALSE(store.HasKey("main", "Rotate")); // its name is "\0Rotate"
-  EXPECT_EQ(store.ReadString("main", "PlayerName", ""), "\0"s);
-  ASSERT_TRUE(velkrin::test::WriteInteger(store, "main", "Language", 4));
+  EXPECT_EQ(store.ReadInteger(u"main", u"Language", 0), 3);
+  EXPECT_EQ(store.ReadString(u"main", u"FolderPath", u""), u"C:\\a\0b"s);
+  EXPECT_FALSE(store.HasKey(u"main", u"Rotate")); // its name is "\0Rotate"
+  EXPECT_EQ(store.ReadString(u"main", u"PlayerName", u""), u"\0"s);
+  ASSERT_TRUE(velkrin::test::WriteInteger(store, u"main", u"Language", 4));
   EXPECT_EQ(ReadBytes(settingsFile()),
             "\0\0\0[main]\r\nLanguage=1\r\n[main]\r\n\0\r\nLanguage=4\r\nFolderPath=C:\\a\0b\r\n"
             "\0Rotate=2\r\nPlayerName=\0\r\n"s);
@@ -100,14 +101,14 @@ TEST_F(HostileProfileTest, FiftyMegabyteLines) {
   SettingsStore store(settingsFile());
   store.Open();
   ReadEverything(store);
-  EXPECT_EQ(store.ReadString("main", "Junk", ""), std::string(2047, 'j'));
-  EXPECT_EQ(store.ReadInteger("main", "Language", 0), 3);
-  EXPECT_EQ(store.ReadInteger("ServerOptions", "MapName", 0), 2);
+  EXPECT_EQ(store.ReadString(u"main", u"Junk", u""), std::u16string(2047, u'j'));
+  EXPECT_EQ(store.ReadInteger(u"main", u"Language", 0), 3);
+  EXPECT_EQ(store.ReadInteger(u"ServerOptions", u"MapName", 0), 2);
   const long long readMs = MillisecondsSince(start);
 
   const Clock::time_point writeStart = Clock::now();
-  ASSERT_TRUE(velkrin::test::WriteInteger(store, "main", "Language", 5)) << store.lastWriteResult().wording;
-  ASSERT_TRUE(velkrin::test::WriteInteger(store, "ServerOptions", "Weather", 1)) << store.lastWriteResult().wording;
+  ASSERT_TRUE(velkrin::test::WriteInteger(store, u"main", u"Language", 5)) << store.lastWriteResult().wording;
+  ASSERT_TRUE(velkrin::test::WriteInteger(store, u"ServerOptions", u"Weather", 1)) << store.lastWriteResult().wording;
   const long long writeMs = MillisecondsSince(writeStart);
 
   std::cout << "[ info ] opening and reading every key of a 100 MB file with two 50 MB lines: " << readMs
@@ -119,9 +120,9 @@ TEST_F(HostileProfileTest, FiftyMegabyteLines) {
 
   SettingsStore reopened(settingsFile());
   reopened.Open();
-  EXPECT_EQ(reopened.ReadInteger("main", "Language", 0), 5);
-  EXPECT_EQ(reopened.ReadInteger("ServerOptions", "Weather", 0), 1);
-  EXPECT_EQ(reopened.ReadString("main", "FolderPath", ""), "C:\\games");
+  EXPECT_EQ(reopened.ReadInteger(u"main", u"Language", 0), 5);
+  EXPECT_EQ(reopened.ReadInteger(u"ServerOptions", u"Weather", 0), 1);
+  EXPECT_EQ(reopened.ReadString(u"main", u"FolderPath", u""), u"C:\\games");
 }
 
 TEST_F(HostileProfileTest, MillionsOfLineEndsAndBlankLines) {
@@ -135,9 +136,9 @@ TEST_F(HostileProfileTest, MillionsOfLineEndsAndBlankLines) {
   SettingsStore store(settingsFile());
   store.Open();
   ReadEverything(store);
-  EXPECT_EQ(store.ReadInteger("main", "Language", 0), 3);
-  ASSERT_TRUE(velkrin::test::WriteInteger(store, "main", "Language", 4));
-  ASSERT_TRUE(velkrin::test::WriteInteger(store, "main", "MapName", 1));
+  EXPECT_EQ(store.ReadInteger(u"main", u"Language", 0), 3);
+  ASSERT_TRUE(velkrin::test::WriteInteger(store, u"main", u"Language", 4));
+  ASSERT_TRUE(velkrin::test::WriteInteger(store, u"main", u"MapName", 1));
   EXPECT_LT(std::chrono::milliseconds(MillisecondsSince(start)), kTimeBound);
   // The new key follows Language, the last non-blank line.
   const std::string written = ReadBytes(settingsFile());
@@ -154,8 +155,8 @@ TEST_F(HostileProfileTest, HugeFileReadsAsEmptyAndIsNeverReplaced) {
   SettingsStore store(settingsFile());
   store.Open();
   ReadEverything(store);
-  EXPECT_EQ(store.ReadInteger("main", "Language", 0), 0);
-  EXPECT_FALSE(velkrin::test::WriteInteger(store, "main", "Language", 4));
+  EXPECT_EQ(store.ReadInteger(u"main", u"Language", 0), 0);
+  EXPECT_FALSE(velkrin::test::WriteInteger(store, u"main", u"Language", 4));
   EXPECT_FALSE(store.lastWriteResult().wording.empty());
   EXPECT_EQ(fs::file_size(settingsFile()), huge);
   std::ifstream in(settingsFile(), std::ios::binary);
@@ -178,7 +179,7 @@ TEST_F(HostileProfileTest, ACloseOfManyMissingKeysIsOnePass) {
     SettingsStore store(settingsFile());
     store.Open();
     for (int i = 0; i < keys; ++i)
-      EXPECT_TRUE(store.StageInteger(i % 2 ? "ServerOptions" : "ClientOptions", "Key" + std::to_string(i), i));
+      EXPECT_TRUE(store.StageInteger(i % 2 ? u"ServerOptions" : u"ClientOptions", u"Key" + FormatProfileInteger(i), i));
     EXPECT_TRUE(store.Commit());
     return MillisecondsSince(start);
   };
@@ -191,9 +192,9 @@ TEST_F(HostileProfileTest, ACloseOfManyMissingKeysIsOnePass) {
   EXPECT_LT(many, 3 * one + 1000);
   SettingsStore reopened(settingsFile());
   reopened.Open();
-  EXPECT_EQ(reopened.ReadInteger("ServerOptions", "Key21", 0), 21);
-  EXPECT_EQ(reopened.ReadInteger("ClientOptions", "Key20", 0), 20);
-  EXPECT_TRUE(reopened.HasKey("Other", "Key0"));
+  EXPECT_EQ(reopened.ReadInteger(u"ServerOptions", u"Key21", 0), 21);
+  EXPECT_EQ(reopened.ReadInteger(u"ClientOptions", u"Key20", 0), 20);
+  EXPECT_TRUE(reopened.HasKey(u"Other", u"Key0"));
 }
 
 TEST_F(HostileProfileTest, HundredThousandSections) {
@@ -207,18 +208,18 @@ TEST_F(HostileProfileTest, HundredThousandSections) {
   SettingsStore store(settingsFile());
   store.Open();
   ReadEverything(store);
-  EXPECT_EQ(store.ReadInteger("main", "Language", 0), 3);
-  EXPECT_EQ(store.ReadInteger("s0", "k", -1), 0);
-  EXPECT_EQ(store.ReadInteger("S99999", "K", -1), 99999);
-  ASSERT_TRUE(velkrin::test::WriteInteger(store, "s50000", "j", 1));
-  ASSERT_TRUE(velkrin::test::WriteInteger(store, "ServerOptions", "MapName", 2));
+  EXPECT_EQ(store.ReadInteger(u"main", u"Language", 0), 3);
+  EXPECT_EQ(store.ReadInteger(u"s0", u"k", -1), 0);
+  EXPECT_EQ(store.ReadInteger(u"S99999", u"K", -1), 99999);
+  ASSERT_TRUE(velkrin::test::WriteInteger(store, u"s50000", u"j", 1));
+  ASSERT_TRUE(velkrin::test::WriteInteger(store, u"ServerOptions", u"MapName", 2));
   EXPECT_LT(std::chrono::milliseconds(MillisecondsSince(start)), kTimeBound);
 
   SettingsStore reopened(settingsFile());
   reopened.Open();
-  EXPECT_EQ(reopened.ReadInteger("s50000", "j", 0), 1);
-  EXPECT_EQ(reopened.ReadInteger("s50000", "k", 0), 50000);
-  EXPECT_EQ(reopened.ReadInteger("ServerOptions", "MapName", 0), 2);
+  EXPECT_EQ(reopened.ReadInteger(u"s50000", u"j", 0), 1);
+  EXPECT_EQ(reopened.ReadInteger(u"s50000", u"k", 0), 50000);
+  EXPECT_EQ(reopened.ReadInteger(u"ServerOptions", u"MapName", 0), 2);
 }
 
 TEST_F(HostileProfileTest, HundredThousandRepeatsOfOneSectionAndKey) {
@@ -231,9 +232,9 @@ TEST_F(HostileProfileTest, HundredThousandRepeatsOfOneSectionAndKey) {
   SettingsStore store(settingsFile());
   store.Open();
   ReadEverything(store);
-  EXPECT_EQ(store.ReadInteger("main", "Language", -1), 0);
-  ASSERT_TRUE(velkrin::test::WriteInteger(store, "main", "Language", 7));
-  ASSERT_TRUE(velkrin::test::WriteInteger(store, "main", "MapName", 1));
+  EXPECT_EQ(store.ReadInteger(u"main", u"Language", -1), 0);
+  ASSERT_TRUE(velkrin::test::WriteInteger(store, u"main", u"Language", 7));
+  ASSERT_TRUE(velkrin::test::WriteInteger(store, u"main", u"MapName", 1));
   EXPECT_LT(std::chrono::milliseconds(MillisecondsSince(start)), kTimeBound);
   const std::string written = ReadBytes(settingsFile());
   EXPECT_TRUE(written.starts_with("[main]\r\nLanguage=7\r\nlanguage=x\r\nMapName=1\r\n[main]\r\nLanguage=1\r\n"));
@@ -250,8 +251,8 @@ TEST_F(HostileProfileTest, HundredThousandKeysInOneSection) {
   SettingsStore store(settingsFile());
   store.Open();
   ReadEverything(store);
-  EXPECT_EQ(store.ReadInteger("main", "k99999", -1), 99999);
-  ASSERT_TRUE(velkrin::test::WriteInteger(store, "main", "Language", 1));
+  EXPECT_EQ(store.ReadInteger(u"main", u"k99999", -1), 99999);
+  ASSERT_TRUE(velkrin::test::WriteInteger(store, u"main", u"Language", 1));
   EXPECT_LT(std::chrono::milliseconds(MillisecondsSince(start)), kTimeBound);
   EXPECT_TRUE(ReadBytes(settingsFile()).ends_with("k99999=99999\r\nno equals sign here\r\nLanguage=1\r\n"));
 }

@@ -29,6 +29,9 @@ TEST_P(ProfileIntegerTable, ReadsByTheIntegerRule) {
     EXPECT_EQ(ProfileIntegerOr(c.text, 12345), 12345);
     EXPECT_EQ(ProfileIntegerOr(c.text, -7), -7);
   }
+  // The same rule for the text the settings hand out.
+  const std::u16string text(c.text.begin(), c.text.end());
+  EXPECT_EQ(ParseProfileInteger(text), parsed) << "\"" << c.text << "\"";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -61,16 +64,26 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ProfileInteger, WritesDecimalWithLeadingMinusAndReadsItBack) {
   for (const int value : {0, 1, -1, 42, -2, INT_MAX, INT_MIN}) {
-    const AnsiString text = FormatProfileInteger(value);
-    EXPECT_EQ(text, std::to_string(value));
+    const std::u16string text = FormatProfileInteger(value);
+    const std::string digits = std::to_string(value);
+    EXPECT_EQ(text, std::u16string(digits.begin(), digits.end()));
     EXPECT_EQ(ParseProfileInteger(text), value);
   }
-  EXPECT_EQ(FormatProfileInteger(-1), "-1");
+  EXPECT_EQ(FormatProfileInteger(-1), u"-1");
+}
+
+// A digit of another script, or any other letter beyond ASCII, is no digit.
+TEST(ProfileInteger, NoTextBeyondAsciiIsANumber) {
+  for (const std::u16string text : {u"\uFF11", u"1\u0660", u"\u00A01", u"1\u0430",
+                                    u"\u2212"
+                                    u"1"})
+    EXPECT_EQ(ParseProfileInteger(text), std::nullopt);
+  EXPECT_EQ(ProfileIntegerOr(std::u16string_view(u"\uFF11"), 4), 4);
 }
 
 TEST(ProfileInteger, BooleansAreOneAndZero) {
-  EXPECT_EQ(FormatProfileBool(true), "1");
-  EXPECT_EQ(FormatProfileBool(false), "0");
+  EXPECT_EQ(FormatProfileBool(true), u"1");
+  EXPECT_EQ(FormatProfileBool(false), u"0");
 }
 
 // Values come out of the file with their surrounding blanks dropped first, so
@@ -83,7 +96,7 @@ TEST(ProfileInteger, ValuesReadFromAFile) {
                            "GameMode=\"5 \"\r\n"
                            "PlayerCount=' 7'\r\n";
   const auto integer = [&](const char *key) {
-    const std::optional<AnsiString> text = ProfileDocument(std::string(file)).Get("ServerOptions", key);
+    const std::optional<std::string> text = ProfileDocument(std::string(file)).Get("ServerOptions", key);
     return text ? ProfileIntegerOr(*text, -100) : -100;
   };
   EXPECT_EQ(integer("MapName"), 2);

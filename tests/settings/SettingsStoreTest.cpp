@@ -2,6 +2,7 @@
 #include "support/SettingsWrites.h"
 
 #include "platform/CodePage.h"
+#include "platform/Unicode.h"
 
 #include "support/TemporaryFolder.h"
 #include "support/TestSystem.h"
@@ -21,6 +22,9 @@ namespace velkrin {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The tables below state texts in UTF-8, as this source file is written.
+std::u16string U16(const std::string &utf8) { return Utf16FromUtf8(utf8); }
 
 std::string Repeated(const std::string &text, int times) {
   std::string out;
@@ -42,18 +46,18 @@ TEST_F(SettingsStoreTest, RoundTripThroughARealFile) {
     const std::string folderName = folder().filename().string();
     EXPECT_EQ(folderName.rfind("velkrin-test-SettingsStoreTest-RoundTripThroughARealFile-", 0), 0u) << folderName;
     EXPECT_EQ(store.path(), fs::temp_directory_path() / folderName / "Setting.ini");
-    EXPECT_TRUE(velkrin::test::WriteString(store, "main", "FolderPath", "C:\\games\\Velkrin"));
-    EXPECT_TRUE(velkrin::test::WriteBool(store, "main", "SaveRunOptions", true));
-    EXPECT_TRUE(velkrin::test::WriteInteger(store, "main", "Language", -1));
-    EXPECT_TRUE(velkrin::test::WriteString(store, "ServerOptions", "PlayerName", " spaced name "));
-    EXPECT_TRUE(velkrin::test::WriteInteger(store, "ServerOptions", "MapName", INT_MIN));
-    EXPECT_TRUE(velkrin::test::WriteString(store, "ServerOptions", "Rotate", ""));
-    EXPECT_TRUE(velkrin::test::WriteBool(store, "ServerOptions", "Build", false));
-    EXPECT_TRUE(velkrin::test::WriteString(store, "Single", "RunOptions",
-                                           "-ltx user_net.ltx -start client(localhost/name=\"p q\")"));
+    EXPECT_TRUE(velkrin::test::WriteString(store, u"main", u"FolderPath", u"C:\\games\\Velkrin"));
+    EXPECT_TRUE(velkrin::test::WriteBool(store, u"main", u"SaveRunOptions", true));
+    EXPECT_TRUE(velkrin::test::WriteInteger(store, u"main", u"Language", -1));
+    EXPECT_TRUE(velkrin::test::WriteString(store, u"ServerOptions", u"PlayerName", u" spaced name "));
+    EXPECT_TRUE(velkrin::test::WriteInteger(store, u"ServerOptions", u"MapName", INT_MIN));
+    EXPECT_TRUE(velkrin::test::WriteString(store, u"ServerOptions", u"Rotate", u""));
+    EXPECT_TRUE(velkrin::test::WriteBool(store, u"ServerOptions", u"Build", false));
+    EXPECT_TRUE(velkrin::test::WriteString(store, u"Single", u"RunOptions",
+                                           u"-ltx user_net.ltx -start client(localhost/name=\"p q\")"));
     EXPECT_TRUE(store.lastWriteResult().ok());
     // What was written reads back from the same store at once.
-    EXPECT_EQ(store.ReadInteger("main", "Language", 5), -1);
+    EXPECT_EQ(store.ReadInteger(u"main", u"Language", 5), -1);
   }
   EXPECT_EQ(ReadBytes(settingsFile()), "[main]\r\n"
                                        "FolderPath=C:\\games\\Velkrin\r\n"
@@ -69,29 +73,30 @@ TEST_F(SettingsStoreTest, RoundTripThroughARealFile) {
 
   SettingsStore store(settingsFile());
   store.Open();
-  EXPECT_EQ(store.ReadString("MAIN", "folderpath", "default"), "C:\\games\\Velkrin");
-  EXPECT_TRUE(store.ReadBool("main", "SaveRunOptions", false));
-  EXPECT_EQ(store.ReadInteger("main", "Language", 0), -1);
-  EXPECT_EQ(store.ReadString("ServerOptions", "PlayerName", "You name"), " spaced name ");
-  EXPECT_EQ(store.ReadInteger("ServerOptions", "MapName", 0), INT_MIN);
-  EXPECT_EQ(store.ReadString("ServerOptions", "Rotate", "1.0"), ""); // present but empty
-  EXPECT_TRUE(store.HasKey("ServerOptions", "Rotate"));
-  EXPECT_EQ(store.ReadInteger("ServerOptions", "Rotate", 9), 9); // empty is no number
-  EXPECT_FALSE(store.ReadBool("ServerOptions", "Build", true));
-  EXPECT_EQ(store.ReadString("Single", "RunOptions", ""), "-ltx user_net.ltx -start client(localhost/name=\"p q\")");
+  EXPECT_EQ(store.ReadString(u"MAIN", u"folderpath", u"default"), u"C:\\games\\Velkrin");
+  EXPECT_TRUE(store.ReadBool(u"main", u"SaveRunOptions", false));
+  EXPECT_EQ(store.ReadInteger(u"main", u"Language", 0), -1);
+  EXPECT_EQ(store.ReadString(u"ServerOptions", u"PlayerName", u"You name"), u" spaced name ");
+  EXPECT_EQ(store.ReadInteger(u"ServerOptions", u"MapName", 0), INT_MIN);
+  EXPECT_EQ(store.ReadString(u"ServerOptions", u"Rotate", u"1.0"), u""); // present but empty
+  EXPECT_TRUE(store.HasKey(u"ServerOptions", u"Rotate"));
+  EXPECT_EQ(store.ReadInteger(u"ServerOptions", u"Rotate", 9), 9); // empty is no number
+  EXPECT_FALSE(store.ReadBool(u"ServerOptions", u"Build", true));
+  EXPECT_EQ(store.ReadString(u"Single", u"RunOptions", u""),
+            u"-ltx user_net.ltx -start client(localhost/name=\"p q\")");
   // Missing keys and sections give the defaults.
-  EXPECT_TRUE(store.ReadBool("ServerOptions", "Prefetch", true));
-  EXPECT_EQ(store.ReadString("ClientOptions", "IP", "127.0.0.1"), "127.0.0.1");
-  EXPECT_FALSE(store.HasKey("ClientOptions", "IP"));
+  EXPECT_TRUE(store.ReadBool(u"ServerOptions", u"Prefetch", true));
+  EXPECT_EQ(store.ReadString(u"ClientOptions", u"IP", u"127.0.0.1"), u"127.0.0.1");
+  EXPECT_FALSE(store.HasKey(u"ClientOptions", u"IP"));
 }
 
 TEST_F(SettingsStoreTest, WritingKeepsTheRestOfAnExistingFile) {
   WriteBytes(settingsFile(), "; written by hand\n[Main]\nfolderpath = D:\\old\n\n[ClientOptions]\nIP=10.0.0.1");
   SettingsStore store(settingsFile());
   store.Open();
-  ASSERT_TRUE(velkrin::test::WriteString(store, "main", "FolderPath", "D:\\new"));
-  ASSERT_TRUE(velkrin::test::WriteInteger(store, "main", "Language", 2));
-  ASSERT_TRUE(velkrin::test::WriteString(store, "ClientOptions", "Rotate", "1.0"));
+  ASSERT_TRUE(velkrin::test::WriteString(store, u"main", u"FolderPath", u"D:\\new"));
+  ASSERT_TRUE(velkrin::test::WriteInteger(store, u"main", u"Language", 2));
+  ASSERT_TRUE(velkrin::test::WriteString(store, u"ClientOptions", u"Rotate", u"1.0"));
   EXPECT_EQ(ReadBytes(settingsFile()), "; written by hand\n[Main]\nfolderpath=D:\\new\r\nLanguage=2\r\n\n"
                                        "[ClientOptions]\nIP=10.0.0.1\r\nRotate=1.0\r\n");
   EXPECT_EQ(Entries(folder()), std::set<std::string>{"Setting.ini"}); // no temporary file left over
@@ -100,12 +105,12 @@ TEST_F(SettingsStoreTest, WritingKeepsTheRestOfAnExistingFile) {
 TEST_F(SettingsStoreTest, ReadsComeFromWhatOpenRead) {
   WriteBytes(settingsFile(), "[main]\r\nLanguage=2\r\n");
   SettingsStore store(settingsFile());
-  EXPECT_EQ(store.ReadInteger("main", "Language", 7), 7); // not opened yet
+  EXPECT_EQ(store.ReadInteger(u"main", u"Language", 7), 7); // not opened yet
   store.Open();
   WriteBytes(settingsFile(), "[main]\r\nLanguage=5\r\n");
-  EXPECT_EQ(store.ReadInteger("main", "Language", 7), 2);
+  EXPECT_EQ(store.ReadInteger(u"main", u"Language", 7), 2);
   // A write replaces the file with what the store holds, plus the new value.
-  ASSERT_TRUE(velkrin::test::WriteBool(store, "main", "SaveRunOptions", false));
+  ASSERT_TRUE(velkrin::test::WriteBool(store, u"main", u"SaveRunOptions", false));
   EXPECT_EQ(ReadBytes(settingsFile()), "[main]\r\nLanguage=2\r\nSaveRunOptions=0\r\n");
 }
 
@@ -113,8 +118,8 @@ TEST_F(SettingsStoreTest, UnreadableFilesReadAsEmpty) {
   // No file at all.
   SettingsStore missing(settingsFile());
   missing.Open();
-  EXPECT_EQ(missing.ReadString("main", "FolderPath", "C:\\games\\Velkrin"), "C:\\games\\Velkrin");
-  EXPECT_TRUE(missing.ReadBool("main", "SaveRunOptions", true));
+  EXPECT_EQ(missing.ReadString(u"main", u"FolderPath", u"C:\\games\\Velkrin"), u"C:\\games\\Velkrin");
+  EXPECT_TRUE(missing.ReadBool(u"main", u"SaveRunOptions", true));
   EXPECT_FALSE(fs::exists(settingsFile()));
 
   // A folder where the file should be.
@@ -122,8 +127,8 @@ TEST_F(SettingsStoreTest, UnreadableFilesReadAsEmpty) {
   WriteBytes(settingsFile() / "inside", "[main]\r\nLanguage=3\r\n");
   SettingsStore folderStore(settingsFile());
   folderStore.Open();
-  EXPECT_EQ(folderStore.ReadInteger("main", "Language", 0), 0);
-  EXPECT_FALSE(folderStore.HasKey("main", "Language"));
+  EXPECT_EQ(folderStore.ReadInteger(u"main", u"Language", 0), 0);
+  EXPECT_FALSE(folderStore.HasKey(u"main", u"Language"));
 }
 
 TEST_F(SettingsStoreTest, KeysWithoutValuesAndBadNumbersGiveDefaults) {
@@ -131,16 +136,16 @@ TEST_F(SettingsStoreTest, KeysWithoutValuesAndBadNumbersGiveDefaults) {
                              "Build=-0\r\nInput=$FFFFFFFF\r\nPlayerName=\r\n");
   SettingsStore store(settingsFile());
   store.Open();
-  EXPECT_EQ(store.ReadInteger("ServerOptions", "MapName", 4), 4);
-  EXPECT_FALSE(store.HasKey("ServerOptions", "MapName"));
-  EXPECT_EQ(store.ReadString("ServerOptions", "MapName", "d"), "d");
-  EXPECT_EQ(store.ReadInteger("ServerOptions", "Weather", 0), 0);
-  EXPECT_EQ(store.ReadInteger("ServerOptions", "GameMode", 0), 2);
-  EXPECT_TRUE(store.ReadBool("ServerOptions", "Prefetch", true));
-  EXPECT_FALSE(store.ReadBool("ServerOptions", "Prefetch", false));
-  EXPECT_FALSE(store.ReadBool("ServerOptions", "Build", true));
-  EXPECT_TRUE(store.ReadBool("ServerOptions", "Input", false));
-  EXPECT_EQ(store.ReadString("ServerOptions", "PlayerName", "You name"), "");
+  EXPECT_EQ(store.ReadInteger(u"ServerOptions", u"MapName", 4), 4);
+  EXPECT_FALSE(store.HasKey(u"ServerOptions", u"MapName"));
+  EXPECT_EQ(store.ReadString(u"ServerOptions", u"MapName", u"d"), u"d");
+  EXPECT_EQ(store.ReadInteger(u"ServerOptions", u"Weather", 0), 0);
+  EXPECT_EQ(store.ReadInteger(u"ServerOptions", u"GameMode", 0), 2);
+  EXPECT_TRUE(store.ReadBool(u"ServerOptions", u"Prefetch", true));
+  EXPECT_FALSE(store.ReadBool(u"ServerOptions", u"Prefetch", false));
+  EXPECT_FALSE(store.ReadBool(u"ServerOptions", u"Build", true));
+  EXPECT_TRUE(store.ReadBool(u"ServerOptions", u"Input", false));
+  EXPECT_EQ(store.ReadString(u"ServerOptions", u"PlayerName", u"You name"), u"");
 }
 
 // A line without "=" named like a key is the first key of that name: it
@@ -152,17 +157,17 @@ TEST_F(SettingsStoreTest, AKeyLineWithoutAValueIsTheKeyThatCounts) {
   WriteBytes(settingsFile(), file);
   SettingsStore store(settingsFile());
   store.Open();
-  EXPECT_EQ(store.ReadInteger("main", "Language", 0), 0);
+  EXPECT_EQ(store.ReadInteger(u"main", u"Language", 0), 0);
 
-  ASSERT_TRUE(velkrin::test::WriteInteger(store, "main", "Language", 3));
+  ASSERT_TRUE(velkrin::test::WriteInteger(store, u"main", u"Language", 3));
   EXPECT_EQ(ReadBytes(settingsFile()), "[main]\r\nLanguage=3\r\nLanguage=2\r\n");
 
   WriteBytes(settingsFile(), file);
   SettingsStore again(settingsFile());
   again.Open();
-  ASSERT_TRUE(velkrin::test::DeleteKey(again, "main", "Language"));
+  ASSERT_TRUE(velkrin::test::DeleteKey(again, u"main", u"Language"));
   EXPECT_EQ(ReadBytes(settingsFile()), "[main]\r\nLanguage=2\r\n");
-  EXPECT_EQ(again.ReadInteger("main", "Language", 0), 2);
+  EXPECT_EQ(again.ReadInteger(u"main", u"Language", 0), 2);
 }
 
 // The file cannot be written: the write says so, and neither a file nor a
@@ -171,25 +176,25 @@ TEST_F(SettingsStoreTest, WriteIntoAMissingFolderFails) {
   const fs::path file = folder() / "no such folder" / "Setting.ini";
   SettingsStore store(file);
   store.Open();
-  EXPECT_FALSE(velkrin::test::WriteString(store, "main", "FolderPath", "C:\\x"));
+  EXPECT_FALSE(velkrin::test::WriteString(store, u"main", u"FolderPath", u"C:\\x"));
   EXPECT_FALSE(store.lastWriteResult().ok());
   EXPECT_FALSE(store.lastWriteResult().wording.empty());
-  EXPECT_FALSE(velkrin::test::WriteInteger(store, "main", "Language", 1));
+  EXPECT_FALSE(velkrin::test::WriteInteger(store, u"main", u"Language", 1));
   EXPECT_TRUE(Entries(folder()).empty());
   // The failed writes did not count.
-  EXPECT_EQ(store.ReadString("main", "FolderPath", "default"), "default");
+  EXPECT_EQ(store.ReadString(u"main", u"FolderPath", u"default"), u"default");
 }
 
 TEST_F(SettingsStoreTest, WriteOverAFolderFails) {
   fs::create_directory(settingsFile());
   SettingsStore store(settingsFile());
   store.Open();
-  EXPECT_FALSE(velkrin::test::WriteString(store, "main", "FolderPath", "C:\\x"));
+  EXPECT_FALSE(velkrin::test::WriteString(store, u"main", u"FolderPath", u"C:\\x"));
   EXPECT_FALSE(store.lastWriteResult().ok());
   EXPECT_EQ(Entries(folder()), std::set<std::string>{"Setting.ini"});
   EXPECT_TRUE(fs::is_directory(settingsFile()));
   EXPECT_TRUE(fs::is_empty(settingsFile()));
-  EXPECT_EQ(store.ReadString("main", "FolderPath", "default"), "default");
+  EXPECT_EQ(store.ReadString(u"main", u"FolderPath", u"default"), u"default");
 }
 
 TEST_F(SettingsStoreTest, FailedWriteKeepsThePreviousValues) {
@@ -199,9 +204,9 @@ TEST_F(SettingsStoreTest, FailedWriteKeepsThePreviousValues) {
   // The file turns into a folder after it was read.
   fs::remove(settingsFile());
   fs::create_directory(settingsFile());
-  EXPECT_FALSE(velkrin::test::WriteInteger(store, "main", "Language", 4));
-  EXPECT_FALSE(velkrin::test::DeleteKey(store, "main", "Language"));
-  EXPECT_EQ(store.ReadInteger("main", "Language", 0), 1);
+  EXPECT_FALSE(velkrin::test::WriteInteger(store, u"main", u"Language", 4));
+  EXPECT_FALSE(velkrin::test::DeleteKey(store, u"main", u"Language"));
+  EXPECT_EQ(store.ReadInteger(u"main", u"Language", 0), 1);
   EXPECT_EQ(Entries(folder()), std::set<std::string>{"Setting.ini"});
 }
 
@@ -209,16 +214,16 @@ TEST_F(SettingsStoreTest, ValueThatCannotStandInTheFileIsRefused) {
   WriteBytes(settingsFile(), "[main]\r\nFolderPath=C:\\a\r\n");
   SettingsStore store(settingsFile());
   store.Open();
-  EXPECT_FALSE(velkrin::test::WriteString(store, "main", "FolderPath", "C:\\b\r\n[main]\r\nLanguage=9"));
+  EXPECT_FALSE(velkrin::test::WriteString(store, u"main", u"FolderPath", u"C:\\b\r\n[main]\r\nLanguage=9"));
   EXPECT_FALSE(store.lastWriteResult().ok());
   EXPECT_EQ(ReadBytes(settingsFile()), "[main]\r\nFolderPath=C:\\a\r\n");
-  EXPECT_EQ(store.ReadString("main", "FolderPath", ""), "C:\\a");
+  EXPECT_EQ(store.ReadString(u"main", u"FolderPath", u""), u"C:\\a");
 }
 
 TEST_F(SettingsStoreTest, DeletingAMissingKeyOnAMissingFileCreatesNothing) {
   SettingsStore store(settingsFile());
   store.Open();
-  EXPECT_TRUE(velkrin::test::DeleteKey(store, "ServerOptions", "Password"));
+  EXPECT_TRUE(velkrin::test::DeleteKey(store, u"ServerOptions", u"Password"));
   EXPECT_TRUE(store.lastWriteResult().ok());
   EXPECT_FALSE(fs::exists(settingsFile()));
   EXPECT_TRUE(Entries(folder()).empty());
@@ -229,11 +234,11 @@ TEST_F(SettingsStoreTest, DeletingAKeyRemovesItsLine) {
   WriteBytes(settingsFile(), "[ServerOptions]\r\nPassword=secret\r\nGameMode=1\r\n[ClientOptions]\r\nPassword=x\r\n");
   SettingsStore store(settingsFile());
   store.Open();
-  EXPECT_EQ(store.ReadString("ServerOptions", "Password", ""), "secret");
-  ASSERT_TRUE(velkrin::test::DeleteKey(store, "ServerOptions", "Password"));
-  EXPECT_FALSE(store.HasKey("ServerOptions", "Password"));
+  EXPECT_EQ(store.ReadString(u"ServerOptions", u"Password", u""), u"secret");
+  ASSERT_TRUE(velkrin::test::DeleteKey(store, u"ServerOptions", u"Password"));
+  EXPECT_FALSE(store.HasKey(u"ServerOptions", u"Password"));
   EXPECT_EQ(ReadBytes(settingsFile()), "[ServerOptions]\r\nGameMode=1\r\n[ClientOptions]\r\nPassword=x\r\n");
-  EXPECT_TRUE(velkrin::test::DeleteKey(store, "ServerOptions", "Password")); // nothing left to delete
+  EXPECT_TRUE(velkrin::test::DeleteKey(store, u"ServerOptions", u"Password")); // nothing left to delete
   EXPECT_EQ(ReadBytes(settingsFile()), "[ServerOptions]\r\nGameMode=1\r\n[ClientOptions]\r\nPassword=x\r\n");
 }
 
@@ -247,11 +252,11 @@ TEST_F(SettingsStoreTest, UnchangedValuesLeaveTheFileUntouched) {
 
   SettingsStore store(settingsFile());
   store.Open();
-  EXPECT_TRUE(velkrin::test::WriteString(store, "main", "FolderPath", "C:\\games"));
-  EXPECT_TRUE(velkrin::test::WriteBool(store, "main", "SaveRunOptions", true));
-  EXPECT_TRUE(velkrin::test::WriteInteger(store, "MAIN", "language", 2));
-  EXPECT_TRUE(velkrin::test::WriteString(store, "ServerOptions", "PlayerName", " x "));
-  EXPECT_TRUE(velkrin::test::DeleteKey(store, "ServerOptions", "Password"));
+  EXPECT_TRUE(velkrin::test::WriteString(store, u"main", u"FolderPath", u"C:\\games"));
+  EXPECT_TRUE(velkrin::test::WriteBool(store, u"main", u"SaveRunOptions", true));
+  EXPECT_TRUE(velkrin::test::WriteInteger(store, u"MAIN", u"language", 2));
+  EXPECT_TRUE(velkrin::test::WriteString(store, u"ServerOptions", u"PlayerName", u" x "));
+  EXPECT_TRUE(velkrin::test::DeleteKey(store, u"ServerOptions", u"Password"));
   EXPECT_EQ(ReadBytes(settingsFile()), bytes);
   EXPECT_EQ(fs::last_write_time(settingsFile()), old);
   EXPECT_EQ(Entries(folder()), std::set<std::string>{"Setting.ini"});
@@ -320,13 +325,13 @@ TEST_F(SettingsStoreTest, TheFileIsInTheCodePageUntilAValueNeedsUtf8) {
       SettingsStore store(settingsFile());
       store.Open();
       for (const Write &write : c.writes)
-        EXPECT_TRUE(velkrin::test::WriteString(store, "main", write.key, write.value));
+        EXPECT_TRUE(velkrin::test::WriteString(store, u"main", U16(write.key), U16(write.value)));
     }
     EXPECT_EQ(ReadBytes(settingsFile()), c.bytes);
     SettingsStore store(settingsFile());
     store.Open();
     for (const auto &[key, value] : c.reads)
-      EXPECT_EQ(store.ReadString("MAIN", key, "<missing>"), value) << key;
+      EXPECT_EQ(store.ReadString(u"MAIN", U16(key), u"<missing>"), U16(value)) << key;
   }
 }
 
@@ -339,10 +344,10 @@ TEST_F(SettingsStoreTest, StagedValuesGoOutInOneCommitInTheEncodingTheyNeed) {
   {
     SettingsStore store(settingsFile());
     store.Open();
-    ASSERT_TRUE(store.StageString("main", "FolderPath", "/home/andré"));
-    ASSERT_TRUE(store.StageString("main", "ServerName", "Сервер"));
-    EXPECT_FALSE(store.StageString("main", "Rotate", "1\n2"));
-    EXPECT_EQ(store.ReadString("main", "FolderPath", ""), "/home/andré");
+    ASSERT_TRUE(store.StageString(u"main", u"FolderPath", u"/home/andré"));
+    ASSERT_TRUE(store.StageString(u"main", u"ServerName", u"Сервер"));
+    EXPECT_FALSE(store.StageString(u"main", u"Rotate", u"1\n2"));
+    EXPECT_EQ(store.ReadString(u"main", u"FolderPath", u""), u"/home/andré");
     EXPECT_EQ(ReadBytes(settingsFile()), russian);
     ASSERT_TRUE(store.Commit());
     EXPECT_EQ(ReadBytes(settingsFile()),
@@ -355,11 +360,11 @@ TEST_F(SettingsStoreTest, StagedValuesGoOutInOneCommitInTheEncodingTheyNeed) {
   // The file turns into a folder after it was read.
   fs::remove(settingsFile());
   fs::create_directory(settingsFile());
-  ASSERT_TRUE(store.StageString("main", "FolderPath", "/home/andré"));
+  ASSERT_TRUE(store.StageString(u"main", u"FolderPath", u"/home/andré"));
   EXPECT_FALSE(store.Commit());
-  EXPECT_EQ(store.ReadString("main", "FolderPath", "<missing>"), "<missing>");
+  EXPECT_EQ(store.ReadString(u"main", u"FolderPath", u"<missing>"), u"<missing>");
   fs::remove(settingsFile());
-  ASSERT_TRUE(velkrin::test::WriteString(store, "main", "ServerName", "Сервер"));
+  ASSERT_TRUE(velkrin::test::WriteString(store, u"main", u"ServerName", u"Сервер"));
   EXPECT_EQ(ReadBytes(settingsFile()), russian + "ServerName=\xD1\xE5\xF0\xE2\xE5\xF0\r\n");
 }
 
@@ -380,27 +385,27 @@ TEST_F(SettingsStoreTest, CommitsWriteTheEditOfTheFileRead) {
   };
   const std::vector<Case> cases = {
       {"new section after a last line without line end", "[a]\r\nk=1",
-       [](SettingsStore &s) { s.StageString("b", "x", "2"); }, "[a]\r\nk=1\r\n[b]\r\nx=2\r\n"},
+       [](SettingsStore &s) { s.StageString(u"b", u"x", u"2"); }, "[a]\r\nk=1\r\n[b]\r\nx=2\r\n"},
       {"changed, deleted and new keys in the middle", "[a]\r\nk=1\r\nm=2\r\n\r\n[b]\r\nz=3\r\n[c]\r\n",
        [](SettingsStore &s) {
-         s.StageString("A", "M", "9");
-         s.StageDeleteKey("b", "z");
-         s.StageString("a", "n", " 4 ");
+         s.StageString(u"A", u"M", u"9");
+         s.StageDeleteKey(u"b", u"z");
+         s.StageString(u"a", u"n", u" 4 ");
        },
        "[a]\r\nk=1\r\nm=9\r\nn=\" 4 \"\r\n\r\n[b]\r\n[c]\r\n"},
       {"LF and CR line ends", "[a]\nk=1\n\n[b]\rx=1\r",
        [](SettingsStore &s) {
-         s.StageString("a", "j", "2");
-         s.StageString("b", "y", "3");
+         s.StageString(u"a", u"j", u"2");
+         s.StageString(u"b", u"y", u"3");
        },
        "[a]\nk=1\nj=2\r\n\n[b]\rx=1\ry=3\r\n"},
-      {"UTF-8 after its mark", bom + "[a]\r\nk=Ж\r\nl=Ж\r\n", [](SettingsStore &s) { s.StageString("a", "k", "Я"); },
+      {"UTF-8 after its mark", bom + "[a]\r\nk=Ж\r\nl=Ж\r\n", [](SettingsStore &s) { s.StageString(u"a", u"k", u"Я"); },
        bom + "[a]\r\nk=Я\r\nl=Ж\r\n"},
-      {"only the mark", bom, [](SettingsStore &s) { s.StageString("a", "k", "1"); }, bom + "[a]\r\nk=1\r\n"},
+      {"only the mark", bom, [](SettingsStore &s) { s.StageString(u"a", u"k", u"1"); }, bom + "[a]\r\nk=1\r\n"},
       {"a big file changed at both ends", "[main]\r\nLanguage=1\r\n[Mods]\r\n" + big,
        [](SettingsStore &s) {
-         s.StageInteger("main", "Language", 2);
-         s.StageString("Mods", "Last", "yes");
+         s.StageInteger(u"main", u"Language", 2);
+         s.StageString(u"Mods", u"Last", u"yes");
        },
        "[main]\r\nLanguage=2\r\n[Mods]\r\n" + big + "Last=yes\r\n"},
   };
@@ -412,13 +417,13 @@ TEST_F(SettingsStoreTest, CommitsWriteTheEditOfTheFileRead) {
     ASSERT_TRUE(store.Commit()) << c.name;
     EXPECT_TRUE(ReadBytes(settingsFile()) == c.after) << c.name;
     // Read back from what was committed, then a second commit over it.
-    ASSERT_TRUE(velkrin::test::WriteString(store, "Later", "Key", "v")) << c.name;
+    ASSERT_TRUE(velkrin::test::WriteString(store, u"Later", u"Key", u"v")) << c.name;
     EXPECT_TRUE(ReadBytes(settingsFile()) == c.after + "[Later]\r\nKey=v\r\n") << c.name;
     SettingsStore reopened(settingsFile());
     reopened.Open();
     for (SettingsStore *s : {&store, &reopened}) {
-      EXPECT_EQ(s->ReadString("Later", "Key", ""), "v") << c.name;
-      EXPECT_EQ(s->ReadString("a", "k", "<none>"), reopened.ReadString("a", "k", "<none>")) << c.name;
+      EXPECT_EQ(s->ReadString(u"Later", u"Key", u""), u"v") << c.name;
+      EXPECT_EQ(s->ReadString(u"a", u"k", u"<none>"), reopened.ReadString(u"a", u"k", u"<none>")) << c.name;
     }
   }
   EXPECT_EQ(Entries(folder()), std::set<std::string>{"Setting.ini"});
@@ -451,9 +456,9 @@ TEST_F(SettingsStoreTest, ValuesShownUnchangedKeepTheirBytes) {
     WriteBytes(settingsFile(), start);
     SettingsStore store(settingsFile());
     store.Open();
-    EXPECT_EQ(store.ReadString("main", c.key, "<missing>"), c.shown);
-    ASSERT_TRUE(store.StageString("main", c.key, c.shown));
-    ASSERT_TRUE(store.StageString("main", "Language", "1"));
+    EXPECT_EQ(store.ReadString(u"main", U16(c.key), u"<missing>"), U16(c.shown));
+    ASSERT_TRUE(store.StageString(u"main", U16(c.key), U16(c.shown)));
+    ASSERT_TRUE(store.StageString(u"main", u"Language", u"1"));
     ASSERT_TRUE(store.Commit());
     EXPECT_EQ(ReadBytes(settingsFile()), start + "Language=1\r\n");
   }
@@ -463,11 +468,44 @@ TEST_F(SettingsStoreTest, ValuesShownUnchangedKeepTheirBytes) {
   WriteBytes(settingsFile(), start);
   SettingsStore store(settingsFile());
   store.Open();
-  ASSERT_TRUE(velkrin::test::WriteString(store, "main", "FolderPath", Repeated("ё", 2047)));
+  ASSERT_TRUE(velkrin::test::WriteString(store, u"main", u"FolderPath", U16(Repeated("ё", 2047))));
   EXPECT_EQ(ReadBytes(settingsFile()), start);
   // A change is a change.
-  ASSERT_TRUE(velkrin::test::WriteString(store, "main", "FolderPath", Repeated("ё", 2046)));
+  ASSERT_TRUE(velkrin::test::WriteString(store, u"main", u"FolderPath", U16(Repeated("ё", 2046))));
   EXPECT_EQ(ReadBytes(settingsFile()), "[main]\r\nFolderPath=" + std::string(2046, '\xB8') + "\r\n");
+}
+
+// A lone surrogate (a half of a pair a text field may hold) has no form in
+// the code page nor in UTF-8: it goes into the file as '?', as the window has
+// always written it, and so never turns a file of the code page into UTF-8.
+TEST_F(SettingsStoreTest, ALoneSurrogateIsWrittenAsAQuestionMark) {
+  const std::string bom = "\xEF\xBB\xBF";
+  struct Case {
+    const char *name;
+    std::string start;
+    std::u16string value;
+    std::u16string read; // what a reader gets back before the commit
+    std::string bytes;
+  };
+  const std::vector<Case> cases = {
+      {"in a file of the code page", "[main]\r\n", std::u16string(u"a\xD800\x0416") + u"b",
+       u"a?\x0416"
+       u"b",
+       "[main]\r\nFolderPath=a?\xC6"
+       "b\r\n"},
+      {"in a UTF-8 file", bom + "[main]\r\n", std::u16string(u"\xDC00x") + u"\U0001F600", u"?x\U0001F600",
+       bom + "[main]\r\nFolderPath=?x\xF0\x9F\x98\x80\r\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(settingsFile(), c.start);
+    SettingsStore store(settingsFile());
+    store.Open();
+    ASSERT_TRUE(store.StageString(u"main", u"FolderPath", c.value));
+    EXPECT_EQ(store.ReadString(u"main", u"FolderPath", u""), c.read);
+    ASSERT_TRUE(store.Commit());
+    EXPECT_EQ(ReadBytes(settingsFile()), c.bytes);
+  }
 }
 
 // Section and key names are in the file's encoding like the values: a
@@ -475,27 +513,27 @@ TEST_F(SettingsStoreTest, ValuesShownUnchangedKeepTheirBytes) {
 // Windows-1251, and a name the code page cannot carry turns the file into
 // UTF-8 as a value does.
 TEST_F(SettingsStoreTest, NamesAreInTheFilesEncoding) {
-  const auto cp = [](const std::string &utf8) { return AnsiFromUtf8(utf8); };
+  const auto cp = [](const std::string &utf8) { return AnsiFromUtf16(Utf16FromUtf8(utf8)).bytes(); };
   WriteBytes(settingsFile(), cp("[Профиль]\r\nИмя=Игрок\r\n"));
   {
     SettingsStore store(settingsFile());
     store.Open();
-    EXPECT_EQ(store.ReadString("Профиль", "Имя", "<missing>"), "Игрок");
-    EXPECT_TRUE(store.HasKey("Профиль", "Имя"));
-    ASSERT_TRUE(store.StageString("Профиль", "Имя", "Другой"));
-    ASSERT_TRUE(store.StageString("Профиль", "Цвет", "синий"));
-    ASSERT_TRUE(store.StageString("Новый", "Ключ", "1"));
+    EXPECT_EQ(store.ReadString(u"Профиль", u"Имя", u"<missing>"), u"Игрок");
+    EXPECT_TRUE(store.HasKey(u"Профиль", u"Имя"));
+    ASSERT_TRUE(store.StageString(u"Профиль", u"Имя", u"Другой"));
+    ASSERT_TRUE(store.StageString(u"Профиль", u"Цвет", u"синий"));
+    ASSERT_TRUE(store.StageString(u"Новый", u"Ключ", u"1"));
     ASSERT_TRUE(store.Commit());
   }
   EXPECT_EQ(ReadBytes(settingsFile()), cp("[Профиль]\r\nИмя=Другой\r\nЦвет=синий\r\n[Новый]\r\nКлюч=1\r\n"));
 
   SettingsStore store(settingsFile());
   store.Open();
-  EXPECT_EQ(store.ReadString("Новый", "Ключ", "<missing>"), "1");
-  ASSERT_TRUE(velkrin::test::WriteString(store, "Ελληνικά", "κλειδί", "1"));
+  EXPECT_EQ(store.ReadString(u"Новый", u"Ключ", u"<missing>"), u"1");
+  ASSERT_TRUE(velkrin::test::WriteString(store, u"Ελληνικά", u"κλειδί", u"1"));
   EXPECT_EQ(ReadBytes(settingsFile()), "\xEF\xBB\xBF[Профиль]\r\nИмя=Другой\r\nЦвет=синий\r\n[Новый]\r\nКлюч=1\r\n"
                                        "[Ελληνικά]\r\nκλειδί=1\r\n");
-  EXPECT_EQ(store.ReadString("профиль", "Имя", "<missing>"), "<missing>"); // letter case counts only in ASCII
+  EXPECT_EQ(store.ReadString(u"профиль", u"Имя", u"<missing>"), u"<missing>"); // letter case counts only in ASCII
 }
 
 // The bytes of a UTF-16 text in either byte order, without a mark.
@@ -523,12 +561,12 @@ TEST_F(SettingsStoreTest, Utf16FilesAreReadAndStayUtf16) {
     {
       SettingsStore store(settingsFile());
       store.Open();
-      EXPECT_EQ(store.ReadString("main", "FolderPath", "C:\\games\\Velkrin"), "D:\\Игры\\Velkrin");
-      EXPECT_EQ(store.ReadInteger("main", "Language", 0), 1);
-      EXPECT_EQ(store.ReadString("ServerOptions", "PlayerName", "You name"), "André 😀");
-      ASSERT_TRUE(store.StageString("main", "FolderPath", "C:\\Jeux\\Noël"));
-      ASSERT_TRUE(store.StageInteger("main", "Language", 0));
-      ASSERT_TRUE(store.StageString("ClientOptions", "IP", "127.0.0.1"));
+      EXPECT_EQ(store.ReadString(u"main", u"FolderPath", u"C:\\games\\Velkrin"), u"D:\\Игры\\Velkrin");
+      EXPECT_EQ(store.ReadInteger(u"main", u"Language", 0), 1);
+      EXPECT_EQ(store.ReadString(u"ServerOptions", u"PlayerName", u"You name"), u"André 😀");
+      ASSERT_TRUE(store.StageString(u"main", u"FolderPath", u"C:\\Jeux\\Noël"));
+      ASSERT_TRUE(store.StageInteger(u"main", u"Language", 0));
+      ASSERT_TRUE(store.StageString(u"ClientOptions", u"IP", u"127.0.0.1"));
       ASSERT_TRUE(store.Commit());
     }
     EXPECT_EQ(ReadBytes(settingsFile()),
@@ -545,8 +583,8 @@ TEST_F(SettingsStoreTest, Utf16FileKeepsWhatItDoesNotUnderstand) {
   {
     SettingsStore store(settingsFile());
     store.Open();
-    EXPECT_EQ(store.ReadInteger("main", "Language", 0), 1);
-    ASSERT_TRUE(velkrin::test::WriteInteger(store, "main", "Language", 2));
+    EXPECT_EQ(store.ReadInteger(u"main", u"Language", 0), 1);
+    ASSERT_TRUE(velkrin::test::WriteInteger(store, u"main", u"Language", 2));
   }
   EXPECT_EQ(ReadBytes(settingsFile()),
             "\xFF\xFE" + Utf16Bytes(u"; \xD800 lone\r\n[main]\r\nLanguage=2\r\n", false) + "\x41");
@@ -567,7 +605,7 @@ TEST_F(SettingsStoreOnPosixTest, ReplacementKeepsThePermissions) {
   fs::permissions(settingsFile(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   SettingsStore store(settingsFile());
   store.Open();
-  ASSERT_TRUE(velkrin::test::WriteInteger(store, "main", "Language", 2));
+  ASSERT_TRUE(velkrin::test::WriteInteger(store, u"main", u"Language", 2));
   EXPECT_EQ(fs::status(settingsFile()).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
@@ -583,8 +621,8 @@ TEST_F(SettingsStoreOnPosixTest, SymbolicLinkIsWrittenThroughKeepingTheMode) {
   fs::create_symlink(elsewhere, settingsFile());
   SettingsStore store(settingsFile());
   store.Open();
-  EXPECT_EQ(store.ReadInteger("main", "Language", 0), 1);
-  ASSERT_TRUE(velkrin::test::WriteInteger(store, "main", "Language", 2));
+  EXPECT_EQ(store.ReadInteger(u"main", u"Language", 0), 1);
+  ASSERT_TRUE(velkrin::test::WriteInteger(store, u"main", u"Language", 2));
   EXPECT_TRUE(fs::is_symlink(settingsFile()));
   EXPECT_EQ(fs::read_symlink(settingsFile()), elsewhere);
   EXPECT_EQ(ReadBytes(elsewhere), "[main]\r\nLanguage=2\r\n");

@@ -9,19 +9,20 @@
 
 namespace velkrin::test {
 
-inline bool WriteString(SettingsStore &store, std::string_view section, std::string_view key, std::string_view value) {
+inline bool WriteString(SettingsStore &store, std::u16string_view section, std::u16string_view key,
+                        std::u16string_view value) {
   return store.StageString(section, key, value) && store.Commit();
 }
 
-inline bool WriteInteger(SettingsStore &store, std::string_view section, std::string_view key, int value) {
+inline bool WriteInteger(SettingsStore &store, std::u16string_view section, std::u16string_view key, int value) {
   return store.StageInteger(section, key, value) && store.Commit();
 }
 
-inline bool WriteBool(SettingsStore &store, std::string_view section, std::string_view key, bool value) {
+inline bool WriteBool(SettingsStore &store, std::u16string_view section, std::u16string_view key, bool value) {
   return store.StageBool(section, key, value) && store.Commit();
 }
 
-inline bool DeleteKey(SettingsStore &store, std::string_view section, std::string_view key) {
+inline bool DeleteKey(SettingsStore &store, std::u16string_view section, std::u16string_view key) {
   return store.StageDeleteKey(section, key) && store.Commit();
 }
 

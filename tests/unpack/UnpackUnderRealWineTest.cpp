@@ -7,6 +7,7 @@
 #include "platform/BatchCodePage.h"
 #include "platform/CodePage.h"
 #include "platform/PosixProgramStarter.h"
+#include "platform/Unicode.h"
 #include "unpack/UnpackCommand.h"
 
 #include "support/RecordingProgram.h"
@@ -28,7 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::u16string Utf16(const std::string &utf8) { return Utf16FromAnsi(AnsiFromUtf8(utf8)); }
+std::u16string Utf16(const std::string &utf8) { return Utf16FromUtf8(utf8); }
 
 TEST(UnpackUnderRealWine, TheToolGetsTheFoldersAsTyped) {
   const char *probe = std::getenv("VELKRIN_WINDOWS_PROBE");

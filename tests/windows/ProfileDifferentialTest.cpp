@@ -32,6 +32,7 @@
 #include "WindowsTestFiles.h"
 
 #include "platform/CodePage.h"
+#include "platform/Unicode.h"
 #include "settings/SettingsStore.h"
 #include "support/SettingsWrites.h"
 
@@ -85,7 +86,7 @@ Step Delete(std::string section, std::string key) { return {std::move(section), 
 // keep a value the code page cannot carry: SettingsStore then turns the file
 // into UTF-8.
 bool KeptOnlyByUs(const std::string &value, bool unicodeFile) {
-  if (!unicodeFile && Utf8FromAnsi(AnsiFromUtf8(value)) != value)
+  if (!unicodeFile && !AnsiIfItFits(Utf16FromUtf8(value)))
     return true;
   if (value.empty())
     return false;
@@ -216,8 +217,11 @@ void StoreApply(const std::filesystem::path &file, const std::vector<Step> &step
   SettingsStore store(file);
   store.Open();
   for (const Step &step : steps) {
-    const bool ok = step.value ? velkrin::test::WriteString(store, step.section, step.key, *step.value)
-                               : velkrin::test::DeleteKey(store, step.section, step.key);
+    // The steps are in UTF-8; the store takes UTF-16, as the window gives it.
+    const std::u16string section = Utf16FromUtf8(step.section);
+    const std::u16string key = Utf16FromUtf8(step.key);
+    const bool ok = step.value ? velkrin::test::WriteString(store, section, key, Utf16FromUtf8(*step.value))
+                               : velkrin::test::DeleteKey(store, section, key);
     EXPECT_TRUE(ok) << "SettingsStore " << step.section << "/" << step.key;
   }
 }
@@ -225,7 +229,7 @@ void StoreApply(const std::filesystem::path &file, const std::vector<Step> &step
 std::string StoreRead(const std::filesystem::path &file, const Read &read) {
   SettingsStore store(file);
   store.Open();
-  return store.ReadString(read.section, read.key, kMissing);
+  return Utf8FromUtf16(store.ReadString(Utf16FromUtf8(read.section), Utf16FromUtf8(read.key), Utf16FromUtf8(kMissing)));
 }
 
 // --- Reporting -------------------------------------------------------------
@@ -387,7 +391,7 @@ std::vector<Scenario> Scenarios(const std::string &olderLauncherFile) {
                        {Write("Single", "RunOptions", longValue)},
                        {{"main", "FolderPath"}}});
   scenarios.push_back({"Windows-1251 bytes",
-                       "[main]\r\nFolderPath=" + AnsiFromUtf8(russianFolder) + "\r\n",
+                       "[main]\r\nFolderPath=" + AnsiFromUtf16(Utf16FromUtf8(russianFolder)).bytes() + "\r\n",
                        {Write("ServerOptions", "PlayerName", russianName), Write("main", "Language", "1")},
                        {{"main", "FolderPath"}}});
   scenarios.push_back({"close sequence over an older launcher's file",
@@ -421,16 +425,16 @@ std::vector<Scenario> Scenarios(const std::string &olderLauncherFile) {
                        {{"ServerOptions", "Password"}, {"ClientOptions", "Password"}},
                        false});
   scenarios.push_back({"Windows-1251 file, then a value outside it",
-                       "[main]\r\nFolderPath=" + AnsiFromUtf8(russianFolder) +
+                       "[main]\r\nFolderPath=" + AnsiFromUtf16(Utf16FromUtf8(russianFolder)).bytes() +
                            "\r\nLanguage=1\r\n[ServerOptions]\r\n"
                            "PlayerName=" +
-                           AnsiFromUtf8(russianName) + "\r\n",
+                           AnsiFromUtf16(Utf16FromUtf8(russianName)).bytes() + "\r\n",
                        {Write("ServerOptions", "ServerName", "ferolt"), Write("main", "FolderPath", frenchFolder),
                         Write("ServerOptions", "Rotate", "1.0")},
                        {{"main", "Language"}, {"ServerOptions", "PlayerName"}},
                        false});
   scenarios.push_back({"Cyrillic section and key names",
-                       AnsiFromUtf8("[Профиль]\r\nИмя=Игрок\r\n[main]\r\nLanguage=1\r\n"),
+                       AnsiFromUtf16(Utf16FromUtf8("[Профиль]\r\nИмя=Игрок\r\n[main]\r\nLanguage=1\r\n")).bytes(),
                        {Write("Профиль", "Имя", "Другой"), Write("Профиль", "Цвет", "синий"),
                         Write("Новый раздел", "Ключ", "1"), Write("main", "Папка", russianFolder)},
                        {{"main", "Language"}}});

@@ -8,6 +8,7 @@
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
 #include "platform/ProgramStarter.h"
+#include "platform/Unicode.h"
 
 #include <gtest/gtest.h>
 
@@ -47,9 +48,10 @@ INSTANTIATE_TEST_SUITE_P(GameFolders, ShellProgramStarterTest,
 TEST_P(ShellProgramStarterTest, StartsTheGameWithItsCommandLineInTheGameFolder) {
   // A server line with a Russian player name (Windows-1251), blanks and
   // parentheses, handed over as one text.
-  const AnsiString parameters = "-noprefetch-ltx user_net.ltx -external -nocache -start "
-                                "Server(mp_exp_bath/Deathmatch/hname=ferolt//maxplayers=8/estime=9:0/etimef=1.0) "
-                                "client(localhost/name=\xC8\xE3\xF0\xEE\xEA 1)";
+  const AnsiString parameters =
+      AnsiString::FromBytes("-noprefetch-ltx user_net.ltx -external -nocache -start "
+                            "Server(mp_exp_bath/Deathmatch/hname=ferolt//maxplayers=8/estime=9:0/etimef=1.0) "
+                            "client(localhost/name=\xC8\xE3\xF0\xEE\xEA 1)");
   const auto failure =
       CreateSystemProgramStarter()->open(JoinGamePath(game_, "xr_3da.exe"), parameters, JoinGamePath(game_, ""), 0);
   EXPECT_FALSE(failure.has_value());
@@ -57,7 +59,7 @@ TEST_P(ShellProgramStarterTest, StartsTheGameWithItsCommandLineInTheGameFolder) 
   const std::string report = waitForFile(game_ / L"started.txt");
   ASSERT_FALSE(report.empty()) << "the probe did not start";
   const std::string folderUtf8 = reinterpret_cast<const char *>(game_.u8string().c_str());
-  const std::string parametersUtf8 = Utf8FromAnsi(parameters);
+  const std::string parametersUtf8 = Utf8FromUtf16(Utf16FromAnsi(parameters));
   // The working folder may come back with or without its final backslash.
   const std::size_t lineEnd = report.find('\n');
   std::string startedIn = report.substr(0, lineEnd);

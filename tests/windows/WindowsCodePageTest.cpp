@@ -3,6 +3,7 @@
 // LC_ALL=ru_RU.UTF-8), where it must behave as Windows-1251 does on Linux.
 
 #include "platform/CodePage.h"
+#include "platform/Unicode.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 
 namespace velkrin {
 namespace {
+
+std::string Bytes(const AnsiString &text) { return text.bytes(); }
 
 // VELKRIN_ANSI_CODE_PAGE names another one where a run means another
 // system on purpose (the German one of scripts/test-windows.sh).
@@ -33,36 +36,49 @@ TEST(WindowsCodePage, RussianLettersRoundTripThroughTheAnsiCodePage) {
   letters += u"ЁёN№";
   bytes += "\xA8\xB8N\xB9";
 
-  EXPECT_EQ(AnsiFromUtf16(letters), bytes);
-  EXPECT_EQ(Utf16FromAnsi(bytes), letters);
+  EXPECT_EQ(Bytes(AnsiFromUtf16(letters)), bytes);
+  EXPECT_EQ(Utf16FromAnsiBytes(bytes), letters);
+  EXPECT_EQ(AnsiIfItFits(letters), AnsiString::FromBytes(bytes));
 }
 
-TEST(WindowsCodePage, Utf8TextsGoThroughTheAnsiCodePage) {
-  const std::string utf8 = "Игрок Ёж №5";
-  const AnsiString ansi = AnsiFromUtf8(utf8);
-  EXPECT_EQ(ansi, "\xC8\xE3\xF0\xEE\xEA \xA8\xE6 \xB9"
-                  "5");
-  EXPECT_EQ(Utf8FromAnsi(ansi), utf8);
+TEST(WindowsCodePage, TextsGoThroughTheAnsiCodePage) {
+  const std::u16string text = u"Игрок Ёж №5";
+  const AnsiString ansi = AnsiFromUtf16(text);
+  EXPECT_EQ(Bytes(ansi), "\xC8\xE3\xF0\xEE\xEA \xA8\xE6 \xB9"
+                         "5");
+  EXPECT_EQ(Utf16FromAnsi(ansi), text);
 }
 
 TEST(WindowsCodePage, EveryByteDecodesAndEncodesBack) {
   std::string all;
   for (int b = 0; b < 256; ++b)
     all += static_cast<char>(b);
-  const std::u16string decoded = Utf16FromAnsi(all);
+  const std::u16string decoded = Utf16FromAnsiBytes(all);
   ASSERT_EQ(decoded.size(), all.size());
-  EXPECT_EQ(AnsiFromUtf16(decoded), all);
-  EXPECT_EQ(AnsiFromUtf8(Utf8FromAnsi(all)), all);
+  EXPECT_EQ(Bytes(AnsiFromUtf16(decoded)), all);
+  EXPECT_EQ(Utf16FromAnsi(AnsiString::FromBytes(all)), decoded);
+  EXPECT_EQ(AnsiIfItFits(decoded), AnsiString::FromBytes(all));
 }
 
 // The same replacement as on Linux: one '?' for each character the code page
 // lacks, with no "best fit" look-alike (é must not turn into e).
 TEST(WindowsCodePage, CharactersTheCodePageLacksBecomeQuestionMarks) {
-  EXPECT_EQ(AnsiFromUtf8("a\xE4\xB8\xADz"), "a?z"); // a CJK letter
-  EXPECT_EQ(AnsiFromUtf8("\xF0\x9F\x98\x80"), "?"); // an emoji (surrogate pair in UTF-16)
-  EXPECT_EQ(AnsiFromUtf8("x\xC3\xA9y"), "x?y");     // é
-  EXPECT_EQ(AnsiFromUtf16(u"\u0102\u2260"), "??");  // Ă, ≠
-  EXPECT_EQ(AnsiFromUtf16(u"\xD800"), "?");         // a lone surrogate
+  struct Case {
+    std::u16string text;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {Utf16FromUtf8("a\xE4\xB8\xADz"), "a?z"}, // a CJK letter
+      {u"\U0001F600", "?"},                     // an emoji (a surrogate pair)
+      {u"x\u00E9y", "x?y"},                     // é
+      {u"\u0102\u2260", "??"},                  // Ă, ≠
+      {u"\xD800", "?"},                         // a lone surrogate
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.bytes);
+    EXPECT_EQ(Bytes(AnsiFromUtf16(c.text)), c.bytes);
+    EXPECT_EQ(AnsiIfItFits(c.text), std::nullopt);
+  }
 }
 
 } // namespace

@@ -68,7 +68,7 @@ TEST(WindowsFileNames, WritesBesideAndIntoNamesWithRussianLetters) {
 
   SettingsStore store(file);
   store.Open();
-  ASSERT_TRUE(velkrin::test::WriteString(store, "main", "Language", "1"));
+  ASSERT_TRUE(velkrin::test::WriteString(store, u"main", u"Language", u"1"));
   EXPECT_EQ(ReadBytes(file), "[main]\r\nLanguage=1\r\n");
   EXPECT_FALSE(fs::exists(stale));
 }

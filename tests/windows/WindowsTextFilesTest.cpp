@@ -29,7 +29,7 @@ TEST(WindowsTextFiles, LanguageFileLinesEndInOneCrLf) {
   std::string expected;
   for (int i = 0; i < kLanguageLineCount; ++i) {
     const std::string bytes = "\xD2\xE5\xEA\xF1\xF2 " + std::to_string(i + 1) + "  "; // "Текст N", blanks at the end
-    texts[i] = Utf16FromAnsi(bytes);
+    texts[i] = Utf16FromAnsiBytes(bytes);
     expected += bytes + "\r\n";
   }
   const std::filesystem::path file = folder.path() / L"Русский.lng";
@@ -74,14 +74,14 @@ TEST(WindowsTextFiles, SettingsLinesEndInOneCrLf) {
 
   SettingsStore store(file);
   store.Open();
-  ASSERT_TRUE(velkrin::test::WriteString(store, "main", "FolderPath", "C:\\games\\Velkrin"));
-  ASSERT_TRUE(velkrin::test::WriteInteger(store, "ServerOptions", "Weather", -1));
+  ASSERT_TRUE(velkrin::test::WriteString(store, u"main", u"FolderPath", u"C:\\games\\Velkrin"));
+  ASSERT_TRUE(velkrin::test::WriteInteger(store, u"ServerOptions", u"Weather", -1));
   EXPECT_EQ(ReadBytes(file), "[main]\r\nFolderPath=C:\\games\\Velkrin\r\n[ServerOptions]\r\nWeather=-1\r\n");
 
   SettingsStore again(file);
   again.Open();
-  EXPECT_EQ(again.ReadString("main", "FolderPath", ""), "C:\\games\\Velkrin");
-  EXPECT_EQ(again.ReadInteger("ServerOptions", "Weather", 0), -1);
+  EXPECT_EQ(again.ReadString(u"main", u"FolderPath", u""), u"C:\\games\\Velkrin");
+  EXPECT_EQ(again.ReadInteger(u"ServerOptions", u"Weather", 0), -1);
 }
 
 } // namespace

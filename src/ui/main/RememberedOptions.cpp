@@ -14,39 +14,39 @@ using enum OptionKind;
 using enum OptionScope;
 
 constexpr RememberedOption kOptions[] = {
-    {"main", "FolderPath", "ePath", Text, Always, "C:\\games\\Velkrin", 0, nullptr,
+    {u"main", u"FolderPath", "ePath", Text, Always, u"C:\\games\\Velkrin", 0, nullptr,
      RememberedOption::Role::MayBeLeftOut},
-    {"main", "SaveRunOptions", "cbSaveRunOptions", Flag, Always, "", 1, nullptr,
+    {u"main", u"SaveRunOptions", "cbSaveRunOptions", Flag, Always, u"", 1, nullptr,
      RememberedOption::Role::DecidesRunOptions},
     // The entries carry their file's name.
-    {"main", "Language", "cbLanguage", Position, Always, "", 0, "LanguageFile",
+    {u"main", u"Language", "cbLanguage", Position, Always, u"", 0, u"LanguageFile",
      RememberedOption::Role::ChoosesLanguage},
 
-    {"ServerOptions", "PlayerName", "ePlayerNameServer", Text, RunOptions, "You name"},
-    {"ServerOptions", "ServerName", "eServerName", Text, RunOptions, "ferolt"},
-    {"ServerOptions", "MapName", "cbMapNameServer", Position, RunOptions},
-    {"ServerOptions", "Weather", "cbWeatherServer", Position, RunOptions},
-    {"ServerOptions", "Rotate", "eRotateServer", Text, RunOptions, "1.0"},
-    {"ServerOptions", "PlayerCount", "ePlayerCountServer", Text, RunOptions, "8"},
-    {"ServerOptions", "Password", "ePasswordServer", Password, RunOptions},
-    {"ServerOptions", "GameMode", "cbGameModeServer", Position, RunOptions},
+    {u"ServerOptions", u"PlayerName", "ePlayerNameServer", Text, RunOptions, u"You name"},
+    {u"ServerOptions", u"ServerName", "eServerName", Text, RunOptions, u"ferolt"},
+    {u"ServerOptions", u"MapName", "cbMapNameServer", Position, RunOptions},
+    {u"ServerOptions", u"Weather", "cbWeatherServer", Position, RunOptions},
+    {u"ServerOptions", u"Rotate", "eRotateServer", Text, RunOptions, u"1.0"},
+    {u"ServerOptions", u"PlayerCount", "ePlayerCountServer", Text, RunOptions, u"8"},
+    {u"ServerOptions", u"Password", "ePasswordServer", Password, RunOptions},
+    {u"ServerOptions", u"GameMode", "cbGameModeServer", Position, RunOptions},
 
-    {"ClientOptions", "PlayerName", "ePlayerNameClient", Text, RunOptions, "You name"},
-    {"ClientOptions", "MapName", "cbMapNameClient", Position, RunOptions},
-    {"ClientOptions", "Weather", "cbWeatherClient", Position, RunOptions},
-    {"ClientOptions", "Rotate", "eRotateClient", Text, RunOptions, "1.0"},
-    {"ClientOptions", "IP", "eIP", Text, RunOptions, "127.0.0.1"},
-    {"ClientOptions", "Password", "ePasswordClient", Password, RunOptions},
-    {"ClientOptions", "GameMode", "cbGameModeClient", Position, RunOptions},
+    {u"ClientOptions", u"PlayerName", "ePlayerNameClient", Text, RunOptions, u"You name"},
+    {u"ClientOptions", u"MapName", "cbMapNameClient", Position, RunOptions},
+    {u"ClientOptions", u"Weather", "cbWeatherClient", Position, RunOptions},
+    {u"ClientOptions", u"Rotate", "eRotateClient", Text, RunOptions, u"1.0"},
+    {u"ClientOptions", u"IP", "eIP", Text, RunOptions, u"127.0.0.1"},
+    {u"ClientOptions", u"Password", "ePasswordClient", Password, RunOptions},
+    {u"ClientOptions", u"GameMode", "cbGameModeClient", Position, RunOptions},
 
-    {"Single", "RunOptions", "eSingleRunOptions", Text, RunOptions,
-     "-ltx user_net.ltx -external -nocache -start Server(testers_mp_railroad/single)client(localhost/name=player)"},
+    {u"Single", u"RunOptions", "eSingleRunOptions", Text, RunOptions,
+     u"-ltx user_net.ltx -external -nocache -start Server(testers_mp_railroad/single)client(localhost/name=player)"},
 
     // The switches apply to all three modes but live with the server's
     // options.
-    {"ServerOptions", "Build", "cbBuild", Flag, RunOptions, "", 0},
-    {"ServerOptions", "Input", "cbNotCatch", Flag, RunOptions, "", 0},
-    {"ServerOptions", "Prefetch", "cbPrefetch", Flag, RunOptions, "", 1},
+    {u"ServerOptions", u"Build", "cbBuild", Flag, RunOptions, u"", 0},
+    {u"ServerOptions", u"Input", "cbNotCatch", Flag, RunOptions, u"", 0},
+    {u"ServerOptions", u"Prefetch", "cbPrefetch", Flag, RunOptions, u"", 1},
 };
 
 // A list position for a drop-down list: out of range selects nothing, and
@@ -61,12 +61,12 @@ void selectPosition(QComboBox *box, int position) {
 
 std::span<const RememberedOption> RememberedOptions() { return kOptions; }
 
-// Setting.ini's texts are UTF-8 on this side of SettingsStore.
+// Setting.ini's texts are UTF-16 on this side of SettingsStore, as Qt holds them.
 void ShowRemembered(const RememberedOption &option, QWidget *control, const SettingsStore &settings) {
   switch (option.kind) {
   case OptionKind::Text:
     static_cast<QLineEdit *>(control)->setText(
-        QString::fromStdString(settings.ReadString(option.section, option.key, option.textDefault)));
+        QString::fromStdU16String(settings.ReadString(option.section, option.key, option.textDefault)));
     break;
   case OptionKind::Flag:
     static_cast<QCheckBox *>(control)->setChecked(
@@ -76,7 +76,7 @@ void ShowRemembered(const RememberedOption &option, QWidget *control, const Sett
     auto *box = static_cast<QComboBox *>(control);
     int position = settings.ReadInteger(option.section, option.key, option.numberDefault);
     if (option.nameKey != nullptr) {
-      const QString name = QString::fromStdString(settings.ReadString(option.section, option.nameKey, {}));
+      const QString name = QString::fromStdU16String(settings.ReadString(option.section, option.nameKey, u""));
       if (const int named = name.isEmpty() ? -1 : box->findData(name); named >= 0)
         position = named;
     }
@@ -92,7 +92,7 @@ bool StageRemembered(const RememberedOption &option, const QWidget *control, Set
   switch (option.kind) {
   case OptionKind::Text:
     return settings.StageString(option.section, option.key,
-                                static_cast<const QLineEdit *>(control)->text().toStdString());
+                                static_cast<const QLineEdit *>(control)->text().toStdU16String());
   case OptionKind::Flag:
     return settings.StageBool(option.section, option.key, static_cast<const QCheckBox *>(control)->isChecked());
   case OptionKind::Position: {
@@ -103,7 +103,7 @@ bool StageRemembered(const RememberedOption &option, const QWidget *control, Set
       return true;
     // A name the file cannot hold (a line break in a file name) is left
     // out: the position alone then chooses, as it did before names.
-    return settings.StageString(option.section, option.nameKey, box->currentData().toString().toStdString()) ||
+    return settings.StageString(option.section, option.nameKey, box->currentData().toString().toStdU16String()) ||
            settings.StageDeleteKey(option.section, option.nameKey);
   }
   case OptionKind::Password:

@@ -27,18 +27,18 @@ enum class OptionScope {
 // One remembered option: where Setting.ini keeps it, the control that shows
 // it (by objectName), and the value it has when the file has none.
 struct RememberedOption {
-  const char *section;
-  const char *key;
+  const char16_t *section;
+  const char16_t *key;
   const char *control;
   OptionKind kind;
   OptionScope scope;
-  const char *textDefault = ""; // Text
-  int numberDefault = 0;        // Flag (0 or 1) and Position
+  const char16_t *textDefault = u""; // Text
+  int numberDefault = 0;             // Flag (0 or 1) and Position
   // Position: a second key that keeps the name of the chosen entry (the
   // entry's data, such as a file name), so that the same entry is chosen
   // again when others are added before it. A name the list has wins over
   // the position; the position is still written for older launchers.
-  const char *nameKey = nullptr;
+  const char16_t *nameKey = nullptr;
   // What the start-up and the close do around this option.
   enum class Role {
     Plain,

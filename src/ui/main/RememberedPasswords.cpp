@@ -14,13 +14,14 @@ namespace velkrin {
 
 namespace {
 
-constexpr const char *kPassword = "Password";
+constexpr const char16_t *kPassword = u"Password";
 
-QString keyOf(const char *section) { return QString::fromLatin1(section) + QStringLiteral("/") + kPassword; }
+QString keyOf(const char16_t *section) {
+  return QString::fromUtf16(section) + QStringLiteral("/") + QString::fromUtf16(kPassword);
+}
 
-// Setting.ini's texts are UTF-8 on this side of SettingsStore.
-QString clearText(const SettingsStore &settings, const char *section) {
-  return QString::fromStdString(settings.ReadString(section, kPassword, {}));
+QString clearText(const SettingsStore &settings, const char16_t *section) {
+  return QString::fromStdU16String(settings.ReadString(section, kPassword, u""));
 }
 
 } // namespace
@@ -33,7 +34,7 @@ QLineEdit *RememberedPasswords::edit(const RememberedOption &option) const {
   return window_->findChild<QLineEdit *>(QLatin1String(option.control));
 }
 
-QString RememberedPasswords::read(const char *section) {
+QString RememberedPasswords::read(const char16_t *section) {
   const auto stored = store_.read(keyOf(section));
   if (stored.status == SecretStore::Status::Found)
     return stored.value;
@@ -101,7 +102,7 @@ void RememberedPasswords::runWhatWaited() {
 }
 
 bool RememberedPasswords::stage(const RememberedOption &option, SettingsStore &settings) {
-  const char *section = option.section;
+  const char16_t *section = option.section;
   const QString password = edit(option)->text();
   if (password.isEmpty() && nothingStored_.count(section) != 0) {
     // No password, and none to replace: the store is left alone (a first

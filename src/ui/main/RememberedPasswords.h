@@ -67,7 +67,7 @@ public:
 
 private:
   QLineEdit *edit(const RememberedOption &option) const;
-  QString read(const char *section);
+  QString read(const char16_t *section);
   void runWhatWaited();
 
   QWidget *window_;
@@ -80,7 +80,7 @@ private:
   std::vector<std::function<void()>> waiting_;
   std::function<void()> closeWaiting_;
   // Sections whose password the store did not hold at start.
-  std::set<std::string> nothingStored_;
+  std::set<std::u16string> nothingStored_;
   // The fields whose read has ended.
   std::set<const QLineEdit *> read_;
   bool storeDidNotAnswer_ = false;

@@ -76,7 +76,7 @@ bool writeBytes(const QString &file, const QByteArray &bytes) {
 QByteArray languageFile(const QStringList &lines) {
   QByteArray bytes;
   for (const QString &line : lines) {
-    const AnsiString ansi = AnsiFromUtf16(line.toStdU16String());
+    const std::string ansi = AnsiFromUtf16(line.toStdU16String()).bytes();
     bytes.append(ansi.data(), static_cast<qsizetype>(ansi.size()));
     bytes.append("\r\n");
   }
@@ -473,7 +473,7 @@ void LanguageEditorTest::toolButtonsAreNamedAndWorkFromTheKeyboard() {
   QTest::keySequence(field("ePlayerName"), QKeySequence(QKeySequence::Save));
   QTRY_COMPARE(dialogs_->saveRequests.size(), std::size_t{1});
   QVERIFY(dialogs_->openRequests.empty());
-  QCOMPARE(readBytes(file).split('\n').value(3), AnsiFromUtf16(u"Игрок\r").c_str());
+  QCOMPARE(readBytes(file).split('\n').value(3), AnsiFromUtf16(u"Игрок\r").bytes().c_str());
   QCOMPARE(QApplication::focusWidget(), field("ePlayerName"));
 
   field("ePlayerName")->clear();

@@ -255,7 +255,7 @@ private slots:
              u("Ошибка открытия файла ") + QDir::toNativeSeparators(h.path(QStringLiteral("Language/"))));
     QCOMPARE(h.find<QComboBox>("cbLanguage")->count(), 0);
     QTest::mouseClick(h.find<QPushButton>("bRunServer"), Qt::LeftButton);
-    QVERIFY(h.recordingStarter.starts.back().parameters->find("/estime=/etimef=") != std::string::npos);
+    QVERIFY(h.recordingStarter.starts.back().parameters->bytes().find("/estime=/etimef=") != std::string::npos);
   }
 
   void whatTheListTakesAndSkips() {

@@ -212,14 +212,14 @@ private slots:
     QTest::keyClicks(map, QStringLiteral("testers_mp_p"));
     QCOMPARE(map->currentIndex(), 2);
     press(h, "bRunServer");
-    QVERIFY(h.recordingStarter.starts.back().parameters->find("Server(testers_mp_pool/Deathmatch/") !=
+    QVERIFY(h.recordingStarter.starts.back().parameters->bytes().find("Server(testers_mp_pool/Deathmatch/") !=
             std::string::npos);
 
     map->lineEdit()->selectAll();
     QTest::keyClicks(map, QStringLiteral("my_own_map"));
     QCOMPARE(map->currentIndex(), -1);
     press(h, "bRunServer");
-    QVERIFY(h.recordingStarter.starts.back().parameters->find("Server(/Deathmatch/") != std::string::npos);
+    QVERIFY(h.recordingStarter.starts.back().parameters->bytes().find("Server(/Deathmatch/") != std::string::npos);
   }
 
   void startsInTheGameFolderAsTyped() {
@@ -235,7 +235,7 @@ private slots:
     h.find<QCheckBox>("cbPrefetch")->setChecked(false);
     press(h, "bRunSingle");
     QCOMPARE(QString::fromStdString(h.recordingStarter.starts.back().file.string()), QStringLiteral("/xr_3da.exe"));
-    QCOMPARE(h.recordingStarter.starts.back().parameters, std::optional<AnsiString>(""));
+    QCOMPARE(h.recordingStarter.starts.back().parameters, std::optional<AnsiString>(AnsiString()));
   }
 
   void folderPickers_data() {

@@ -29,7 +29,7 @@ using namespace velkrin::testing;
 namespace {
 
 // A text as the settings file holds it in the program's code page.
-std::string ansi(const QString &text) { return AnsiFromUtf16(text.toStdU16String()); }
+std::string ansi(const QString &text) { return AnsiFromUtf16(text.toStdU16String()).bytes(); }
 
 // Calls back at the first paint event of the watched object.
 class FirstPaintHook : public QObject {
@@ -72,7 +72,8 @@ class MainWindowSettingsTest : public QObject {
       switch (option.kind) {
       case OptionKind::Text:
       case OptionKind::Password:
-        edit(h, option.control)->setText(texts.value(name, QStringLiteral("changed ") + QLatin1String(option.key)));
+        edit(h, option.control)
+            ->setText(texts.value(name, QStringLiteral("changed ") + QString::fromUtf16(option.key)));
         break;
       case OptionKind::Flag:
         check(h, option.control)->setChecked(option.numberDefault == 0);
@@ -144,7 +145,7 @@ private slots:
     for (const RememberedOption &option : RememberedOptions()) {
       switch (option.kind) {
       case OptionKind::Text:
-        QCOMPARE(edit(h, option.control)->text(), QString::fromUtf8(option.textDefault));
+        QCOMPARE(edit(h, option.control)->text(), QString::fromUtf16(option.textDefault));
         break;
       case OptionKind::Password:
         QCOMPARE(edit(h, option.control)->text(), QString());
@@ -406,7 +407,7 @@ private slots:
       auto *client = window.findChild<QLineEdit *>(QStringLiteral("ePasswordClient"));
       QTest::keyClicks(client, QStringLiteral("typed"));
       QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("bRunServer")), Qt::LeftButton);
-      QVERIFY(h.recordingStarter.starts.back().parameters->find("/stored/maxplayers=") != std::string::npos);
+      QVERIFY(h.recordingStarter.starts.back().parameters->bytes().find("/stored/maxplayers=") != std::string::npos);
       window.close();
     }
     // Closing never overwrites a stored password with one not yet read.
@@ -453,7 +454,7 @@ private slots:
       return;
     }
     QTRY_COMPARE(h.recordingStarter.starts.size(), size_t(1));
-    const std::string line = *h.recordingStarter.starts[0].parameters;
+    const std::string line = h.recordingStarter.starts[0].parameters->bytes();
     const char *expected =
         action == QLatin1String("bRunServer") ? "/server secret/maxplayers=" : "/name=You nameclient secret)";
     QVERIFY2(line.find(expected) != std::string::npos, line.c_str());
@@ -500,8 +501,8 @@ private slots:
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTRY_COMPARE(h.recordingStarter.starts.size(), size_t(2));
     QCOMPARE(startsDuringTheRead, size_t(1));
-    const std::string first = *h.recordingStarter.starts[0].parameters;
-    const std::string second = *h.recordingStarter.starts[1].parameters;
+    const std::string first = h.recordingStarter.starts[0].parameters->bytes();
+    const std::string second = h.recordingStarter.starts[1].parameters->bytes();
     QVERIFY2(first.find(lineAtOnce.constData()) != std::string::npos, first.c_str());
     QVERIFY2(second.find(lineLater.constData()) != std::string::npos, second.c_str());
     QCOMPARE(window.findChild<QLineEdit *>(typedIn)->text(), QStringLiteral("typed"));
@@ -587,7 +588,7 @@ private slots:
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTRY_COMPARE(h.recordingStarter.starts.size(), size_t(1));
-    const std::string line = *h.recordingStarter.starts[0].parameters;
+    const std::string line = h.recordingStarter.starts[0].parameters->bytes();
     QVERIFY2(line.find("/server ?/maxplayers=") != std::string::npos, line.c_str());
     QCOMPARE(window.findChild<QLineEdit *>(QStringLiteral("ePasswordClient"))->text(), u("client"));
   }
@@ -737,7 +738,7 @@ private slots:
     QTest::mouseClick(h.find<QPushButton>("bRunServer"), Qt::LeftButton);
     QTest::mouseClick(h.find<QPushButton>("bRunClient"), Qt::LeftButton);
     QCOMPARE(h.recordingStarter.starts.size(), size_t(2));
-    QVERIFY(h.recordingStarter.starts[0].parameters->find("/typed/maxplayers=") != std::string::npos);
+    QVERIFY(h.recordingStarter.starts[0].parameters->bytes().find("/typed/maxplayers=") != std::string::npos);
     h.closeWindow();
 
     QVERIFY(h.readFile(QStringLiteral("Setting.ini")).contains("PlayerName=still saved\r\n"));
