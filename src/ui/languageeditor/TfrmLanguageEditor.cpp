@@ -34,8 +34,6 @@ constexpr QSize kOuterSize(421, 760);
 constexpr QSize kAssumedFrame(8, 34);
 
 constexpr int kToolBarHeight = 29;
-QString text(const char *utf8) { return QString::fromUtf8(utf8); }
-
 const char *const kFilterDescription = "Языковые файлы";
 const char *const kFilterPattern = "*.lng";
 const char *const kOpenFailedText = "Ошибка открытия файла ";
@@ -78,7 +76,7 @@ TfrmLanguageEditor::TfrmLanguageEditor(MessageBoxes &boxes, FileDialogs &dialogs
   createFields();
   LetEnterPressButtons(this);
 
-  saveDialogFile_ = text(kFirstSaveFile);
+  saveDialogFile_ = QString::fromUtf8(kFirstSaveFile);
 
   move(kWindowPosition);
   resize(kOuterSize - kAssumedFrame);
@@ -104,8 +102,8 @@ void TfrmLanguageEditor::createToolBar() {
   const auto addButton = [this](const char *name, const char *hint, QKeySequence::StandardKey key) {
     auto *button = new QToolButton(tbEditor_);
     button->setObjectName(QString::fromLatin1(name));
-    button->setToolTip(text(hint));
-    button->setText(text(hint));
+    button->setToolTip(QString::fromUtf8(hint));
+    button->setText(QString::fromUtf8(hint));
     button->setShortcut(QKeySequence(key));
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::TabFocus);
@@ -187,7 +185,8 @@ LanguageTexts TfrmLanguageEditor::fieldTexts() const {
 }
 
 FileDialogRequest TfrmLanguageEditor::dialogRequest(const QString &proposedFile, const QString &defaultSuffix) const {
-  FileDialogRequest request{text(kFilterDescription), text(kFilterPattern), proposedFile, defaultSuffix, {}};
+  FileDialogRequest request{
+      QString::fromUtf8(kFilterDescription), QString::fromUtf8(kFilterPattern), proposedFile, defaultSuffix, {}};
   // The translator's folder is made when a dialog first needs it; where it
   // cannot be made the dialog starts where it would anyway.
   if (!translatorFolder_.empty() && MakePrivateFolder(translatorFolder_))
@@ -211,7 +210,7 @@ void TfrmLanguageEditor::ToolButton1Click() {
       &encoding);
   if (result.ok())
     openedEncoding_ = encoding;
-  ReportIoResult(boxes_, this, result, text(kOpenFailedText) + *file);
+  ReportIoResult(boxes_, this, result, QString::fromUtf8(kOpenFailedText) + *file);
 }
 
 void TfrmLanguageEditor::ToolButton2Click() {
@@ -222,9 +221,9 @@ void TfrmLanguageEditor::ToolButton2Click() {
 
   LanguageEncoding written = LanguageEncoding::CodePage;
   const IoResult result = WriteLanguageFile(PathFromText(*file), fieldTexts(), openedEncoding_, &written);
-  if (ReportIoResult(boxes_, this, result, text(kSaveFailedText) + *file) && written == LanguageEncoding::Utf8 &&
-      !std::exchange(toldOfUtf8_, true))
-    boxes_.information(this, text(kSavedInUtf8Text));
+  if (ReportIoResult(boxes_, this, result, QString::fromUtf8(kSaveFailedText) + *file) &&
+      written == LanguageEncoding::Utf8 && !std::exchange(toldOfUtf8_, true))
+    boxes_.information(this, QString::fromUtf8(kSavedInUtf8Text));
 }
 
 } // namespace velkrin

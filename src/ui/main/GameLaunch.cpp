@@ -12,12 +12,6 @@
 
 namespace velkrin {
 
-namespace {
-
-QString u(const char *utf8) { return QString::fromUtf8(utf8); }
-
-} // namespace
-
 GameLaunch::GameLaunch(QWidget *owner, MessageBoxes &boxes, ProgramStarter &starter)
     : owner_(owner), boxes_(boxes), starter_(starter) {}
 
@@ -27,8 +21,8 @@ void GameLaunch::open(const std::filesystem::path &file, const std::optional<Ans
   if (failure) {
     // What the Windows shell does when "open" fails: say which file could
     // not be started.
-    boxes_.error(owner_, u("Не удалось запустить ") + TextFromPath(failure->file) + u("\n") +
-                             QString::fromUtf8(failure->reason.c_str()));
+    boxes_.error(owner_, QString::fromUtf8("Не удалось запустить ") + TextFromPath(failure->file) +
+                             QString::fromUtf8("\n") + QString::fromUtf8(failure->reason.c_str()));
   }
 }
 
@@ -44,13 +38,15 @@ bool GameLaunch::folderUsable(const std::filesystem::path &folder) {
   case GameFolderFault::None:
     return true;
   case GameFolderFault::HoldsNul:
-    boxes_.error(owner_, u("Путь к папке Velkrin содержит символ с кодом 0, и игра не может быть запущена из "
-                           "этой папки"));
+    boxes_.error(owner_,
+                 QString::fromUtf8("Путь к папке Velkrin содержит символ с кодом 0, и игра не может быть запущена из "
+                                   "этой папки"));
     return false;
   case GameFolderFault::NameWindowsCannotHold:
-    boxes_.error(owner_, u("Путь к папке Velkrin содержит имя, недопустимое в Windows (знаки < > : \" | ? * "
-                           "\\, управляющие символы, точка или пробел в конце имени), и Wine не может открыть "
-                           "эту папку"));
+    boxes_.error(owner_,
+                 QString::fromUtf8("Путь к папке Velkrin содержит имя, недопустимое в Windows (знаки < > : \" | ? * "
+                                   "\\, управляющие символы, точка или пробел в конце имени), и Wine не может открыть "
+                                   "эту папку"));
     return false;
   }
   return false;
@@ -58,7 +54,7 @@ bool GameLaunch::folderUsable(const std::filesystem::path &folder) {
 
 void GameLaunch::unpack(const QString &gameFolder, const QString &extractFolder) {
   if (extractFolder.isEmpty()) {
-    boxes_.information(owner_, u("Укажите папку куда нужно распаковывать"));
+    boxes_.information(owner_, QString::fromUtf8("Укажите папку куда нужно распаковывать"));
     return;
   }
   // The folder as the system is to find it (a leading "~/" expanded on
@@ -67,8 +63,9 @@ void GameLaunch::unpack(const QString &gameFolder, const QString &extractFolder)
   const std::u16string game = TextFromPath(folder).toStdU16String();
   const std::u16string out = extractFolder.toStdU16String();
   if (!FitsOnOneBatchLine(game, out)) {
-    boxes_.error(owner_, u("Путь к папке содержит перевод строки или символ с кодом 0 или 26 и не может "
-                           "быть записан в файл Unpack.bat"));
+    boxes_.error(owner_,
+                 QString::fromUtf8("Путь к папке содержит перевод строки или символ с кодом 0 или 26 и не может "
+                                   "быть записан в файл Unpack.bat"));
     return;
   }
   if (!folderUsable(folder))
@@ -77,13 +74,14 @@ void GameLaunch::unpack(const QString &gameFolder, const QString &extractFolder)
   // folder it cannot carry would reach the tool as another folder.
   const std::optional<std::string> line = UnpackBatchLine(game, out);
   if (!line) {
-    boxes_.error(owner_, u("Имя папки содержит знаки, которых нет в кодировке командной строки Windows "
-                           "(кодовая страница %1), и не может быть записано в файл Unpack.bat")
+    boxes_.error(owner_, QString::fromUtf8("Имя папки содержит знаки, которых нет в кодировке командной строки Windows "
+                                           "(кодовая страница %1), и не может быть записано в файл Unpack.bat")
                              .arg(UnpackBatchCodePage()));
     return;
   }
   const std::filesystem::path batch = JoinGamePath(folder, kUnpackBatchName);
-  if (!ReportIoResult(boxes_, owner_, WriteUnpackBatch(batch, *line), u("Ошибка сохранения файла Unpack.bat")))
+  if (!ReportIoResult(boxes_, owner_, WriteUnpackBatch(batch, *line),
+                      QString::fromUtf8("Ошибка сохранения файла Unpack.bat")))
     return;
   open(batch, std::nullopt, JoinGamePath(folder, ""));
 }

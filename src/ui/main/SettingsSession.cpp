@@ -19,8 +19,6 @@ namespace velkrin {
 
 namespace {
 
-QString u(const char *utf8) { return QString::fromUtf8(utf8); }
-
 QWidget *control(const QWidget *window, const RememberedOption &option) {
   return window->findChild<QWidget *>(QLatin1String(option.control));
 }
@@ -137,16 +135,19 @@ void SettingsSession::close(bool languagesListed) {
     return;
   }
   if (folderLeftOut) {
-    boxes_.information(window_, u("Папка Velkrin не запомнена: путь с переводом строки нельзя записать в файл "
-                                  "настроек. Остальные настройки сохранены."));
+    boxes_.information(window_,
+                       QString::fromUtf8("Папка Velkrin не запомнена: путь с переводом строки нельзя записать в файл "
+                                         "настроек. Остальные настройки сохранены."));
   }
   if (passwords_->notRemembered() && passwords_->storeLeftLocked()) {
-    boxes_.information(window_, u("Пароли не запомнены: хранилище паролей не открыто, а в файл настроек "
-                                  "открытым текстом они не записываются. Остальные настройки сохранены."));
+    boxes_.information(window_,
+                       QString::fromUtf8("Пароли не запомнены: хранилище паролей не открыто, а в файл настроек "
+                                         "открытым текстом они не записываются. Остальные настройки сохранены."));
   } else if (passwords_->notRemembered()) {
-    boxes_.information(window_, u("Пароли не запомнены: защищённое хранилище паролей недоступно, а в файл "
-                                  "настроек открытым текстом они не записываются. Остальные настройки "
-                                  "сохранены."));
+    boxes_.information(window_,
+                       QString::fromUtf8("Пароли не запомнены: защищённое хранилище паролей недоступно, а в файл "
+                                         "настроек открытым текстом они не записываются. Остальные настройки "
+                                         "сохранены."));
   }
 }
 
