@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The Debian packages the launcher is built and run with (sourced by the
 # scripts in this folder).
 # shellcheck disable=SC2034
