@@ -58,7 +58,7 @@ void fillOneLine(std::string &bytes) {
   std::mt19937 random(26);
   bytes.resize(kLineBytes);
   for (auto &byte : bytes) {
-    const unsigned value = random() % 100;
+    const auto value = static_cast<unsigned>(random() % 100);
     byte = static_cast<char>(value < 10 ? ' ' : value < 60 ? 'a' + value % 26 : 0xc0 + value % 64);
   }
   bytes += "\r\n";

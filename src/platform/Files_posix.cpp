@@ -25,6 +25,9 @@ std::string SystemErrorWording(unsigned long error) { return std::generic_catego
 
 namespace {
 
+// errno's wording; errno values are positive, so the code fits.
+std::string ErrnoWording(int error) { return SystemErrorWording(static_cast<unsigned long>(error)); }
+
 // Closes a file descriptor on every way out.
 class Descriptor {
 public:
@@ -113,12 +116,12 @@ WholeFile ReadWholeFile(const fs::path &file, std::uint64_t maxBytes) {
   Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (fd.get() < 0) {
     out.missing = errno == ENOENT;
-    out.result = IoResult::openFailed(SystemErrorWording(errno));
+    out.result = IoResult::openFailed(ErrnoWording(errno));
     return out;
   }
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0) {
-    out.result = IoResult::openFailed(SystemErrorWording(errno));
+    out.result = IoResult::openFailed(ErrnoWording(errno));
     return out;
   }
   if (!S_ISREG(info.st_mode)) {
@@ -205,7 +208,7 @@ IoResult WriteInPlace(int fd, std::uint64_t oldSize, std::span<const std::string
 #ifdef __linux__
   if (newSize > oldSize && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(newSize)) != 0 &&
       errno != EOPNOTSUPP && errno != ENOSYS)
-    return IoResult::failed(SystemErrorWording(errno));
+    return IoResult::failed(ErrnoWording(errno));
 #else
   (void)oldSize;
 #endif
@@ -218,14 +221,14 @@ IoResult WriteInPlace(int fd, std::uint64_t oldSize, std::span<const std::string
       if (done < 0) {
         if (errno == EINTR)
           continue;
-        return IoResult::failed(SystemErrorWording(errno));
+        return IoResult::failed(ErrnoWording(errno));
       }
       written += static_cast<std::size_t>(done);
     }
     at += bytes.size();
   }
   if (::ftruncate(fd, static_cast<off_t>(newSize)) != 0 || ::fsync(fd) != 0)
-    return IoResult::failed(SystemErrorWording(errno));
+    return IoResult::failed(ErrnoWording(errno));
   return IoResult::success();
 }
 
@@ -294,9 +297,9 @@ IoResult ReplaceFileAtomically(const fs::path &file, std::span<const std::string
       return NoFileThere(old);
     existing.emplace(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (existing->get() < 0)
-      return IoResult::openFailed(SystemErrorWording(errno));
+      return IoResult::openFailed(ErrnoWording(errno));
     if (::fstat(existing->get(), &old) != 0)
-      return IoResult::openFailed(SystemErrorWording(errno));
+      return IoResult::openFailed(ErrnoWording(errno));
     if (!S_ISREG(old.st_mode))
       return NoFileThere(old);
   }
@@ -310,7 +313,7 @@ IoResult ReplaceFileAtomically(const fs::path &file, std::span<const std::string
       return IoResult::openFailed(SystemErrorWording(EPERM));
     IoResult result = WriteInPlace(existing->get(), static_cast<std::uint64_t>(old.st_size), pieces);
     if (!existing->close() && result.ok())
-      result = IoResult::failed(SystemErrorWording(errno));
+      result = IoResult::failed(ErrnoWording(errno));
     return result;
   };
   // A file with other names would lose them to a rename: it is written in
@@ -335,7 +338,7 @@ IoResult ReplaceFileAtomically(const fs::path &file, std::span<const std::string
     // the folder): the file is written in place, as on Windows.
     if (replacesAFile && (errno == EACCES || errno == EPERM))
       return inPlace();
-    return IoResult::openFailed(SystemErrorWording(errno));
+    return IoResult::openFailed(ErrnoWording(errno));
   }
   if (fd < 0)
     return IoResult::openFailed(SystemErrorWording(EEXIST));
@@ -344,7 +347,7 @@ IoResult ReplaceFileAtomically(const fs::path &file, std::span<const std::string
     if (fd >= 0)
       ::close(fd);
     ::unlink(temporary.c_str());
-    return IoResult::failed(SystemErrorWording(error));
+    return IoResult::failed(ErrnoWording(error));
   };
 
   if (replacesAFile) {

@@ -171,7 +171,7 @@ TEST_P(ReadLanguageFileTest, NameIsLineOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bytes, ReadLanguageFileTest, ::testing::ValuesIn(kReadCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &row) { return std::string(row.param.name); });
 
 // The splitter behind the reader gives the same texts however the bytes are
 // cut into pieces, and whether the input ends with finish() or with the last
@@ -225,7 +225,7 @@ TEST_P(LanguageLineSplitterTest, ByteByByte) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bytes, LanguageLineSplitterTest, ::testing::ValuesIn(kReadCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &row) { return std::string(row.param.name); });
 
 TEST(LanguageLineSplitter, StopsOnceTheWantedLinesAreHandedOver) {
   std::vector<std::string> seen;
@@ -320,7 +320,7 @@ TEST_P(LanguageFileEncodingTest, NoLetterIsLost) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Letters, LanguageFileEncodingTest, ::testing::ValuesIn(kEncodingCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &row) { return std::string(row.param.name); });
 
 // A file a translator saved as UTF-8 in another editor: the mark is not part
 // of the name, and the letters are read as UTF-8, whatever the code page.
@@ -348,8 +348,9 @@ TEST(ReadLanguageLines, HandsOverExactlyTheWantedLinesInOrder) {
     ASSERT_TRUE(result.ok()) << result.wording;
     ASSERT_EQ(seen.size(), static_cast<std::size_t>(count));
     for (int i = 1; i <= count; ++i) {
-      EXPECT_EQ(seen[i - 1].first, i);
-      EXPECT_EQ(seen[i - 1].second, i <= 3 ? "line " + std::to_string(i) : "");
+      const auto &[line, text] = seen[static_cast<std::size_t>(i - 1)];
+      EXPECT_EQ(line, i);
+      EXPECT_EQ(text, i <= 3 ? "line " + std::to_string(i) : "");
     }
   }
 }

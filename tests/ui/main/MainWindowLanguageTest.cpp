@@ -113,7 +113,8 @@ QStringList expectedTexts(const LanguageTexts &texts, bool listsEmpty = false) {
         break;
       const bool none = listsEmpty && target.kind == CaptionKind::ListEntry;
       expected << QString::number(line.line) + QLatin1Char(' ') +
-                      (none ? QStringLiteral("<none>") : QString::fromStdU16String(texts[line.line - 1]));
+                      (none ? QStringLiteral("<none>")
+                            : QString::fromStdU16String(texts[static_cast<std::size_t>(line.line - 1)]));
     }
   }
   return expected;
@@ -376,7 +377,7 @@ private slots:
       QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
       QCOMPARE(a.readAll(), b.readAll());
       for (int line = 1; line < kLanguageLineCount; ++line)
-        QVERIFY2(!texts[line].empty(), name);
+        QVERIFY2(!texts[static_cast<std::size_t>(line)].empty(), name);
     }
     // Both read the same whatever the system's code page (a German or a
     // Polish Windows reads the others in its own): Russian in UTF-8 after
