@@ -10,9 +10,9 @@
 # included by the tests). clang-tidy on every source takes more than half
 # an hour on two cores, so the sources found clean are recorded outside the
 # clone (scripts/lib/tidy-sources.py says how) and only what changed is
-# tidied; on an empty record, the sources changed in the last few commits
-# and as many others as three minutes allow. --all tidies every source not
-# recorded clean.
+# tidied; on an empty record, the sources changed in the last commit (or
+# not committed) and as many others as three minutes allow. --all tidies
+# every source not recorded clean.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 all=()

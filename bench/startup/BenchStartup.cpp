@@ -60,7 +60,7 @@ constexpr int kChildSeconds = 60;
 fs::path g_folder;
 
 [[noreturn]] void fail(const std::string &what) {
-  std::fprintf(stderr, "bench_startup: %s\n", what.c_str());
+  (void)std::fprintf(stderr, "bench_startup: %s\n", what.c_str()); // nowhere to say it failed
   if (!g_folder.empty()) {
     std::error_code ignored;
     fs::remove_all(g_folder, ignored);

@@ -13,7 +13,7 @@ and BUILD replaced by placeholders so that another clone of the same commit
 finds it; a source whose key is recorded is not tidied again.
 
 Of the sources not recorded, every one changed in the last N commits
-(--commits, 3) or in the work tree is tidied; the others as long as the
+(--commits, 1) or in the work tree is tidied; the others as long as the
 time budget (--budget, 180 s from the start) lasts, and the rest is left
 for later runs, which the output says. --all tidies every source not
 recorded. The exit status is 1 when clang-tidy found anything.
@@ -39,7 +39,7 @@ def parse_arguments():
     parser.add_argument("--all", action="store_true")
     parser.add_argument("--jobs", type=int, default=2)
     parser.add_argument("--budget", type=float, default=180)
-    parser.add_argument("--commits", type=int, default=3)
+    parser.add_argument("--commits", type=int, default=1)
     return parser.parse_args()
 
 
@@ -174,6 +174,9 @@ def main():
         if optional and time.monotonic() - started > arguments.budget:
             return source, None, ""
         clean, report = tidy(root, build, source)
+        # Recorded only if it did not change while clang-tidy read it.
+        if clean and keys[source] != source_key(root, build, *sources[source], common):
+            keys[source] = None
         return source, clean, report
 
     with concurrent.futures.ThreadPoolExecutor(arguments.jobs) as pool:

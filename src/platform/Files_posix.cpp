@@ -248,6 +248,7 @@ std::optional<std::size_t> OffsetInSource(std::string_view piece, std::string_vi
 // another file system, a failure) is written from memory. Should the
 // source file change while it is copied, everything is written again from
 // memory. False, with errno set, when writing failed.
+// NOLINTNEXTLINE(misc-no-recursion): once, from memory, which cannot recurse
 bool WritePieces(int fd, std::span<const std::string_view> pieces, const FileSource &source) {
   const ReadOrigin *origin = source.origin.get();
   bool copying = origin && origin->size() == source.bytes.size() && origin->AsRead();

@@ -31,7 +31,7 @@ using ByteTexts = std::array<AnsiString, kLanguageLineCount>;
 
 IoResult readBytes(const fs::path &file, ByteTexts &texts) {
   LanguageTexts read;
-  const IoResult result = test::ReadLanguageTexts(file, read);
+  IoResult result = test::ReadLanguageTexts(file, read);
   if (result.ok()) {
     for (std::size_t i = 0; i < texts.size(); ++i)
       texts[i] = AnsiFromUtf16(read[i]);
@@ -41,7 +41,7 @@ IoResult readBytes(const fs::path &file, ByteTexts &texts) {
 
 IoResult readName(const fs::path &file, AnsiString &name) {
   std::u16string read;
-  const IoResult result = ReadLanguageName(file, read);
+  IoResult result = ReadLanguageName(file, read);
   if (result.ok())
     name = AnsiFromUtf16(read);
   return result;
@@ -128,7 +128,7 @@ public:
   const fs::path &path() const { return path_; }
 
   fs::path file(const std::string &name, const std::string &bytes) const {
-    const fs::path file = path_ / name;
+    fs::path file = path_ / name;
     std::ofstream(file, std::ios::binary) << bytes;
     return file;
   }
@@ -367,7 +367,12 @@ TEST(ReadLanguageFile, LongLinesKeepEveryByte) {
       first += static_cast<char>('a' + i % 26);
     std::string second = first;
     second[second.size() / 2] = '\x1a';
-    const std::string bytes = first + "\r\n" + second + "\r\n" + first + "\r\r\n" + "end";
+    std::string bytes = first;
+    bytes += "\r\n";
+    bytes += second;
+    bytes += "\r\n";
+    bytes += first;
+    bytes += "\r\r\nend";
 
     ByteTexts texts = staleTexts();
     const IoResult result = readBytes(folder.file("long.lng", bytes), texts);

@@ -295,7 +295,7 @@ private slots:
     h.copyShippedLanguages();
     QCOMPARE(mkfifo(QFile::encodeName(h.path(QStringLiteral("Language/pipe.lng"))).constData(), 0600), 0);
     QVERIFY(QFile::link(QStringLiteral("/dev/zero"), h.path(QStringLiteral("Language/zero.lng"))));
-    h.writeFile(QStringLiteral("Language/huge.lng"), QByteArray(50 * 1024 * 1024, 'x') + "\r\n");
+    h.writeFile(QStringLiteral("Language/huge.lng"), QByteArray(qsizetype{50} * 1024 * 1024, 'x') + "\r\n");
     QElapsedTimer timer;
     timer.start();
     h.start();
