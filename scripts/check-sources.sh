@@ -11,7 +11,7 @@
 # an hour on two cores, so the sources found clean are recorded outside the
 # clone (scripts/lib/tidy-sources.py says how) and only what changed is
 # tidied; on an empty record, the sources changed in the last commit (or
-# not committed) and as many others as three minutes allow. --all tidies
+# not committed) and as many others as two minutes allow. --all tidies
 # every source not recorded clean.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

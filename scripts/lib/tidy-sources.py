@@ -14,7 +14,7 @@ finds it; a source whose key is recorded is not tidied again.
 
 Of the sources not recorded, every one changed in the last N commits
 (--commits, 1) or in the work tree is tidied; the others as long as the
-time budget (--budget, 180 s from the start) lasts, and the rest is left
+time budget (--budget, 120 s from the start) lasts, and the rest is left
 for later runs, which the output says. --all tidies every source not
 recorded. The exit status is 1 when clang-tidy found anything.
 """
@@ -38,7 +38,7 @@ def parse_arguments():
     parser.add_argument("build")
     parser.add_argument("--all", action="store_true")
     parser.add_argument("--jobs", type=int, default=2)
-    parser.add_argument("--budget", type=float, default=180)
+    parser.add_argument("--budget", type=float, default=120)
     parser.add_argument("--commits", type=int, default=1)
     return parser.parse_args()
 
