@@ -11,11 +11,12 @@ add_library(velkrin_warnings INTERFACE)
 target_compile_options(velkrin_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion -Wold-style-cast
   $<$<BOOL:${VELKRIN_STRICT_WARNINGS}>:-Werror>
-  # GCC 12, optimising (the release builds; unoptimised it does not look),
-  # warns of an overlapping copy inside the standard library's own
-  # std::string code for "text" + std::string (its bug 105651): -Wrestrict
-  # is left out there.
-  $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>,$<NOT:$<CONFIG:Debug>>>:-Wno-restrict>)
+  # Two that GCC 12 gets wrong when it optimises (the release builds;
+  # unoptimised it does not look), left out there: -Wrestrict, an
+  # overlapping copy inside std::string's own code for "text" + std::string
+  # (GCC bug 105651), and -Wmaybe-uninitialized, a std::optional<QString>
+  # copied whole said to be read before it is set (GCC bug 80635).
+  "$<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>,$<NOT:$<CONFIG:Debug>>>:-Wno-restrict;-Wno-maybe-uninitialized>")
 
 # velkrin_apply_warnings(DIRECTORY...): gives velkrin_warnings to every target
 # that compiles something and is defined in one of the folders (as added with
