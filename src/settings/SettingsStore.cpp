@@ -207,7 +207,9 @@ const std::filesystem::path &SettingsStore::path() const { return file_; }
 std::string SettingsStore::ReadString(std::string_view section, std::string_view key,
                                       const std::string &defaultValue) const {
   std::optional<std::string> value = impl_->Text(section, key);
-  return value ? std::move(*value) : defaultValue;
+  if (value)
+    return std::move(*value);
+  return defaultValue;
 }
 
 bool SettingsStore::HasKey(std::string_view section, std::string_view key) const {
