@@ -800,7 +800,7 @@ void LanguageEditorTest::filesThatAreNoLanguageFilesAreNotOpened() {
   if (kind == u("pipe"))
     QCOMPARE(mkfifo(QFile::encodeName(file).constData(), 0600), 0);
   else if (kind == u("big"))
-    QVERIFY(writeBytes(file, QByteArray(2 * 1024 * 1024, 'x') + "\r\n"));
+    QVERIFY(writeBytes(file, QByteArray(qsizetype{2} * 1024 * 1024, 'x') + "\r\n"));
   else
     QVERIFY(QFile::link(kind, file));
   field("eMap")->setText(u("Карта"));
