@@ -11,7 +11,9 @@ out="$here/build"
 cxx=${CXX_FUZZ:-clang++-14}
 
 mkdir -p "$out/corpus"
+# The project's warnings, as errors, as in the CMake build (cmake/Warnings.cmake).
 "$cxx" -std=c++20 -g -O1 \
+  -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion -Wold-style-cast -Werror \
   -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
   -I"$root/src" \
   "$here/LanguageLineSplitterFuzzer.cpp" "$root/src/language/LanguageLineSplitter.cpp" \

@@ -53,6 +53,7 @@ case $(head -c 4 "$file" | od -An -tx1 | tr -d ' ') in
   check "ASLR: relocations kept (.reloc)" grep -q -E '^Entry 5 [0-9a-f]+ [0-9a-f]*[1-9a-f][0-9a-f]* Base Relocation' <<<"$headers"
   check "DEP: NX compatible" grep -q -w 'NX_COMPAT' <<<"$headers"
   # Imported from libssp-0.dll, or linked in (then only the symbols show it).
+  # shellcheck disable=SC2317 # run by check below
   protector() {
     grep -q -w __stack_chk_fail <<<"$headers" ||
       x86_64-w64-mingw32-nm "$symbols" 2>/dev/null | grep -q -w __stack_chk_fail

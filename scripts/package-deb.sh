@@ -38,6 +38,7 @@ fi
 mkdir -p "$root/dist"
 (cd "$build" && cpack -G DEB -B "$root/dist" >/dev/null)
 rm -rf "$root/dist/_CPack_Packages"
+# shellcheck disable=SC2012 # the newest by time; the names are CPack's, without blanks
 package=$(ls -t "$root"/dist/velkrin-launcher_*.deb | head -1)
 echo "== $package"
 dpkg-deb --field "$package" Package Version Architecture Depends Recommends Suggests

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The Debian packages the launcher is built and run with (sourced by the
 # scripts in this folder).
 # shellcheck shell=bash disable=SC2034
@@ -18,6 +19,7 @@ build_packages=(
 test_packages=(
   googletest libgtest-dev
   clang-format
+  clang-tidy shellcheck # the checkers of scripts/check-sources.sh
   ccache # the compiler cache kept between runs (scripts/lib/compiler-cache.sh)
   xvfb xauth x11-utils xdotool openbox # the installed launcher started once
   gcr                                  # GNOME's prompt of a locked keyring, answered in tests/ui/main/LockedKeyringTest.cpp

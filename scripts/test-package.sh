@@ -10,6 +10,7 @@ source "$root/scripts/packages.sh"
 "$root/scripts/ensure-packages.sh" "${display_packages[@]}" "${wayland_packages[@]}" xdotool
 
 "$root/scripts/package-deb.sh"
+# shellcheck disable=SC2012 # the newest by time; the names are CPack's, without blanks
 package=$(ls -t "$root"/dist/velkrin-launcher_*.deb | head -1)
 
 echo "== apt-get install $package"

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything in build-tests/ and runs all
+# Installs what is missing, builds everything in build-tests/ (a compiler
+# warning in the project's code fails the build), runs the checkers
+# (scripts/check-sources.sh: clang-format, shellcheck, clang-tidy) and all
 # tests: the Linux build's tests (windows on Qt's offscreen platform, the
 # secret-store tests against a private, real Secret Service, the tests of
 # file permissions as an ordinary user), the same again in build-asan/ with
@@ -19,8 +21,6 @@ section() { echo "== [$((SECONDS - started)) s] $*"; }
 source "$root/scripts/packages.sh"
 "$root/scripts/ensure-packages.sh" "${build_packages[@]}" "${test_packages[@]}" "${package_packages[@]}"
 
-"$root/scripts/check-format.sh"
-
 # Compiled objects are kept between runs outside the clone (ccache, beside
 # the cross-built Qt), so a run on a fresh clone compiles only what changed
 # since this machine's last run. Paths inside the clone are hashed relative
@@ -32,8 +32,13 @@ source "$root/scripts/lib/compiler-cache.sh"
 compiler_cache_start "$root"
 
 build=$root/build-tests
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug "${compiler_cache_options[@]}"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_EXPORT_COMPILE_COMMANDS=ON "${compiler_cache_options[@]}"
 cmake --build "$build" -j "$(nproc)"
+
+# The build above fails on a compiler warning in the project's code; the
+# checkers take its compile commands (and the moc's files it made).
+section "checkers: clang-format, shellcheck, clang-tidy"
+"$root/scripts/check-sources.sh" "$build"
 
 # The session test of both builds leaves its Setting.ini here.
 sessions=$(mktemp -d "${TMPDIR:-/tmp}/velkrin-sessions.XXXXXX")

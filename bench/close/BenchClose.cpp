@@ -45,7 +45,7 @@ constexpr std::size_t kFileBytes = std::size_t{100} * 1000 * 1000;
 constexpr int kRuns = 7;
 
 [[noreturn]] void fail(const std::string &what) {
-  std::fprintf(stderr, "bench_close: %s\n", what.c_str());
+  (void)std::fprintf(stderr, "bench_close: %s\n", what.c_str()); // nowhere to say it failed
   std::exit(1);
 }
 

@@ -41,7 +41,7 @@ constexpr int kManyLines = 1'000'000;
 constexpr int kRuns = 11;
 
 [[noreturn]] void fail(const std::string &what) {
-  std::fprintf(stderr, "bench_readers: %s\n", what.c_str());
+  (void)std::fprintf(stderr, "bench_readers: %s\n", what.c_str()); // nowhere to say it failed
   std::exit(1);
 }
 
@@ -55,10 +55,11 @@ void writeFile(const fs::path &file, const std::function<void(std::string &)> &f
 
 // One line of letters, digits, spaces and Windows-1251 letters, then CR LF.
 void fillOneLine(std::string &bytes) {
-  std::mt19937 random(26);
+  // The same bytes every run, so that runs compare.
+  std::mt19937 random(26); // NOLINT(cert-msc32-c,cert-msc51-cpp)
   bytes.resize(kLineBytes);
   for (auto &byte : bytes) {
-    const unsigned value = random() % 100;
+    const auto value = static_cast<unsigned>(random() % 100);
     byte = static_cast<char>(value < 10 ? ' ' : value < 60 ? 'a' + value % 26 : 0xc0 + value % 64);
   }
   bytes += "\r\n";

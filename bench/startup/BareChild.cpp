@@ -35,7 +35,7 @@ namespace {
 using startup_bench::Marks;
 
 [[noreturn]] void fail(const std::string &what) {
-  std::fprintf(stderr, "bench_startup_bare: %s\n", what.c_str());
+  (void)std::fprintf(stderr, "bench_startup_bare: %s\n", what.c_str()); // nowhere to say it failed
   std::exit(1);
 }
 
@@ -46,7 +46,12 @@ std::map<std::string, int> kindsFrom(int argc, char *argv[]) {
     const auto equals = argument.find('=');
     if (equals == std::string::npos)
       fail("not KIND=COUNT: " + argument);
-    kinds[argument.substr(0, equals)] = std::atoi(argument.c_str() + equals + 1);
+    const char *count = argument.c_str() + equals + 1;
+    char *end = nullptr;
+    const long value = std::strtol(count, &end, 10);
+    if (end == count || *end != '\0' || value < 0 || value > 100000)
+      fail("not KIND=COUNT: " + argument);
+    kinds[argument.substr(0, equals)] = static_cast<int>(value);
   }
   return kinds;
 }

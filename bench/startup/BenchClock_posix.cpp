@@ -19,9 +19,10 @@ long long ResidentKiB() {
   long long size = 0;
   long long resident = -1;
   if (statm) {
-    if (std::fscanf(statm, "%lld %lld", &size, &resident) != 2)
+    // The kernel's own numbers; what does not read as two is unknown (-1).
+    if (std::fscanf(statm, "%lld %lld", &size, &resident) != 2) // NOLINT(cert-err34-c)
       resident = -1;
-    std::fclose(statm);
+    (void)std::fclose(statm); // only read
   }
   return resident < 0 ? -1 : resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
@@ -33,10 +34,11 @@ long long PeakKiB() {
   long long peak = -1;
   char line[256];
   while (std::fgets(line, sizeof line, status)) {
-    if (std::strncmp(line, "VmHWM:", 6) == 0 && std::sscanf(line + 6, "%lld", &peak) == 1)
+    // The kernel's own number; what does not read as one is unknown (-1).
+    if (std::strncmp(line, "VmHWM:", 6) == 0 && std::sscanf(line + 6, "%lld", &peak) == 1) // NOLINT(cert-err34-c)
       break;
   }
-  std::fclose(status);
+  (void)std::fclose(status); // only read
   return peak;
 }
 

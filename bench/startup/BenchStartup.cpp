@@ -52,7 +52,6 @@ namespace {
 namespace fs = std::filesystem;
 
 using startup_bench::Facts;
-using startup_bench::Now;
 
 constexpr int kChildSeconds = 60;
 
@@ -60,7 +59,7 @@ constexpr int kChildSeconds = 60;
 fs::path g_folder;
 
 [[noreturn]] void fail(const std::string &what) {
-  std::fprintf(stderr, "bench_startup: %s\n", what.c_str());
+  (void)std::fprintf(stderr, "bench_startup: %s\n", what.c_str()); // nowhere to say it failed
   if (!g_folder.empty()) {
     std::error_code ignored;
     fs::remove_all(g_folder, ignored);
@@ -93,7 +92,7 @@ std::string spread(std::vector<double> values, double scale, int decimals) {
   std::string text;
   for (const double fraction : {0.0, 0.25, 0.5, 0.75, 1.0}) {
     char number[32];
-    std::snprintf(number, sizeof number, "%.*f", decimals, at(fraction) / scale);
+    (void)std::snprintf(number, sizeof number, "%.*f", decimals, at(fraction) / scale); // cut short if ever longer
     text += (text.empty() ? "" : " / ") + std::string(number);
   }
   return text;
@@ -190,7 +189,7 @@ void copyInto(const fs::path &from, const fs::path &folder) {
 // The executable folder the launcher starts in: what the build puts beside
 // velkrin-launcher (Language/, fonts/), then Setting.ini and the passwords.
 fs::path prepareFolder(const fs::path &binFolder, const fs::path &launcher, std::string &contents) {
-  const fs::path folder = startup_bench::MakeRunFolder();
+  fs::path folder = startup_bench::MakeRunFolder();
   if (folder.empty())
     fail("cannot make a folder among the temporary files");
   g_folder = folder;
@@ -225,11 +224,18 @@ void row(const char *what, double launcher, double bare, const char *unit) {
   std::printf("  %-34s %10.2f %10.2f %8.3f  %s\n", what, launcher, bare, bare > 0 ? launcher / bare : 0.0, unit);
 }
 
+// A count given on the command line; -1 for what is not a number.
+int countArgument(const char *text) {
+  char *end = nullptr;
+  const long value = std::strtol(text, &end, 10);
+  return end == text || *end != '\0' || value < 0 || value > 100000 ? -1 : static_cast<int>(value);
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
-  const int pairs = argc > 1 ? std::atoi(argv[1]) : 15;
-  const int warmup = argc > 2 ? std::atoi(argv[2]) : 2;
+  const int pairs = argc > 1 ? countArgument(argv[1]) : 15;
+  const int warmup = argc > 2 ? countArgument(argv[2]) : 2;
   if (pairs < 1 || warmup < 0)
     fail("usage: bench_startup [PAIRS [WARMUP]]");
   if (const std::string problem = startup_bench::SecretStoreProblem(); !problem.empty())
@@ -295,9 +301,11 @@ int main(int argc, char *argv[]) {
   // Runs that go on after the first paint until both passwords are in their
   // fields (read from the secret store after the paint).
   std::vector<Run> passwordRuns;
+  passwordRuns.reserve(static_cast<std::size_t>(pairs));
   for (int i = 0; i < pairs; ++i)
     passwordRuns.push_back(spawn(launcher, {"--passwords", folder.string()}));
   std::vector<Run> profiles;
+  profiles.reserve(static_cast<std::size_t>(pairs));
   for (int i = 0; i < pairs; ++i)
     profiles.push_back(spawn(launcher, {"--profile", folder.string()}, {"VELKRIN_BENCH_MEMORY=1"}));
 
@@ -308,6 +316,7 @@ int main(int argc, char *argv[]) {
 
   const auto medianOf = [](const std::vector<Run> &runs, auto value) {
     std::vector<double> values;
+    values.reserve(runs.size());
     for (const Run &run : runs)
       values.push_back(value(run));
     return median(values);
@@ -351,6 +360,7 @@ int main(int argc, char *argv[]) {
   // both).
   const auto valuesOf = [](const std::vector<Run> &runs, auto value) {
     std::vector<double> values;
+    values.reserve(runs.size());
     for (const Run &run : runs)
       values.push_back(value(run));
     return values;

@@ -24,6 +24,7 @@ ChildExit RunChild(const std::filesystem::path &program, const std::vector<std::
   std::vector<std::string> words{program.string()};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char *> argv;
+  argv.reserve(words.size() + 1);
   for (auto &word : words)
     argv.push_back(word.data());
   argv.push_back(nullptr);
@@ -31,6 +32,7 @@ ChildExit RunChild(const std::filesystem::path &program, const std::vector<std::
   for (char **e = environ; *e; ++e)
     environment.emplace_back(*e);
   std::vector<char *> envp;
+  envp.reserve(environment.size() + 1);
   for (auto &entry : environment)
     envp.push_back(entry.data());
   envp.push_back(nullptr);

@@ -99,7 +99,7 @@ std::string kindOf(const QWidget *widget) {
 }
 
 [[noreturn]] void fail(const std::string &what) {
-  std::fprintf(stderr, "bench_startup_launcher: %s\n", what.c_str());
+  (void)std::fprintf(stderr, "bench_startup_launcher: %s\n", what.c_str()); // nowhere to say it failed
   std::exit(1);
 }
 

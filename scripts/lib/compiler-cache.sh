@@ -20,6 +20,7 @@ compiler_cache_start() {
   export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=1
   export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
   export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
+  # shellcheck disable=SC2034 # read by the scripts that source this file
   compiler_cache_options=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   mkdir -p "$CCACHE_DIR"
   ccache --zero-stats >/dev/null

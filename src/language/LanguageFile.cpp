@@ -88,7 +88,7 @@ IoResult WriteLanguageFile(const std::filesystem::path &path, const LanguageText
     content = InUtf8(texts);
   // The file the translator chose, also where it is a link to another; the
   // old file stays whole until the new one is complete.
-  const IoResult result = ReplaceFileAtomically(path, *content, LinkRule::Follow);
+  IoResult result = ReplaceFileAtomically(path, *content, LinkRule::Follow);
   if (written != nullptr && result.ok())
     *written = encoding;
   return result;

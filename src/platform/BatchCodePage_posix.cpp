@@ -26,7 +26,7 @@ unsigned BatchCodePage() { return OemCodePageForLocale(CharacterLocale()); }
 std::optional<std::string> EncodeForBatchFile(std::u16string_view text) {
   const std::string codeSet = "CP" + std::to_string(BatchCodePage());
   iconv_t converter = iconv_open(codeSet.c_str(), "UTF-16LE");
-  if (converter == reinterpret_cast<iconv_t>(-1)) {
+  if (converter == reinterpret_cast<iconv_t>(-1)) { // NOLINT(performance-no-int-to-ptr): iconv_open's failure
     // A code page the C library cannot convert to: plain ASCII is the same
     // in all of them.
     std::string bytes;

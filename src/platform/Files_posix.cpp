@@ -26,6 +26,9 @@ std::string SystemErrorWording(unsigned long error) { return std::generic_catego
 
 namespace {
 
+// errno's wording; errno values are positive, so the code fits.
+std::string ErrnoWording(int error) { return SystemErrorWording(static_cast<unsigned long>(error)); }
+
 // Closes a file descriptor on every way out.
 class Descriptor {
 public:
@@ -114,12 +117,12 @@ WholeFile ReadWholeFile(const fs::path &file, std::uint64_t maxBytes) {
   Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (fd.get() < 0) {
     out.missing = errno == ENOENT;
-    out.result = IoResult::openFailed(SystemErrorWording(errno));
+    out.result = IoResult::openFailed(ErrnoWording(errno));
     return out;
   }
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0) {
-    out.result = IoResult::openFailed(SystemErrorWording(errno));
+    out.result = IoResult::openFailed(ErrnoWording(errno));
     return out;
   }
   if (!S_ISREG(info.st_mode)) {
@@ -215,14 +218,14 @@ IoResult WriteInPlace(int fd, std::uint64_t oldSize, std::span<const std::string
       if (done < 0) {
         if (errno == EINTR)
           continue;
-        return IoResult::failed(SystemErrorWording(errno));
+        return IoResult::failed(ErrnoWording(errno));
       }
       written += static_cast<std::size_t>(done);
     }
     at += bytes.size();
   }
   if (::ftruncate(fd, static_cast<off_t>(newSize)) != 0 || ::fsync(fd) != 0)
-    return IoResult::failed(SystemErrorWording(errno));
+    return IoResult::failed(ErrnoWording(errno));
   return IoResult::success();
 }
 
@@ -242,6 +245,7 @@ std::optional<std::size_t> OffsetInSource(std::string_view piece, std::string_vi
 // another file system, a failure) is written from memory. Should the
 // source file change while it is copied, everything is written again from
 // memory. False, with errno set, when writing failed.
+// NOLINTNEXTLINE(misc-no-recursion): once, from memory, which cannot recurse
 bool WritePieces(int fd, std::span<const std::string_view> pieces, const FileSource &source) {
   const ReadOrigin *origin = source.origin.get();
   bool copying = origin && origin->size() == source.bytes.size() && origin->AsRead();
@@ -291,9 +295,9 @@ IoResult ReplaceFileAtomically(const fs::path &file, std::span<const std::string
       return NoFileThere(old);
     existing.emplace(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (existing->get() < 0)
-      return IoResult::openFailed(SystemErrorWording(errno));
+      return IoResult::openFailed(ErrnoWording(errno));
     if (::fstat(existing->get(), &old) != 0)
-      return IoResult::openFailed(SystemErrorWording(errno));
+      return IoResult::openFailed(ErrnoWording(errno));
     if (!S_ISREG(old.st_mode))
       return NoFileThere(old);
   }
@@ -307,7 +311,7 @@ IoResult ReplaceFileAtomically(const fs::path &file, std::span<const std::string
       return IoResult::openFailed(SystemErrorWording(EPERM));
     IoResult result = WriteInPlace(existing->get(), static_cast<std::uint64_t>(old.st_size), pieces);
     if (!existing->close() && result.ok())
-      result = IoResult::failed(SystemErrorWording(errno));
+      result = IoResult::failed(ErrnoWording(errno));
     return result;
   };
   // A file with other names would lose them to a rename: it is written in
@@ -332,7 +336,7 @@ IoResult ReplaceFileAtomically(const fs::path &file, std::span<const std::string
     // the folder): the file is written in place, as on Windows.
     if (replacesAFile && (errno == EACCES || errno == EPERM))
       return inPlace();
-    return IoResult::openFailed(SystemErrorWording(errno));
+    return IoResult::openFailed(ErrnoWording(errno));
   }
   if (fd < 0)
     return IoResult::openFailed(SystemErrorWording(EEXIST));
@@ -341,7 +345,7 @@ IoResult ReplaceFileAtomically(const fs::path &file, std::span<const std::string
     if (fd >= 0)
       ::close(fd);
     ::unlink(temporary.c_str());
-    return IoResult::failed(SystemErrorWording(error));
+    return IoResult::failed(ErrnoWording(error));
   };
 
   if (replacesAFile) {

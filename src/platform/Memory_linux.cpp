@@ -15,6 +15,7 @@ void PreferLargePages(std::string &reserved) {
   const std::uintptr_t first = (begin + kLargePage - 1) & ~(kLargePage - 1);
   const std::uintptr_t last = (begin + reserved.capacity()) & ~(kLargePage - 1);
   if (last > first)
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): an address inside the allocation, rounded to a page
     ::madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE);
 }
 

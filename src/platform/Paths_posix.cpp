@@ -44,7 +44,7 @@ std::filesystem::path xdgFolder(const char *variable, const char *home, const ch
 
 LauncherFolders ChooseLauncherFolders(const std::filesystem::path &exeFolder, const char *xdgConfigHome,
                                       const char *home, const char *xdgDataHome) {
-  const LauncherFolders portable(exeFolder);
+  LauncherFolders portable(exeFolder);
   if (isFolder(portable.languages))
     return portable;
   const std::filesystem::path share = exeFolder.parent_path() / "share" / kInstalledName;

@@ -156,10 +156,11 @@ std::string FindOnPath(const std::string &name, const std::string &path) {
     std::size_t end = path.find(':', start);
     if (end == std::string::npos)
       end = path.size();
-    std::string folder = path.substr(start, end - start);
-    if (folder.empty())
-      folder = ".";
-    const std::string candidate = folder + "/" + name;
+    std::string candidate = path.substr(start, end - start);
+    if (candidate.empty())
+      candidate = ".";
+    candidate += '/';
+    candidate += name;
     if (isRunnableFile(candidate))
       return absoluteFile(candidate);
     start = end + 1;

@@ -38,7 +38,7 @@ public:
     line.contentEnd = stop;
     line.end = stop;
     if (stop < limit_)
-      line.end += (bytes_[stop] == '\r' && stop + 1 < limit_ && bytes_[stop + 1] == '\n') ? 2 : 1;
+      line.end += (bytes_[stop] == '\r' && stop + 1 < limit_ && bytes_[stop + 1] == '\n') ? 2U : 1U;
     pos_ = line.end;
     return true;
   }

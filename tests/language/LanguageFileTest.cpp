@@ -32,7 +32,7 @@ using ByteTexts = std::array<std::string, kLanguageLineCount>;
 
 IoResult readBytes(const fs::path &file, ByteTexts &texts) {
   LanguageTexts read;
-  const IoResult result = test::ReadLanguageTexts(file, read);
+  IoResult result = test::ReadLanguageTexts(file, read);
   if (result.ok()) {
     for (std::size_t i = 0; i < texts.size(); ++i)
       texts[i] = AnsiFromUtf16(read[i]).bytes();
@@ -42,7 +42,7 @@ IoResult readBytes(const fs::path &file, ByteTexts &texts) {
 
 IoResult readName(const fs::path &file, std::string &name) {
   std::u16string read;
-  const IoResult result = ReadLanguageName(file, read);
+  IoResult result = ReadLanguageName(file, read);
   if (result.ok())
     name = AnsiFromUtf16(read).bytes();
   return result;
@@ -149,7 +149,7 @@ TEST_P(ReadLanguageFileTest, NameIsLineOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bytes, ReadLanguageFileTest, ::testing::ValuesIn(kReadCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &row) { return std::string(row.param.name); });
 
 // The splitter behind the reader gives the same texts however the bytes are
 // cut into pieces, and whether the input ends with finish() or with the last
@@ -203,7 +203,7 @@ TEST_P(LanguageLineSplitterTest, ByteByByte) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bytes, LanguageLineSplitterTest, ::testing::ValuesIn(kReadCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &row) { return std::string(row.param.name); });
 
 TEST(LanguageLineSplitter, StopsOnceTheWantedLinesAreHandedOver) {
   std::vector<std::string> seen;
@@ -297,7 +297,7 @@ TEST_P(LanguageFileEncodingTest, NoLetterIsLost) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Letters, LanguageFileEncodingTest, ::testing::ValuesIn(kEncodingCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &row) { return std::string(row.param.name); });
 
 // A file a translator saved as UTF-8 in another editor: the mark is not part
 // of the name, and the letters are read as UTF-8, whatever the code page.
@@ -325,8 +325,9 @@ TEST(ReadLanguageLines, HandsOverExactlyTheWantedLinesInOrder) {
     ASSERT_TRUE(result.ok()) << result.wording;
     ASSERT_EQ(seen.size(), static_cast<std::size_t>(count));
     for (int i = 1; i <= count; ++i) {
-      EXPECT_EQ(seen[i - 1].first, i);
-      EXPECT_EQ(seen[i - 1].second, i <= 3 ? "line " + std::to_string(i) : "");
+      const auto &[line, text] = seen[static_cast<std::size_t>(i - 1)];
+      EXPECT_EQ(line, i);
+      EXPECT_EQ(text, i <= 3 ? "line " + std::to_string(i) : "");
     }
   }
 }
@@ -343,7 +344,12 @@ TEST(ReadLanguageFile, LongLinesKeepEveryByte) {
       first += static_cast<char>('a' + i % 26);
     std::string second = first;
     second[second.size() / 2] = '\x1a';
-    const std::string bytes = first + "\r\n" + second + "\r\n" + first + "\r\r\n" + "end";
+    std::string bytes = first;
+    bytes += "\r\n";
+    bytes += second;
+    bytes += "\r\n";
+    bytes += first;
+    bytes += "\r\r\nend";
 
     ByteTexts texts = staleTexts();
     const IoResult result = readBytes(folder.file("long.lng", bytes), texts);

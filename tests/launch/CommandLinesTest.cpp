@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "Server(testers_mp_pool/ArtefactHunt/hname=my server/a b/maxplayers=32x/rpfrz=5/ans=1/vote=1/"
                    "anslen=5/dmbi=1/estime=16:30/etimef=) client(localhost/name="
                    " \xC8\xE2\xE0\xED  \xCF\xE5\xF2\xF0\xEE\xE2 )"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 struct ClientCase {
   const char *name;
@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
         ClientCase{"PositionBeyondTheListHasNoStartTime", kNone, [](ClientValues &v) { v.weatherPosition = 4; },
                    "-ltx user_net.ltx -external -nocache -start "
                    "Server(mp_exp_bath/Deathmatch/estime=/etimef=1.0) client(127.0.0.1/port=5445/name=You name)"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 TEST(SingleCommandLine, IsThePrefixJoinedToTheOptions) {
   const std::u16string options = u"-ltx user_net.ltx -external -nocache -start "

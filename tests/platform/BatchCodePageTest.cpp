@@ -35,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LocaleCase{"SerbianLatin", "sr_RS.UTF-8@latin", 852}, LocaleCase{"Greek", "el_GR.UTF-8", 737},
                       LocaleCase{"ChineseTaiwan", "zh_TW.UTF-8", 950}, LocaleCase{"ChineseChina", "zh_CN.UTF-8", 936},
                       LocaleCase{"Unknown", "xx_YY.UTF-8", 437}, LocaleCase{"Empty", "", 437}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 struct EncodeCase {
   const char *name;
@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "chargements"},
                       EncodeCase{"RussianMissingFrom850", "fr_FR.UTF-8", u"Игры", std::nullopt},
                       EncodeCase{"EmptyText", "C", u"", ""}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace velkrin

@@ -80,7 +80,7 @@ const ReadCase kReadCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReadWholeFileTest, ::testing::ValuesIn(kReadCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &row) { return std::string(row.param.name); });
 
 TEST_F(FilesTest, ReplaceCreatesAndReplacesLeavingNoTemporaryFile) {
   ASSERT_TRUE(ReplaceFileAtomically(at("Setting.ini"), "first").ok());
@@ -176,8 +176,9 @@ TEST_F(FilesTest, ReplaceWritesThePiecesJoined) {
         ASSERT_TRUE(ReplaceFileAtomically(target, pieces, FileSource{read.bytes, read.origin}).ok()) << c.name;
         EXPECT_TRUE(get(target) == joined)
             << c.name << (sameFile ? ", same file" : ", other file") << (secondName ? ", second name" : "");
-        if (secondName)
+        if (secondName) {
           EXPECT_TRUE(get(at("backup.ini")) == joined) << c.name;
+        }
         for (const char *name : {"Setting.ini", "other.ini", "backup.ini"})
           fs::remove(at(name));
         EXPECT_EQ(entries(), 0u) << c.name; // no temporary file left

@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"DoubledQuoteInsideQuotes", "\"a\"\"b\"", {"a\"b"}},
         SplitCase{"EmptyQuotedArgument", "\"\" x", {"", "x"}},
         SplitCase{"UnclosedQuoteRunsToTheEnd", "\"a b", {"a b"}}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace velkrin

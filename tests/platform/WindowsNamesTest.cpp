@@ -34,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"Backslash", "a\\b", true}, NameCase{"LineBreak", "two\nlines", true},
                       NameCase{"Tab", "a\tb", true}, NameCase{"EndsInDot", "games.", true},
                       NameCase{"EndsInSpace", "games ", true}, NameCase{"EndsInDotDotDot", "wait...", true}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 TEST(WindowsNames, EmptyPartsOfAPathAreNoNames) {
   EXPECT_FALSE(WindowsCannotHoldPath(""));

@@ -52,7 +52,7 @@ protected:
 };
 
 TEST_F(HostileProfileTest, BinaryGarbage) {
-  std::mt19937 random(20240601);
+  std::mt19937 random(20240601); // NOLINT(cert-msc32-c,cert-msc51-cpp): the same garbage each run
   std::string garbage(1 << 20, '\0');
   for (char &c : garbage)
     c = static_cast<char>(random() & 0xFF);

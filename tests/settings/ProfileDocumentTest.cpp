@@ -48,8 +48,9 @@ TEST_P(ProfileReadTable, ReadsAsTheProfileFunctionsDo) {
   const ReadCase &c = GetParam();
   const std::optional<std::string> value = ProfileDocument(std::string(c.file)).Get(c.section, c.key);
   ASSERT_EQ(value.has_value(), c.expected.has_value()) << Visible(c.file);
-  if (c.expected)
+  if (c.expected) {
     EXPECT_EQ(*value, *c.expected) << Visible(c.file);
+  }
   EXPECT_EQ(ProfileDocument(c.file).Has(c.section, c.key), c.expected.has_value());
 }
 
@@ -108,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"cut_after_quotes_removed", "[s]\r\nk=\"" + kLongValue + "\"\r\n", "s", "k", std::string(2047, 'v')},
         ReadCase{"exactly_2047", "[s]\r\nk='" + std::string(2047, 'v') + "'", "s", "k", std::string(2047, 'v')},
         ReadCase{"empty_file", "", "s", "k", std::nullopt}),
-    [](const ::testing::TestParamInfo<ReadCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ReadCase> &row) { return std::string(row.param.name); });
 
 // ---------------------------------------------------------------------------
 // Writing
@@ -243,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"delete_line_without_equals_reveals_later_key", "[main]\r\nLanguage\r\nLanguage=2\r\n", Op::Delete,
                   "main", "Language", "", Outcome::Changed, "[main]\r\nLanguage=2\r\n"},
         WriteCase{"delete_from_empty_file", "", Op::Delete, "a", "k", "", Outcome::Unchanged, ""}),
-    [](const ::testing::TestParamInfo<WriteCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<WriteCase> &row) { return std::string(row.param.name); });
 
 // After deleting the first of two equal keys, the second one counts.
 TEST(ProfileDocument, DeletingTheFirstOfTwoKeysRevealsTheSecond) {

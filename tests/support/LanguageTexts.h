@@ -14,7 +14,7 @@ namespace velkrin::test {
 inline IoResult ReadLanguageTexts(const std::filesystem::path &file, LanguageTexts &texts,
                                   LanguageEncoding *encoding = nullptr) {
   LanguageTexts read = texts;
-  const IoResult result = ReadLanguageLines(
+  IoResult result = ReadLanguageLines(
       file, kLanguageLineCount,
       [&read](int line, std::u16string &&text) { read[static_cast<std::size_t>(line - 1)] = std::move(text); },
       encoding);

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <utility>
 
 namespace velkrin::testing {
 
@@ -15,7 +16,7 @@ namespace velkrin::testing {
 inline void WhenModal(std::function<void(QWidget *)> answer) {
   auto *timer = new QTimer;
   timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, answer] {
+  QObject::connect(timer, &QTimer::timeout, [timer, answer = std::move(answer)] {
     if (QWidget *modal = QApplication::activeModalWidget()) {
       timer->stop();
       timer->deleteLater();

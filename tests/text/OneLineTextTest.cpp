@@ -32,7 +32,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, OneLineTextTest,
                                            OneLineCase{"SpacesKept", u"  a b  ", u"  a b  "},
                                            OneLineCase{"OnlyBreaks", u"\r\n\n\r", u""}, OneLineCase{"Empty", u"", u""},
                                            OneLineCase{"OtherControlsKept", u"a\tb\x1a", u"a\tb\x1a"}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace velkrin

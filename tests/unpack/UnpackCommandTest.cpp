@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                     u"xrCompress.exe -diff D:\\G D:\\G\\gamedata -out D:\\a^|b^<c^>d pause"},
         CommandCase{"OtherPunctuationUnchanged", u"D:\\(x) !y! 'z';=,", u"D:\\Out",
                     u"xrCompress.exe -diff D:\\(x) !y! 'z';=, D:\\(x) !y! 'z';=,\\gamedata -out D:\\Out pause"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 struct FitCase {
   const char *name;
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FitCase{"EndOfFileByteInExtractFolder", u"D:\\G", u"D:\\Out\x1a", false},
                       FitCase{"NulInGameFolder", std::u16string(u"D:\\G\0x", 5), u"D:\\Out", false},
                       FitCase{"NulInExtractFolder", u"D:\\G", std::u16string(u"\0", 1), false}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 class WriteUnpackBatchTest : public ::testing::Test {
 protected:

@@ -72,8 +72,8 @@ struct Scenario {
   std::string name;
   std::optional<std::string> start; // nothing: no file at the start
   std::vector<Step> steps;
-  std::vector<Read> reads; // besides the keys the steps touch
-  bool sameBytes = true;   // the start is missing or in the layout both write
+  std::vector<Read> reads{}; // besides the keys the steps touch
+  bool sameBytes = true;     // the start is missing or in the layout both write
 };
 
 Step Write(std::string section, std::string key, std::string value) {
@@ -262,7 +262,7 @@ struct Row {
   int valueMismatches = 0; // ours and the system's read-back differ
   int crossMismatches = 0; // the system reading our file, or we reading its file, differ
   int keptAsTyped = 0;     // values only our quoting or UTF-8 keeps, read back as typed
-  std::string bytes;       // "identical", "differ", or "values only (hand-edited)"
+  std::string bytes{};     // "identical", "differ", or "values only (hand-edited)"
 };
 
 std::string Table(const std::vector<Row> &rows) {

@@ -41,8 +41,8 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(GameFolders, ShellProgramStarterTest,
                          ::testing::Values(L"Велкрин 2215", L"Téléchargements Noël"),
-                         [](const ::testing::TestParamInfo<const wchar_t *> &info) {
-                           return info.index == 0 ? std::string("Russian") : std::string("OutsideTheAnsiCodePage");
+                         [](const ::testing::TestParamInfo<const wchar_t *> &row) {
+                           return row.index == 0 ? std::string("Russian") : std::string("OutsideTheAnsiCodePage");
                          });
 
 TEST_P(ShellProgramStarterTest, StartsTheGameWithItsCommandLineInTheGameFolder) {

@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
                       JoinCase{"ForwardSlashesStay", L"D:/games/Velkrin", L"D:/games/Velkrin\\xr_3da.exe"},
                       JoinCase{"RussianFolder", L"C:\\Игры", L"C:\\Игры\\xr_3da.exe"},
                       JoinCase{"OutsideTheAnsiCodePage", L"C:\\Jeux\\Noël", L"C:\\Jeux\\Noël\\xr_3da.exe"}),
-    [](const ::testing::TestParamInfo<JoinCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<JoinCase> &row) { return std::string(row.param.name); });
 
 TEST(JoinGamePathOnWindows, TheWorkingFolderIsTheFolderAndABackslash) {
   EXPECT_EQ(JoinGamePath(L"C:\\games\\Velkrin", "").native(), L"C:\\games\\Velkrin\\");

@@ -29,7 +29,7 @@ TEST(WindowsTextFiles, LanguageFileLinesEndInOneCrLf) {
   std::string expected;
   for (int i = 0; i < kLanguageLineCount; ++i) {
     const std::string bytes = "\xD2\xE5\xEA\xF1\xF2 " + std::to_string(i + 1) + "  "; // "Текст N", blanks at the end
-    texts[i] = Utf16FromAnsiBytes(bytes);
+    texts[static_cast<std::size_t>(i)] = Utf16FromAnsiBytes(bytes);
     expected += bytes + "\r\n";
   }
   const std::filesystem::path file = folder.path() / L"Русский.lng";

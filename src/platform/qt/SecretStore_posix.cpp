@@ -214,7 +214,7 @@ SecretStore::ReadResult KeychainSecretStore::read(const QString &key) {
   job->setInsecureFallback(false);
   job->setKey(key);
   if (!RunKeychainJob(*job, answerLimit_)) {
-    job.release(); // deletes itself once the store answers
+    (void)job.release(); // deletes itself once the store answers
     giveUp();
     result.status = Status::NoAnswer;
     result.error = refusedWording_;
@@ -259,7 +259,7 @@ bool KeychainSecretStore::write(const QString &key, const QString &value, QStrin
   job->setKey(key);
   job->setTextData(value);
   if (!RunKeychainJob(*job, answerLimit_)) {
-    job.release(); // deletes itself once the store answers
+    (void)job.release(); // deletes itself once the store answers
     giveUp();
     if (error != nullptr)
       *error = refusedWording_;

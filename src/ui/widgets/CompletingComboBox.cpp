@@ -39,7 +39,9 @@ void CompletingComboBox::textEdited(const QString &text) {
       if (entry.startsWith(text, Qt::CaseInsensitive)) {
         setCurrentIndex(i);
         lineEdit()->setText(entry);
-        lineEdit()->setSelection(entry.size(), -(entry.size() - text.size()));
+        // The line edit holds at most its maxLength (32767) characters.
+        const int shown = static_cast<int>(entry.size());
+        lineEdit()->setSelection(shown, -(shown - static_cast<int>(text.size())));
         return;
       }
     }

@@ -173,7 +173,7 @@ int main(int argc, char **argv) {
     qunsetenv("DISPLAY");
     qunsetenv("WAYLAND_DISPLAY");
     if (!emptyRuntime.isValid()) {
-      std::fputs("cannot make an empty runtime folder\n", stderr);
+      (void)std::fputs("cannot make an empty runtime folder\n", stderr); // the exit status says it too
       return 1;
     }
     QFile::setPermissions(emptyRuntime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

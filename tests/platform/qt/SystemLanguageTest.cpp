@@ -81,7 +81,8 @@ private slots:
       dialog->reject();
     });
     QtFileDialogs dialogs;
-    const FileDialogRequest request{u("Языковые файлы"), QStringLiteral("*.lng"), QString(), QStringLiteral("lng")};
+    const FileDialogRequest request{u("Языковые файлы"), QStringLiteral("*.lng"), QString(), QStringLiteral("lng"),
+                                    QString()};
     QVERIFY(!dialogs.openFile(nullptr, request));
     QVERIFY2(seenButtons.contains(u("Отмена")), qPrintable(seenButtons.join(QStringLiteral(", "))));
     QVERIFY2(seenButtons.contains(u("&Открыть")), qPrintable(seenButtons.join(QStringLiteral(", "))));

@@ -794,7 +794,7 @@ void LanguageEditorTest::filesThatAreNoLanguageFilesAreNotOpened() {
   if (kind == u("pipe"))
     QVERIFY(test::MakePipe(PathFromText(file)));
   else if (kind == u("big"))
-    QVERIFY(writeBytes(file, QByteArray(2 * 1024 * 1024, 'x') + "\r\n"));
+    QVERIFY(writeBytes(file, QByteArray(qsizetype{2} * 1024 * 1024, 'x') + "\r\n"));
   else
     QVERIFY(QFile::link(kind, file));
   field("eMap")->setText(u("Карта"));

@@ -109,7 +109,8 @@ QStringList expectedTexts(const LanguageTexts &texts, bool listsEmpty = false) {
         break;
       const bool none = listsEmpty && target.kind == CaptionKind::ListEntry;
       expected << QString::number(line.line) + QLatin1Char(' ') +
-                      (none ? QStringLiteral("<none>") : QString::fromStdU16String(texts[line.line - 1]));
+                      (none ? QStringLiteral("<none>")
+                            : QString::fromStdU16String(texts[static_cast<std::size_t>(line.line - 1)]));
     }
   }
   return expected;
@@ -291,7 +292,7 @@ private slots:
     h.copyShippedLanguages();
     QVERIFY(test::MakePipe(PathFromText(h.path(QStringLiteral("Language/pipe.lng")))));
     QVERIFY(QFile::link(QStringLiteral("/dev/zero"), h.path(QStringLiteral("Language/zero.lng"))));
-    h.writeFile(QStringLiteral("Language/huge.lng"), QByteArray(50 * 1024 * 1024, 'x') + "\r\n");
+    h.writeFile(QStringLiteral("Language/huge.lng"), QByteArray(qsizetype{50} * 1024 * 1024, 'x') + "\r\n");
     QElapsedTimer timer;
     timer.start();
     h.start();
@@ -370,7 +371,7 @@ private slots:
       QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
       QCOMPARE(a.readAll(), b.readAll());
       for (int line = 1; line < kLanguageLineCount; ++line)
-        QVERIFY2(!texts[line].empty(), name);
+        QVERIFY2(!texts[static_cast<std::size_t>(line)].empty(), name);
     }
     // Both read the same whatever the system's code page (a German or a
     // Polish Windows reads the others in its own): Russian in UTF-8 after

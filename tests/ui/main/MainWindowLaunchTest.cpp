@@ -498,6 +498,8 @@ private slots:
     h.find<QLineEdit>("ePathExtract")->setText(h.path(QStringLiteral("out")));
     auto *tabs = h.find<QTabWidget>("pcMain");
     const auto enter = [&](QWidget *control) {
+      if (!control)
+        QFAIL("no such control");
       for (QWidget *page = control; page; page = page->parentWidget()) {
         if (tabs->indexOf(page) >= 0)
           tabs->setCurrentWidget(page); // the control's tab, shown

@@ -28,7 +28,7 @@ class OneLineFieldTest : public QObject {
       QMimeData data;
       data.setText(text);
       // At the end of the field's text.
-      const QPointF at(field.width() - 2, field.height() / 2);
+      const QPointF at(field.width() - 2, field.height() / 2); // NOLINT(bugprone-integer-division): a whole pixel
       QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
       QApplication::sendEvent(&field, &enter);
       QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
