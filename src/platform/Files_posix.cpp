@@ -208,7 +208,7 @@ IoResult WriteInPlace(int fd, std::uint64_t oldSize, std::span<const std::string
   const std::size_t newSize = TotalSize(pieces);
   if (newSize > oldSize)
     if (const int error = ReserveFileSpace(fd, newSize); error != 0)
-      return IoResult::failed(SystemErrorWording(error));
+      return IoResult::failed(ErrnoWording(error));
   std::size_t at = 0; // in the file
   for (const std::string_view bytes : pieces) {
     std::size_t written = 0;

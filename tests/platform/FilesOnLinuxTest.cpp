@@ -56,7 +56,7 @@ const ReadCase kLinuxReadCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(OnLinux, ReadWholeFileTest, ::testing::ValuesIn(kLinuxReadCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &row) { return std::string(row.param.name); });
 
 // A link to a file that is not there yet (its folder is) is written through
 // as a link to an existing file is: the file is made where the link points,
