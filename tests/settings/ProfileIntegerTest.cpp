@@ -74,9 +74,8 @@ TEST(ProfileInteger, WritesDecimalWithLeadingMinusAndReadsItBack) {
 
 // A digit of another script, or any other letter beyond ASCII, is no digit.
 TEST(ProfileInteger, NoTextBeyondAsciiIsANumber) {
-  for (const std::u16string text : {u"\uFF11", u"1\u0660", u"\u00A01", u"1\u0430",
-                                    u"\u2212"
-                                    u"1"})
+  // The last is "-1" with the minus sign of mathematics.
+  for (const std::u16string text : {u"\uFF11", u"1\u0660", u"\u00A01", u"1\u0430", u"\u22121"})
     EXPECT_EQ(ParseProfileInteger(text), std::nullopt);
   EXPECT_EQ(ProfileIntegerOr(std::u16string_view(u"\uFF11"), 4), 4);
 }

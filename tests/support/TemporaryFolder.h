@@ -36,7 +36,7 @@ public:
 
   // The file `name` in the folder, made to hold exactly bytes.
   std::filesystem::path file(const std::string &name, std::string_view bytes) const {
-    const std::filesystem::path file = path_ / name;
+    std::filesystem::path file = path_ / name;
     WriteBytes(file, bytes);
     return file;
   }
