@@ -1,5 +1,7 @@
 #include "platform/CodePage.h"
 
+#include "platform/Unicode.h"
+
 #include <array>
 #include <optional>
 #include <utility>
@@ -33,16 +35,13 @@ std::optional<char> ToCp1251(char16_t c) {
   return std::nullopt;
 }
 
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c < 0xDC00; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c < 0xE000; }
-
 // Walks the characters of text, a surrogate pair as one (which the code page
 // never has), and hands each one's byte to onByte; stops at the first the
 // code page lacks when onMissing says so.
 template <typename OnByte, typename OnMissing>
 bool EachByte(std::u16string_view text, OnByte onByte, OnMissing onMissing) {
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]))
+    if (StartsSurrogatePair(text, i))
       ++i;
     else if (const std::optional<char> byte = ToCp1251(text[i])) {
       onByte(*byte);

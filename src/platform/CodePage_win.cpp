@@ -1,5 +1,7 @@
 #include "platform/CodePage.h"
 
+#include "platform/Unicode.h"
+
 #include <windows.h>
 
 namespace velkrin {
@@ -15,12 +17,11 @@ AnsiString AnsiFromUtf16(std::u16string_view text) {
   std::wstring units;
   units.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const char16_t c = text[i];
-    if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+    if (StartsSurrogatePair(text, i)) {
       units += L'\uFFFD';
       ++i;
     } else {
-      units += static_cast<wchar_t>(c);
+      units += static_cast<wchar_t>(text[i]);
     }
   }
   const int size = static_cast<int>(units.size());

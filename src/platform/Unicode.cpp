@@ -38,11 +38,11 @@ std::string Utf8FromUtf16(std::u16string_view text) {
   out.reserve(text.size() * 2);
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
-    if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+    if (StartsSurrogatePair(text, i)) {
       AppendUtf8(out, 0x10000 + ((char32_t{c} - 0xD800) << 10) + (char32_t{text[i + 1]} - 0xDC00));
       ++i;
     } else {
-      AppendUtf8(out, c >= 0xD800 && c < 0xE000 ? U'\uFFFD' : char32_t{c});
+      AppendUtf8(out, IsSurrogate(c) ? U'\uFFFD' : char32_t{c});
     }
   }
   return out;

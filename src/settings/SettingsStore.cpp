@@ -31,10 +31,9 @@ constexpr std::uint64_t kLargestFile = std::uint64_t{128} << 20;
 std::u16string WellFormed(std::u16string_view text) {
   std::u16string out(text);
   for (std::size_t i = 0; i < out.size(); ++i) {
-    const char16_t c = out[i];
-    if (c >= 0xD800 && c < 0xDC00 && i + 1 < out.size() && out[i + 1] >= 0xDC00 && out[i + 1] < 0xE000)
+    if (StartsSurrogatePair(out, i))
       ++i;
-    else if (c >= 0xD800 && c < 0xE000)
+    else if (IsSurrogate(out[i]))
       out[i] = u'?';
   }
   return out;
@@ -45,9 +44,7 @@ std::u16string WellFormed(std::u16string_view text) {
 std::u16string CutText(std::u16string text) {
   constexpr std::size_t limit = ProfileDocument::kProfileStringLimit;
   if (text.size() > limit) {
-    const bool splitsPair =
-        text[limit - 1] >= 0xD800 && text[limit - 1] < 0xDC00 && text[limit] >= 0xDC00 && text[limit] < 0xE000;
-    text.resize(splitsPair ? limit - 1 : limit);
+    text.resize(StartsSurrogatePair(text, limit - 1) ? limit - 1 : limit);
   }
   return text;
 }
