@@ -16,8 +16,8 @@
 // just copied.
 
 #include "platform/Unicode.h"
+#include "settings/LauncherOptions.h"
 #include "settings/SettingsStore.h"
-#include "ui/main/RememberedOptions.h"
 
 #include <algorithm>
 #include <chrono>
@@ -78,9 +78,9 @@ void flushToDisk(const fs::path &file) {
 void closeSequence(const fs::path &file) {
   velkrin::SettingsStore store(file);
   store.Open();
-  for (const velkrin::RememberedOption &option : velkrin::RememberedOptions()) {
-    const bool staged = option.kind == velkrin::OptionKind::Password ? store.StageDeleteKey(option.section, option.key)
-                        : option.kind == velkrin::OptionKind::Text
+  for (const velkrin::OptionRow &option : velkrin::OptionRows()) {
+    const bool staged = option.type == velkrin::OptionType::Secret ? store.StageDeleteKey(option.section, option.key)
+                        : option.type == velkrin::OptionType::Text
                             ? store.StageString(option.section, option.key, option.textDefault)
                             : store.StageInteger(option.section, option.key, option.numberDefault);
     if (!staged)

@@ -25,11 +25,11 @@
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtFileDialogs.h"
 #include "platform/qt/SecretStore.h"
+#include "settings/LauncherOptions.h"
 #include "settings/SettingsStore.h"
 #include "ui/ApplicationTitle.h"
 #include "ui/languageeditor/TfrmLanguageEditor.h"
 #include "ui/main/MainWindowControls.h"
-#include "ui/main/RememberedOptions.h"
 #include "ui/main/TfrmMain.h"
 #include "ui/style/Appearance.h"
 #include "ui/style/Fonts.h"
@@ -56,6 +56,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -206,35 +207,32 @@ int timedStart(int argc, char *argv[], const std::filesystem::path &exeFolder, M
   return status;
 }
 
-// What --prepare gives a remembered option's control: a value other than its
-// default, but every check box checked (the one that saves the run options
-// among them, so that the close writes them).
-void fillRemembered(QWidget &control, const RememberedOption &option) {
-  switch (option.kind) {
-  case OptionKind::Text:
-    static_cast<QLineEdit &>(control).setText(QString::fromUtf16(option.textDefault) + QStringLiteral(" 2215"));
-    break;
-  case OptionKind::Flag:
-    static_cast<QCheckBox &>(control).setChecked(true);
-    break;
-  case OptionKind::Position: {
-    auto &list = static_cast<QComboBox &>(control);
-    // cbLanguage among them: the language folder needs two languages.
-    if (list.count() < 2)
-      fail(std::string(option.control) + " has fewer than two entries");
-    list.setCurrentIndex(option.numberDefault == list.count() - 1 ? 0 : list.count() - 1);
-    break;
+// What --prepare gives the main window's inputs: every edit a value other
+// than its default (each password one of its own), every list its last entry
+// (or its first where the last is the default), every check box checked (the
+// one that saves the run options among them, so that the close writes them).
+void fillEveryInput(QWidget &window, std::set<QString> &passwordsTyped) {
+  for (auto *edit : window.findChildren<QLineEdit *>()) {
+    if (edit->echoMode() == QLineEdit::Password) {
+      edit->setText(edit->objectName() + QStringLiteral("-2215"));
+      passwordsTyped.insert(edit->text());
+    } else if (!qobject_cast<QComboBox *>(edit->parentWidget())) {
+      edit->setText(edit->text() + QStringLiteral(" 2215"));
+    }
   }
-  case OptionKind::Password:
-    static_cast<QLineEdit &>(control).setText(QString::fromUtf16(option.section) + QStringLiteral("-pass-2215"));
-    break;
+  for (auto *box : window.findChildren<QCheckBox *>())
+    box->setChecked(true);
+  for (auto *list : window.findChildren<QComboBox *>()) {
+    // cbLanguage among them: the language folder needs two languages.
+    if (list->count() < 2)
+      fail(list->objectName().toStdString() + " has fewer than two entries");
+    list->setCurrentIndex(list->currentIndex() == list->count() - 1 ? 0 : list->count() - 1);
   }
 }
 
-// Fills the control of every remembered option and runs the main window's
-// close sequence, which writes the keys of
-// Setting.ini and puts the two passwords into the secret store; then checks
-// both.
+// Fills every input and runs the main window's close sequence, which writes
+// the keys of Setting.ini and puts the two passwords into the secret store;
+// then checks both.
 int prepare(int argc, char *argv[], const std::filesystem::path &exeFolder) {
   QApplication application(argc, argv);
   ApplyLauncherAppearance(folderText(exeFolder / "fonts"));
@@ -243,25 +241,18 @@ int prepare(int argc, char *argv[], const std::filesystem::path &exeFolder) {
   const auto starter = CreateSystemProgramStarter();
   const auto secrets = CreateSystemSecretStore();
   TfrmMain frmMain(MainWindowServices{boxes, folders, *starter, *secrets, exeFolder});
-  std::map<const RememberedOption *, QString> typed;
-  for (const RememberedOption &option : RememberedOptions()) {
-    auto *control = frmMain.findChild<QWidget *>(QString::fromLatin1(option.control));
-    if (!control)
-      fail(std::string("the main window has no ") + option.control);
-    fillRemembered(*control, option);
-    if (auto *edit = qobject_cast<QLineEdit *>(control))
-      typed[&option] = edit->text();
-  }
+  std::set<QString> passwordsTyped;
+  fillEveryInput(frmMain, passwordsTyped);
   frmMain.close();
 
   SettingsStore settings(exeFolder / "Setting.ini");
   settings.Open();
   std::size_t keys = 0;
-  std::size_t passwords = 0;
-  for (const RememberedOption &option : RememberedOptions()) {
+  std::set<QString> passwordsStored;
+  for (const OptionRow &option : OptionRows()) {
     const std::string name =
         (QString::fromUtf16(option.section) + QStringLiteral("/") + QString::fromUtf16(option.key)).toStdString();
-    if (option.kind != OptionKind::Password) {
+    if (option.type != OptionType::Secret) {
       if (!settings.HasKey(option.section, option.key))
         fail("Setting.ini has no " + name);
       ++keys;
@@ -271,10 +262,13 @@ int prepare(int argc, char *argv[], const std::filesystem::path &exeFolder) {
       fail("a password went into Setting.ini: " + name);
     // The store keeps each password under its section and key.
     const auto stored = secrets->read(QString::fromStdString(name));
-    if (stored.status != SecretStore::Status::Found || stored.value != typed[&option])
+    if (stored.status != SecretStore::Status::Found || passwordsTyped.count(stored.value) == 0)
       fail("the secret store does not hold " + name + " (" + stored.error.toStdString() + ")");
-    ++passwords;
+    passwordsStored.insert(stored.value);
   }
+  const std::size_t passwords = passwordsStored.size();
+  if (passwords != passwordsTyped.size())
+    fail("the secret store holds the same password for two options");
   std::printf("prepared %zu keys in Setting.ini and %zu passwords in the secret store \"%s\"\n", keys, passwords,
               kLauncherSecretService);
   return 0;
@@ -352,7 +346,7 @@ int profile(int argc, char *argv[], const std::filesystem::path &exeFolder, Mark
   timed("settings-file", [&] {
     SettingsStore settings(exeFolder / "Setting.ini");
     settings.Open();
-    for (const RememberedOption &option : RememberedOptions())
+    for (const OptionRow &option : OptionRows())
       (void)settings.ReadString(option.section, option.key, u"");
   });
   std::vector<std::filesystem::path> languages;

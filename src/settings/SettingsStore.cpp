@@ -255,10 +255,22 @@ void SettingsStore::Open() {
 
 const std::filesystem::path &SettingsStore::path() const { return file_; }
 
+namespace {
+
+// A value as Windows' profile functions give it: a C string, which ends at
+// the first NUL the line holds.
+std::u16string UpToNul(std::u16string value) {
+  if (const std::size_t nul = value.find(u'\0'); nul != std::u16string::npos)
+    value.resize(nul);
+  return value;
+}
+
+} // namespace
+
 std::u16string SettingsStore::ReadString(std::u16string_view section, std::u16string_view key,
                                          std::u16string_view defaultValue) const {
   std::optional<std::u16string> value = impl_->Text(section, key);
-  return value ? std::move(*value) : std::u16string(defaultValue);
+  return value ? UpToNul(std::move(*value)) : std::u16string(defaultValue);
 }
 
 bool SettingsStore::HasKey(std::u16string_view section, std::u16string_view key) const {
@@ -267,7 +279,7 @@ bool SettingsStore::HasKey(std::u16string_view section, std::u16string_view key)
 
 int SettingsStore::ReadInteger(std::u16string_view section, std::u16string_view key, int defaultValue) const {
   const std::optional<std::u16string> value = impl_->Text(section, key);
-  return value ? ProfileIntegerOr(*value, defaultValue) : defaultValue;
+  return value ? ProfileIntegerOr(UpToNul(*value), defaultValue) : defaultValue;
 }
 
 bool SettingsStore::ReadBool(std::u16string_view section, std::u16string_view key, bool defaultValue) const {

@@ -44,6 +44,8 @@ public:
   void Open();
   const std::filesystem::path &path() const;
 
+  // A value holding a NUL reads up to it, as Windows' profile functions
+  // read it.
   std::u16string ReadString(std::u16string_view section, std::u16string_view key,
                             std::u16string_view defaultValue) const;
   bool HasKey(std::u16string_view section, std::u16string_view key) const;

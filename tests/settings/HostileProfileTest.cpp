@@ -79,9 +79,11 @@ TEST_F(HostileProfileTest, NulBytesAreOrdinaryBytes) {
   store.Open();
   // "\0\0\0[main]" is no header, so the second [main] is the first one.
   EXPECT_EQ(store.ReadInteger(u"main", u"Language", 0), 3);
-  EXPECT_EQ(store.ReadString(u"main", u"FolderPath", u""), u"C:\\a\0b"s);
+  // A value reads up to its NUL, as Windows' profile functions read it.
+  EXPECT_EQ(store.ReadString(u"main", u"FolderPath", u""), u"C:\\a");
   EXPECT_FALSE(store.HasKey(u"main", u"Rotate")); // its name is "\0Rotate"
-  EXPECT_EQ(store.ReadString(u"main", u"PlayerName", u""), u"\0"s);
+  EXPECT_TRUE(store.HasKey(u"main", u"PlayerName"));
+  EXPECT_EQ(store.ReadString(u"main", u"PlayerName", u"default"), u"");
   ASSERT_TRUE(velkrin::test::WriteInteger(store, u"main", u"Language", 4));
   EXPECT_EQ(ReadBytes(settingsFile()),
             "\0\0\0[main]\r\nLanguage=1\r\n[main]\r\n\0\r\nLanguage=4\r\nFolderPath=C:\\a\0b\r\n"

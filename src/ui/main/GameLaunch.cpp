@@ -27,6 +27,13 @@ void GameLaunch::open(const std::filesystem::path &file, const std::optional<Ans
 }
 
 void GameLaunch::startGame(const QString &gameFolder, const AnsiString &commandLine) {
+  // The system ends a command line at a NUL: the game would get it cut,
+  // without its end.
+  if (commandLine.bytes().find('\0') != std::string::npos) {
+    boxes_.error(owner_, QString::fromUtf8("Параметры запуска содержат символ с кодом 0, и игра не может быть "
+                                           "запущена с ними"));
+    return;
+  }
   const std::filesystem::path folder = GameFolderPath(PathFromText(gameFolder));
   if (!folderUsable(folder))
     return;

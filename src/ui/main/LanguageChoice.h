@@ -3,6 +3,7 @@
 #include "platform/Paths.h"
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 class QWidget;
@@ -23,13 +24,18 @@ public:
   // launcher is installed, the user's own beside them; a file whose name
   // cannot be read is told and left out.
   void load();
+  // Selects the remembered language: the entry of the file named file
+  // where the list has one, else the entry at position (none when the list
+  // has no such position). A named file the list lacks is the one apply()
+  // says it cannot open while nothing is selected.
+  void choose(int position, const std::u16string &file);
   // Shows the selected language's lines; a file that cannot be read is
   // told, with what it gave shown.
   void apply();
-  // False when a language folder was there but could not be read.
-  bool listRead() const { return listRead_; }
 
 private:
+  std::filesystem::path missingFile(const std::filesystem::path &name) const;
+
   QWidget *window_;
   MainWindowControls &controls_;
   MessageBoxes &boxes_;
@@ -38,7 +44,8 @@ private:
   // The language files behind the entries of the list (full paths),
   // position for position.
   std::vector<std::filesystem::path> files_;
-  bool listRead_ = true;
+  // The remembered language's file when the list has none of that name.
+  std::filesystem::path missing_;
 };
 
 } // namespace velkrin

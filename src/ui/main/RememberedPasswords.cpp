@@ -2,8 +2,7 @@
 
 #include "platform/qt/Dialogs.h"
 #include "platform/qt/SecretStore.h"
-#include "settings/SettingsStore.h"
-#include "ui/main/RememberedOptions.h"
+#include "ui/widgets/GuardedHandler.h"
 
 #include <QLineEdit>
 #include <QWidget>
@@ -14,51 +13,40 @@ namespace velkrin {
 
 namespace {
 
-constexpr const char16_t *kPassword = u"Password";
-
-QString keyOf(const char16_t *section) {
-  return QString::fromUtf16(section) + QStringLiteral("/") + QString::fromUtf16(kPassword);
-}
-
-QString clearText(const SettingsStore &settings, const char16_t *section) {
-  return QString::fromStdU16String(settings.ReadString(section, kPassword, u""));
+// Where the store keeps the password of row.
+QString keyOf(const OptionRow &row) {
+  return QString::fromUtf16(row.section) + QStringLiteral("/") + QString::fromUtf16(row.key);
 }
 
 } // namespace
 
-RememberedPasswords::RememberedPasswords(QWidget *window, SecretStore &store, MessageBoxes &boxes,
-                                         const SettingsStore &settings)
-    : QObject(window), window_(window), store_(store), boxes_(boxes), settings_(settings) {}
+RememberedPasswords::RememberedPasswords(QWidget *window, Fields fields, SecretStore &store, MessageBoxes &boxes,
+                                         const LauncherOptions &remembered)
+    : QObject(window), window_(window), fields_(std::move(fields)), store_(store), boxes_(boxes),
+      remembered_(remembered) {}
 
-QLineEdit *RememberedPasswords::edit(const RememberedOption &option) const {
-  return window_->findChild<QLineEdit *>(QLatin1String(option.control));
-}
-
-QString RememberedPasswords::read(const char16_t *section) {
-  const auto stored = store_.read(keyOf(section));
+QString RememberedPasswords::read(const OptionRow &row) {
+  const auto stored = store_.read(keyOf(row));
   if (stored.status == SecretStore::Status::Found)
     return stored.value;
   if (stored.status == SecretStore::Status::NoAnswer)
     storeDidNotAnswer_ = true;
   if (stored.status == SecretStore::Status::Locked)
     storeNotUnlocked_ = true;
-  nothingStored_.insert(section);
+  nothingStored_.insert(&row);
   // An older launcher kept the password in the settings file.
-  return clearText(settings_, section);
+  return QString::fromStdU16String(remembered_.*row.text);
 }
 
 void RememberedPasswords::load() {
   if (state_ != State::NotRead)
     return;
   state_ = State::Reading;
-  for (const RememberedOption &option : RememberedOptions()) {
-    if (option.kind != OptionKind::Password)
-      continue;
-    QLineEdit *field = edit(option);
+  for (const auto &[row, field] : fields_) {
     // The read may wait for the player to unlock the store, and they may
     // type in the field meanwhile: what they typed stays.
     if (field->text().isEmpty() && !field->isModified()) {
-      const QString stored = read(option.section);
+      const QString stored = read(*row);
       if (field->text().isEmpty() && !field->isModified())
         field->setText(stored);
     }
@@ -101,27 +89,23 @@ void RememberedPasswords::runWhatWaited() {
     close();
 }
 
-bool RememberedPasswords::stage(const RememberedOption &option, SettingsStore &settings) {
-  const char16_t *section = option.section;
-  const QString password = edit(option)->text();
-  if (password.isEmpty() && nothingStored_.count(section) != 0) {
-    // No password, and none to replace: the store is left alone (a first
-    // entry can make it ask the user to set up a keyring). A clear-text
-    // value of an older launcher goes, as the user emptied the field.
-    return settings.StageDeleteKey(section, kPassword);
-  }
-  QString error;
-  if (!store_.write(keyOf(section), password, &error)) {
-    // Never into the file instead. A clear-text value left by an older
-    // launcher stays until the store takes it, unless the user has typed
-    // another: then it would come back at the next start in its place.
-    if (!password.isEmpty())
-      notRemembered_ = true;
-    if (settings.HasKey(section, kPassword) && clearText(settings, section) != password)
-      return settings.StageDeleteKey(section, kPassword);
-    return true;
-  }
-  return settings.StageDeleteKey(section, kPassword);
+SecretKeeper::Kept RememberedPasswords::keep(const OptionRow &row, const std::u16string &password) {
+  // No password, and none to replace: the store is left alone (a first
+  // entry can make it ask the user to set up a keyring).
+  if (password.empty() && nothingStored_.count(&row) != 0)
+    return Kept::NothingToStore;
+  bool stored = false;
+  // A store whose library throws keeps nothing; the box for unforeseen
+  // errors has said why.
+  const bool answered = RunGuarded(boxes_, window_, [&] {
+    QString error;
+    stored = store_.write(keyOf(row), QString::fromStdU16String(password), &error);
+  });
+  if (stored)
+    return Kept::Stored;
+  if (answered && !password.empty())
+    notRemembered_ = true;
+  return Kept::NotStored;
 }
 
 } // namespace velkrin

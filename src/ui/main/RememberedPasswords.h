@@ -1,11 +1,14 @@
 #pragma once
 
+#include "settings/OptionsModel.h"
+
 #include <QObject>
 #include <QString>
 
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QLineEdit;
@@ -15,8 +18,6 @@ namespace velkrin {
 
 class MessageBoxes;
 class SecretStore;
-class SettingsStore;
-struct RememberedOption;
 
 // The two remembered passwords: kept in the user's secret store, never in
 // Setting.ini, and read into their edits once, after the window's first
@@ -36,11 +37,17 @@ struct RememberedOption;
 // settled: read, or typed by the player meanwhile (a typed password is
 // never replaced by the stored one), so the run goes at once instead of
 // waiting for a prompt the player may be ignoring on purpose.
-class RememberedPasswords : public QObject {
+//
+// At the close it is the keeper the options model hands the passwords to.
+class RememberedPasswords : public QObject, public SecretKeeper {
 public:
-  // window holds the password edits, named by the remembered options, and
-  // owns the boxes the passwords show.
-  RememberedPasswords(QWidget *window, SecretStore &store, MessageBoxes &boxes, const SettingsStore &settings);
+  // The password edits, each with the option it shows.
+  using Fields = std::vector<std::pair<const OptionRow *, QLineEdit *>>;
+  // window owns the boxes the passwords show; fields are the edits;
+  // remembered holds the passwords an older launcher left in Setting.ini,
+  // read when the store holds none.
+  RememberedPasswords(QWidget *window, Fields fields, SecretStore &store, MessageBoxes &boxes,
+                      const LauncherOptions &remembered);
 
   // Reads both passwords into their edits, once.
   void load();
@@ -54,33 +61,32 @@ public:
   bool reading() const { return state_ == State::Reading; }
   void closeWhenRead(std::function<void()> close) { closeWaiting_ = std::move(close); }
 
-  // At the close: the password of option into the store, and a clear-text
-  // one an older launcher left in the file out of it. False when the file
-  // refuses the change.
-  bool stage(const RememberedOption &option, SettingsStore &settings);
-  // Whether a typed password could not be remembered at the last stage of
-  // this close (the store is unavailable); cleared by startClose().
+  // At the close: the password of row into the store. A store that fails
+  // (or throws) keeps nothing, and the failure is shown once.
+  Kept keep(const OptionRow &row, const std::u16string &password) override;
+  // Whether a typed password could not be remembered in this close (the
+  // store is unavailable); cleared by startClose().
   void startClose() { notRemembered_ = false; }
   bool notRemembered() const { return notRemembered_; }
   // Whether that was because the player did not unlock the store.
   bool storeLeftLocked() const;
 
 private:
-  QLineEdit *edit(const RememberedOption &option) const;
-  QString read(const char16_t *section);
+  QString read(const OptionRow &row);
   void runWhatWaited();
 
   QWidget *window_;
+  Fields fields_;
   SecretStore &store_;
   MessageBoxes &boxes_;
-  const SettingsStore &settings_;
+  const LauncherOptions &remembered_;
   enum class State { NotRead, Reading, Read };
   State state_ = State::NotRead;
   // What was asked for while the passwords were being read, in order.
   std::vector<std::function<void()>> waiting_;
   std::function<void()> closeWaiting_;
-  // Sections whose password the store did not hold at start.
-  std::set<std::u16string> nothingStored_;
+  // The options whose password the store did not hold at start.
+  std::set<const OptionRow *> nothingStored_;
   // The fields whose read has ended.
   std::set<const QLineEdit *> read_;
   bool storeDidNotAnswer_ = false;

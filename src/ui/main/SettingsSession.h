@@ -1,43 +1,47 @@
 #pragma once
 
-#include <QObject>
+#include "settings/OptionsModel.h"
+#include "ui/main/OptionsBinder.h"
 
 #include <filesystem>
 #include <functional>
-#include <memory>
 
 class QLineEdit;
 class QWidget;
 
 namespace velkrin {
 
+class LanguageChoice;
 class MessageBoxes;
 class RememberedPasswords;
 class SecretStore;
-class SettingsStore;
+struct MainWindowControls;
 
-// The main window's remembered options over one run: read into their
-// controls by the start-up sequence, written back by the close sequence,
-// each as its row in RememberedOptions() says. Owns the settings file and
-// the remembered passwords; the window names no option.
+// The main window's remembered options over one run: Setting.ini read
+// into the options model and shown by the start-up sequence, written back
+// from what the window shows by the close sequence.
 class SettingsSession {
 public:
-  // window holds the controls the options name and owns the boxes.
-  SettingsSession(QWidget *window, const std::filesystem::path &settingsFile, SecretStore &secrets,
-                  MessageBoxes &boxes);
+  // window owns the boxes and holds controls; languages fills and applies
+  // the language list.
+  SettingsSession(QWidget *window, const MainWindowControls &controls, LanguageChoice &languages,
+                  const std::filesystem::path &settingsFile, SecretStore &secrets, MessageBoxes &boxes);
   ~SettingsSession();
   SettingsSession(const SettingsSession &) = delete;
   SettingsSession &operator=(const SettingsSession &) = delete;
 
-  // The start-up: every option into its control, in order; the language
-  // list is made (listLanguages) before the remembered language is chosen,
-  // and the chosen one applied (applyLanguage) before the lists it fills.
-  void start(const std::function<void()> &listLanguages, const std::function<void()> &applyLanguage);
+  // The start-up: the file read, the game folder and the flag that keeps
+  // the run options shown, the language list made and the remembered
+  // language chosen and applied (it fills the server's weather list), then
+  // the run options.
+  void start();
 
-  // The close: every option written, the file replaced once. When the
-  // language list could not be read (languagesListed false), the positions
-  // of the lists left empty keep what the file has.
-  void close(bool languagesListed);
+  // The close: what the window shows into the file, once (see
+  // OptionsModel), the passwords into the store.
+  void close();
+
+  // What the window shows, typed.
+  const OptionsBinder &binder() const { return binder_; }
 
   // The passwords are read once the window has first been painted (the
   // store costs the start more than anything else).
@@ -52,9 +56,12 @@ public:
 
 private:
   QWidget *window_;
+  LanguageChoice &languages_;
   MessageBoxes &boxes_;
-  std::unique_ptr<SettingsStore> settings_;
-  RememberedPasswords *passwords_; // a child of the window
+  OptionsBinder binder_;
+  OptionsModel model_;
+  SecretStore &secrets_;
+  RememberedPasswords *passwords_ = nullptr; // a child of the window, made by start()
   bool passwordsQueued_ = false;
 };
 

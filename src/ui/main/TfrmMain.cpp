@@ -2,7 +2,6 @@
 
 #include "platform/qt/Dialogs.h"
 #include "ui/ApplicationTitle.h"
-#include "ui/main/RunValues.h"
 #include "ui/style/Fonts.h"
 #include "ui/widgets/EnterPressesButtons.h"
 #include "ui/widgets/GuardedHandler.h"
@@ -22,8 +21,8 @@ TfrmMain::TfrmMain(MainWindowServices services, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       services_(std::move(services)), launch_(this, services_.boxes, services_.starter),
-      session_(this, services_.locations.settings / "Setting.ini", services_.secrets, services_.boxes),
-      languages_(this, c_, services_.boxes, services_.locations) {
+      languages_(this, c_, services_.boxes, services_.locations),
+      session_(this, c_, languages_, services_.locations.settings / "Setting.ini", services_.secrets, services_.boxes) {
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(QString::fromUtf8(kApplicationTitle));
   setFont(WindowFont());
@@ -60,17 +59,18 @@ void TfrmMain::setLanguageEditor(QWidget *editor) { languageEditor_ = editor; }
 // --- Starting the game ------------------------------------------------------
 
 void TfrmMain::UpdateSwitches() {
-  switches_ = velkrin::UpdateSwitches(c_.cbBuild->isChecked(), c_.cbNotCatch->isChecked(), c_.cbPrefetch->isChecked());
+  const LauncherOptions shown = session_.binder().shown();
+  switches_ = velkrin::UpdateSwitches(shown.build, shown.notCatchInput, shown.prefetch);
 }
 
 void TfrmMain::bRunServerClick() {
   startGame(&TfrmMain::bRunServerClick, c_.ePasswordServer,
-            [this] { return ServerCommandLine(switches_, ServerValuesShown(c_)); });
+            [this] { return ServerCommandLine(switches_, session_.binder().serverValues()); });
 }
 
 void TfrmMain::bRunClientClick() {
   startGame(&TfrmMain::bRunClientClick, c_.ePasswordClient,
-            [this] { return ClientCommandLine(switches_, ClientValuesShown(c_)); });
+            [this] { return ClientCommandLine(switches_, session_.binder().clientValues()); });
 }
 
 void TfrmMain::bRunSingleClick() {
@@ -137,12 +137,12 @@ bool TfrmMain::passwordsReadFor(void (TfrmMain::*handler)(), const QLineEdit *pa
 }
 
 void TfrmMain::FormCreate() {
-  session_.start([this] { languages_.load(); }, [this] { languages_.apply(); });
+  session_.start();
   for (QLineEdit *edit : findChildren<QLineEdit *>())
     edit->setCursorPosition(0);
 }
 
-void TfrmMain::FormClose() { session_.close(languages_.listRead()); }
+void TfrmMain::FormClose() { session_.close(); }
 
 void TfrmMain::closeEvent(QCloseEvent *event) {
   if (!session_.readyToClose([this] { close(); })) {

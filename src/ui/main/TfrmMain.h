@@ -67,10 +67,10 @@ private:
   // trigger.
   GameLaunch launch_;
   MainWindowControls c_;
-  // The remembered options: read at start-up, written at the close.
-  SettingsSession session_;
   // The language list and the language shown.
   LanguageChoice languages_;
+  // The remembered options: read at start-up, written at the close.
+  SettingsSession session_;
   QWidget *languageEditor_ = nullptr;
   bool closed_ = false;
   // The launch switches, refreshed before every start.

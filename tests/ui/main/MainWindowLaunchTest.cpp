@@ -161,6 +161,38 @@ private slots:
     QVERIFY(waitForRecord(record).last().endsWith(u("/name=Иван)")));
   }
 
+  // A NUL in a remembered player name reads as Windows' profile functions
+  // read it, up to the NUL, and the game gets its whole line; a password
+  // from the store that holds one is never cut: that run is refused, with a
+  // message.
+  void aNulNeverCutsTheGamesCommandLine() {
+    MainWindowHarness h;
+    PosixProgramStarter system;
+    h.starter = &system;
+    const QString game = h.path(QStringLiteral("game"));
+    QDir().mkpath(game);
+    const QString record = h.path(QStringLiteral("record.txt"));
+    writeRecorder(game + QStringLiteral("/xr_3da.exe"), record);
+    h.writeFile(QStringLiteral("Setting.ini"), "[main]\r\nFolderPath=" + game.toUtf8() +
+                                                   QByteArray("\r\n[ServerOptions]\r\nPlayerName=ab\0cd\r\n", 37));
+    start(h);
+    QCOMPARE(h.find<QLineEdit>("ePlayerNameServer")->text(), QStringLiteral("ab"));
+    press(h, "bRunServer");
+    const QStringList recorded = waitForRecord(record);
+    QCOMPARE(recorded.mid(1).join(QLatin1Char(' ')),
+             QString::fromLatin1(kServerLine).replace(QStringLiteral("name=You name)"), QStringLiteral("name=ab)")));
+
+    MainWindowHarness stored;
+    stored.memorySecrets.values.insert(QStringLiteral("ClientOptions/Password"), QString::fromUtf16(u"se\0cret", 7));
+    start(stored);
+    press(stored, "bRunClient");
+    QVERIFY(stored.recordingStarter.starts.empty());
+    QCOMPARE(stored.boxes.boxes.size(), size_t(1));
+    QCOMPARE(stored.boxes.boxes[0].kind, QStringLiteral("error"));
+    QCOMPARE(stored.boxes.boxes[0].text,
+             u("Параметры запуска содержат символ с кодом 0, и игра не может быть запущена с ними"));
+  }
+
   void aFailedStartNamesTheFileAndTheWindowStaysUsable() {
     MainWindowHarness h;
     PosixProgramStarter system;

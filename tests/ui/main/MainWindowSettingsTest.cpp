@@ -7,7 +7,6 @@
 
 #include "platform/CodePage.h"
 #include "platform/qt/QtText.h"
-#include "ui/main/RememberedOptions.h"
 #include "ui/widgets/CompletingComboBox.h"
 
 #include <QApplication>
@@ -53,6 +52,33 @@ class MainWindowSettingsTest : public QObject {
   static QComboBox *combo(MainWindowHarness &h, const char *name) { return h.find<QComboBox>(name); }
   static QCheckBox *check(MainWindowHarness &h, const char *name) { return h.find<QCheckBox>(name); }
 
+  // The controls of the remembered options, by kind.
+  static constexpr const char *kEdits[] = {"ePath",
+                                           "ePlayerNameServer",
+                                           "eServerName",
+                                           "eRotateServer",
+                                           "ePlayerCountServer",
+                                           "ePasswordServer",
+                                           "ePlayerNameClient",
+                                           "eRotateClient",
+                                           "eIP",
+                                           "ePasswordClient",
+                                           "eSingleRunOptions"};
+  static constexpr const char *kChecks[] = {"cbSaveRunOptions", "cbBuild", "cbNotCatch", "cbPrefetch"};
+  static constexpr const char *kLists[] = {"cbLanguage",      "cbMapNameServer", "cbWeatherServer", "cbGameModeServer",
+                                           "cbMapNameClient", "cbWeatherClient", "cbGameModeClient"};
+
+  // What the first close writes where the shipped languages are.
+  static inline const QByteArray kFirstRunFile =
+      "[main]\r\nFolderPath=C:\\games\\Velkrin\r\nSaveRunOptions=1\r\nLanguage=0\r\n"
+      "LanguageFile=English.lng\r\n[ServerOptions]\r\nPlayerName=You "
+      "name\r\nServerName=ferolt\r\nMapName=0\r\nWeather=0\r\n"
+      "Rotate=1.0\r\nPlayerCount=8\r\nGameMode=0\r\nBuild=0\r\nInput=0\r\nPrefetch=1\r\n"
+      "[ClientOptions]\r\nPlayerName=You name\r\nMapName=0\r\nWeather=0\r\nRotate=1.0\r\n"
+      "IP=127.0.0.1\r\nGameMode=0\r\n"
+      "[Single]\r\nRunOptions=-ltx user_net.ltx -external -nocache -start "
+      "Server(testers_mp_railroad/single)client(localhost/name=player)\r\n";
+
   // Gives every remembered option a value other than its default (texts
   // the file must carry as typed where they matter, the last entry of each
   // list, the other state of each check box), and keeps the run options
@@ -67,24 +93,14 @@ class MainWindowSettingsTest : public QObject {
         {QStringLiteral("eSingleRunOptions"), QStringLiteral("-start Server(x/single) ; not a comment")},
         {QStringLiteral("eIP"), QStringLiteral("192.0.2.7")},
     };
-    for (const RememberedOption &option : RememberedOptions()) {
-      const QString name = QLatin1String(option.control);
-      switch (option.kind) {
-      case OptionKind::Text:
-      case OptionKind::Password:
-        edit(h, option.control)
-            ->setText(texts.value(name, QStringLiteral("changed ") + QString::fromUtf16(option.key)));
-        break;
-      case OptionKind::Flag:
-        check(h, option.control)->setChecked(option.numberDefault == 0);
-        break;
-      case OptionKind::Position: {
-        QComboBox *list = combo(h, option.control);
-        QVERIFY2(list->count() > 1, option.control);
-        list->setCurrentIndex(list->count() - 1);
-        break;
-      }
-      }
+    for (const char *name : kEdits)
+      edit(h, name)->setText(texts.value(QLatin1String(name), QStringLiteral("changed ") + QLatin1String(name)));
+    for (const char *name : kChecks)
+      check(h, name)->setChecked(!check(h, name)->isChecked());
+    for (const char *name : kLists) {
+      QComboBox *list = combo(h, name);
+      QVERIFY2(list->count() > 1, name);
+      list->setCurrentIndex(list->count() - 1);
     }
     // Except this one: the run options are to be written.
     check(h, "cbSaveRunOptions")->setChecked(true);
@@ -93,22 +109,12 @@ class MainWindowSettingsTest : public QObject {
   // What every remembered option's control holds.
   static QStringList snapshot(MainWindowHarness &h) {
     QStringList values;
-    for (const RememberedOption &option : RememberedOptions()) {
-      QString value;
-      switch (option.kind) {
-      case OptionKind::Text:
-      case OptionKind::Password:
-        value = edit(h, option.control)->text();
-        break;
-      case OptionKind::Flag:
-        value = QString::number(check(h, option.control)->isChecked());
-        break;
-      case OptionKind::Position:
-        value = QString::number(combo(h, option.control)->currentIndex());
-        break;
-      }
-      values << QLatin1String(option.control) + QLatin1Char('=') + value;
-    }
+    for (const char *name : kEdits)
+      values << QLatin1String(name) + QLatin1Char('=') + edit(h, name)->text();
+    for (const char *name : kChecks)
+      values << QLatin1String(name) + QLatin1Char('=') + QString::number(check(h, name)->isChecked());
+    for (const char *name : kLists)
+      values << QLatin1String(name) + QLatin1Char('=') + QString::number(combo(h, name)->currentIndex());
     return values;
   }
 
@@ -123,52 +129,39 @@ class MainWindowSettingsTest : public QObject {
   }
 
 private slots:
-  // Every remembered option names a control of the kind it needs.
-  void everyOptionHasItsControl() {
-    MainWindowHarness h;
-    h.start();
-    for (const RememberedOption &option : RememberedOptions()) {
-      QWidget *control = h.window->findChild<QWidget *>(QLatin1String(option.control));
-      QVERIFY2(control, option.control);
-      const bool fits = option.kind == OptionKind::Flag       ? qobject_cast<QCheckBox *>(control) != nullptr
-                        : option.kind == OptionKind::Position ? qobject_cast<QComboBox *>(control) != nullptr
-                                                              : qobject_cast<QLineEdit *>(control) != nullptr;
-      QVERIFY2(fits, option.control);
-      QCOMPARE(h.window->findChildren<QWidget *>(QLatin1String(option.control)).size(), 1);
-    }
-  }
-
   void firstRunDefaultsAndTheFileTheFirstCloseWrites() {
     MainWindowHarness h;
     h.copyShippedLanguages();
     h.start();
-    for (const RememberedOption &option : RememberedOptions()) {
-      switch (option.kind) {
-      case OptionKind::Text:
-        QCOMPARE(edit(h, option.control)->text(), QString::fromUtf16(option.textDefault));
-        break;
-      case OptionKind::Password:
-        QCOMPARE(edit(h, option.control)->text(), QString());
-        break;
-      case OptionKind::Flag:
-        QCOMPARE(check(h, option.control)->isChecked(), option.numberDefault != 0);
-        break;
-      case OptionKind::Position:
-        QCOMPARE(combo(h, option.control)->currentIndex(), option.numberDefault);
-        break;
-      }
-    }
+    const QStringList defaults = {
+        QStringLiteral("ePath=C:\\games\\Velkrin"),
+        QStringLiteral("ePlayerNameServer=You name"),
+        QStringLiteral("eServerName=ferolt"),
+        QStringLiteral("eRotateServer=1.0"),
+        QStringLiteral("ePlayerCountServer=8"),
+        QStringLiteral("ePasswordServer="),
+        QStringLiteral("ePlayerNameClient=You name"),
+        QStringLiteral("eRotateClient=1.0"),
+        QStringLiteral("eIP=127.0.0.1"),
+        QStringLiteral("ePasswordClient="),
+        QStringLiteral("eSingleRunOptions=-ltx user_net.ltx -external -nocache -start "
+                       "Server(testers_mp_railroad/single)client(localhost/name=player)"),
+        QStringLiteral("cbSaveRunOptions=1"),
+        QStringLiteral("cbBuild=0"),
+        QStringLiteral("cbNotCatch=0"),
+        QStringLiteral("cbPrefetch=1"),
+        QStringLiteral("cbLanguage=0"),
+        QStringLiteral("cbMapNameServer=0"),
+        QStringLiteral("cbWeatherServer=0"),
+        QStringLiteral("cbGameModeServer=0"),
+        QStringLiteral("cbMapNameClient=0"),
+        QStringLiteral("cbWeatherClient=0"),
+        QStringLiteral("cbGameModeClient=0"),
+    };
+    QCOMPARE(snapshot(h), defaults);
     QVERIFY(!QFile::exists(h.path(QStringLiteral("Setting.ini"))));
     h.closeWindow();
-    QCOMPARE(h.readFile(QStringLiteral("Setting.ini")),
-             QByteArray("[main]\r\nFolderPath=C:\\games\\Velkrin\r\nSaveRunOptions=1\r\nLanguage=0\r\n"
-                        "LanguageFile=English.lng\r\n[ServerOptions]\r\nPlayerName=You "
-                        "name\r\nServerName=ferolt\r\nMapName=0\r\nWeather=0\r\n"
-                        "Rotate=1.0\r\nPlayerCount=8\r\nGameMode=0\r\nBuild=0\r\nInput=0\r\nPrefetch=1\r\n"
-                        "[ClientOptions]\r\nPlayerName=You name\r\nMapName=0\r\nWeather=0\r\nRotate=1.0\r\n"
-                        "IP=127.0.0.1\r\nGameMode=0\r\n"
-                        "[Single]\r\nRunOptions=-ltx user_net.ltx -external -nocache -start "
-                        "Server(testers_mp_railroad/single)client(localhost/name=player)\r\n"));
+    QCOMPARE(h.readFile(QStringLiteral("Setting.ini")), kFirstRunFile);
     QVERIFY(h.boxes.boxes.empty());
   }
 
@@ -748,24 +741,109 @@ private slots:
     QCOMPARE(told, 1);
   }
 
-  // A language folder that is there but cannot be read (here a file in its
-  // place) keeps the remembered language and the server's weather, which
-  // only a language fills; a missing one is no languages at all.
+  // A language folder that cannot be read (here a file in its place) or is
+  // gone keeps the remembered language and the server's weather, which only
+  // a language fills: the window could not show them, and the player chose
+  // nothing else. A language chosen in that run is written, with the
+  // weather still as it was read.
   void aLanguageFolderThatCannotBeReadKeepsTheRememberedPositions() {
     MainWindowHarness h;
     h.writeFile(QStringLiteral("Language"), "not a folder");
     h.writeFile(QStringLiteral("Setting.ini"), "[main]\r\nLanguage=1\r\n[ServerOptions]\r\nWeather=2\r\n");
+    const auto kept = [](const QByteArray &file) {
+      return file.startsWith("[main]\r\nLanguage=1\r\n") && file.contains("[ServerOptions]\r\nWeather=2\r\n");
+    };
     h.start();
     QCOMPARE(combo(h, "cbLanguage")->count(), 0);
     h.closeWindow();
     QByteArray file = h.readFile(QStringLiteral("Setting.ini"));
-    QVERIFY2(file.contains("Language=1\r\n") && file.contains("Weather=2\r\n"), file.constData());
+    QVERIFY2(kept(file), file.constData());
 
     QFile::remove(h.path(QStringLiteral("Language")));
     h.start();
     h.closeWindow();
     file = h.readFile(QStringLiteral("Setting.ini"));
-    QVERIFY2(file.contains("Language=-1\r\n") && file.contains("Weather=-1\r\n"), file.constData());
+    QVERIFY2(kept(file), file.constData());
+
+    h.copyShippedLanguages();
+    h.start();
+    combo(h, "cbLanguage")->setCurrentIndex(0);
+    h.closeWindow();
+    file = h.readFile(QStringLiteral("Setting.ini"));
+    QVERIFY2(file.contains("Language=0\r\n") && file.contains("LanguageFile=English.lng\r\n") &&
+                 file.contains("Weather=2\r\n"),
+             file.constData());
+  }
+
+  // The remembered language's file is gone (deleted, renamed, on a disk not
+  // mounted): the box names that file, nothing is selected, the texts stay
+  // the built-in ones, and the close keeps the language and the server's
+  // weather (which only a language fills) as they were read. With the file
+  // back, the next start shows both again.
+  void aLanguageFileThatIsGoneKeepsTheLanguageAndTheWeather() {
+    MainWindowHarness h;
+    h.copyShippedLanguages();
+    h.writeFile(QStringLiteral("Setting.ini"), "[main]\r\nLanguage=2\r\nLanguageFile=Zzz.lng\r\nSaveRunOptions=1\r\n"
+                                               "[ServerOptions]\r\nWeather=2\r\n");
+    h.start();
+    QCOMPARE(h.boxes.boxes.size(), size_t(1));
+    QCOMPARE(h.boxes.boxes[0].kind, QStringLiteral("error"));
+    QCOMPARE(h.boxes.boxes[0].text, u("Ошибка открытия файла ") + TextFromPath(h.exeFolder() / "Language" / "Zzz.lng"));
+    QCOMPARE(combo(h, "cbLanguage")->currentIndex(), -1);
+    QCOMPARE(combo(h, "cbWeatherServer")->count(), 0);
+    h.closeWindow();
+    const QByteArray file = h.readFile(QStringLiteral("Setting.ini"));
+    QVERIFY2(file.startsWith("[main]\r\nLanguage=2\r\nLanguageFile=Zzz.lng\r\nSaveRunOptions=1\r\n") &&
+                 file.contains("[ServerOptions]\r\nWeather=2\r\n"),
+             file.constData());
+
+    QByteArray zzz = h.readFile(QStringLiteral("Language/English.lng"));
+    zzz.replace(0, zzz.indexOf('\r'), "Zzz");
+    h.writeFile(QStringLiteral("Language/Zzz.lng"), zzz);
+    h.start();
+    QVERIFY(h.boxes.boxes.empty());
+    QCOMPARE(combo(h, "cbLanguage")->currentText(), QStringLiteral("Zzz"));
+    QCOMPARE(combo(h, "cbWeatherServer")->currentIndex(), 2);
+  }
+
+  // A portable folder carried from a system of another code page: its
+  // Setting.ini names the language file and the game folder in letters this
+  // code page reads as others, so the remembered name matches no listed
+  // file. The player changes nothing: the close changes no byte (it used to
+  // write the listed name back, and turn the whole file into UTF-8 for it).
+  void aFileFromAnotherCodePageKeepsItsBytes() {
+    // Windows-1252 bytes on a Windows-1251 system, and the other way round.
+    const bool cyrillicHere = AnsiIfItFits(u"Украинский").has_value();
+    const QString language = cyrillicHere ? u("Français") : u("Украинский");
+    const QByteArray languageThere = cyrillicHere ? QByteArray("Fran\xE7"
+                                                               "ais")
+                                                  : QByteArray("\xD3\xEA\xF0\xE0\xE8\xED\xF1\xEA\xE8\xE9");
+    const QByteArray folderThere = cyrillicHere ? QByteArray("C:\\Jeux\\Fran\xE7"
+                                                             "ais")
+                                                : QByteArray("C:\\\xC8\xE3\xF0\xFB\\Velkrin");
+    const QByteArray playerThere = cyrillicHere ? QByteArray("J\xE9r\xF4me") : QByteArray("\xC8\xE3\xF0\xEE\xEA");
+
+    MainWindowHarness h;
+    h.copyShippedLanguages();
+    QByteArray translation = h.readFile(QStringLiteral("Language/English.lng"));
+    translation.replace(0, translation.indexOf('\r'), language.toUtf8());
+    h.writeFile(QStringLiteral("Language/") + language + QStringLiteral(".lng"), "\xEF\xBB\xBF" + translation);
+    // Where the list has the translation this time.
+    h.start();
+    const int position = combo(h, "cbLanguage")->findData(language + QStringLiteral(".lng"));
+    QVERIFY(position >= 0);
+    h.closeWindow();
+
+    QByteArray carried = kFirstRunFile;
+    carried.replace("FolderPath=C:\\games\\Velkrin", "FolderPath=" + folderThere);
+    carried.replace("Language=0\r\nLanguageFile=English.lng",
+                    "Language=" + QByteArray::number(position) + "\r\nLanguageFile=" + languageThere + ".lng");
+    carried.replace("[ServerOptions]\r\nPlayerName=You name", "[ServerOptions]\r\nPlayerName=" + playerThere);
+    h.writeFile(QStringLiteral("Setting.ini"), carried);
+    h.start();
+    QCOMPARE(combo(h, "cbLanguage")->currentIndex(), position); // by its position, as older launchers chose
+    h.closeWindow();
+    QCOMPARE(h.readFile(QStringLiteral("Setting.ini")), carried);
   }
 
   // Without a store, a password typed over the clear-text one of an older
