@@ -139,6 +139,21 @@ expect_main Language 3 "the user's languages were not listed, or the chosen one 
 expect_main LanguageFile Russian.lng "the chosen language changed"
 echo "the user's languages listed; the chosen one found by its file: Language=3"
 
+# The translator's language chosen, then their folder unreadable for one
+# start (a permission changed by hand, a home folder restored from a backup):
+# the start lists only the shipped languages, and a close without any choice
+# leaves the remembered language as it was, for the next start that can read
+# the folder again.
+sed -i -e 's/^Language=3\r$/Language=0\r/' -e 's/^LanguageFile=Russian.lng\r$/LanguageFile=Deutsch.lng\r/' \
+  "$config/Setting.ini"
+chmod 000 "$own"
+echo "== start it once with the user's language folder unreadable"
+start_and_close
+chmod 700 "$own"
+expect_main Language 0 "the remembered position was rewritten while the folder could not be read"
+expect_main LanguageFile Deutsch.lng "the remembered language was lost while its folder could not be read"
+echo "the remembered language kept: LanguageFile=Deutsch.lng"
+
 # A Wayland desktop: the window through Qt's Wayland plugin (qt6-wayland, the
 # package's recommendation) on a headless weston. Wayland's own log tells
 # that the window got its title, was configured by the compositor and

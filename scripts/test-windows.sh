@@ -162,6 +162,20 @@ else
   status=1
 fi
 
+# A portable folder carried from a Russian Windows (a Setting.ini in 1251 that
+# names a Cyrillic language file) is left byte for byte as it was when the
+# player changes nothing.
+log=$build/qtest-logs/test_main_window_settings-german.txt
+if WINEPATH=$test_path QT_PLUGIN_PATH="$qt/plugins" QT_QPA_PLATFORM=windows "${german[@]}" \
+  wine "$build/bin/test_main_window_settings.exe" aFileFromAnotherCodePageKeepsItsBytes \
+  -o "$log,txt" >/dev/null 2>&1; then
+  echo "a Setting.ini from a 1251 system on a 1252 one: $(grep -a -E '^Totals:' "$log")"
+else
+  echo "FAIL: a Setting.ini from a 1251 system on a German Windows:" >&2
+  grep -a -E -A4 '^(FAIL!|QFATAL)' "$log" >&2 || cat "$log" >&2
+  status=1
+fi
+
 # --- 4. The package ---------------------------------------------------------------
 say "the package: $zip"
 unzip -q "$zip" -d "$work/Программы"

@@ -64,7 +64,7 @@ bool OptionsModel::stage(const OptionRow &row, const LauncherOptions &now, Secre
     return stagePassword(row, now.*row.text, keeper);
   // Shown at the close as it was once the start was done: the player left
   // it alone, and the file keeps it as it has it.
-  if (SameValue(row, now, shown_) && store_.HasKey(row.section, row.key))
+  if (SameValue(row, now, shown_) && store_.HasKey(row.section, row.key) && !completesTheLanguage(row, now))
     return true;
   switch (row.type) {
   case OptionType::Text:
@@ -89,6 +89,20 @@ bool OptionsModel::stage(const OptionRow &row, const LauncherOptions &now, Secre
   case OptionType::Secret:
     break;
   }
+  return false;
+}
+
+// The remembered language is its file. The position beside it, kept for
+// older launchers, which read only that, follows the file where the list
+// now has it elsewhere; a file's name missing beside a position that chose
+// is filled in. A file the list does not have changes neither.
+bool OptionsModel::completesTheLanguage(const OptionRow &row, const LauncherOptions &now) const {
+  if (now.languageFile.empty())
+    return false;
+  if (row.integer == &LauncherOptions::language)
+    return now.languageFile == read_.languageFile && now.language != read_.language;
+  if (row.text == &LauncherOptions::languageFile)
+    return read_.languageFile.empty();
   return false;
 }
 

@@ -57,6 +57,7 @@ public:
 
 private:
   bool stage(const OptionRow &row, const LauncherOptions &now, SecretKeeper &keeper, CloseResult &result);
+  bool completesTheLanguage(const OptionRow &row, const LauncherOptions &now) const;
   bool stagePassword(const OptionRow &row, const std::u16string &password, SecretKeeper &keeper);
 
   SettingsStore store_;

@@ -13,7 +13,10 @@ gives it an X display, the accessibility bus and its registry. Checks:
 - both windows are windows, called by their titles;
 - the language editor's two tool bar buttons are called by their hints and
   name their keys, and each of its fields is called by its label;
-- on a Russian system a message box is titled "Ошибка", with an "ОК" button.
+- on a Russian system a message box is titled "Ошибка", with an "ОК" button;
+- a remembered language file that is gone is named in the start's error
+  box, and closing the window (Alt+F4) keeps the remembered language and
+  weather in Setting.ini.
 
 Usage: screen_reader_test.py LAUNCHER_EXECUTABLE
 """
@@ -156,15 +159,18 @@ class Launcher:
     """A copy of the launcher in a folder of its own (the portable layout)
     with the shipped languages, its remembered language chosen."""
 
-    def __init__(self, executable, language, environment=None):
+    def __init__(self, executable, language, environment=None, settings=None):
         self.folder = tempfile.mkdtemp(prefix="velkrin-screen-reader.")
         source = os.path.dirname(executable)
         shutil.copy2(executable, self.folder)
         shutil.copytree(os.path.join(source, "fonts"), os.path.join(self.folder, "fonts"))
         if language:
             shutil.copytree(os.path.join(source, "Language"), os.path.join(self.folder, "Language"))
-            with open(os.path.join(self.folder, "Setting.ini"), "wb") as settings:
-                settings.write(b"[main]\r\nLanguage=%d\r\n" % LANGUAGE_POSITION[language])
+            if settings is None:
+                settings = b"[main]\r\nLanguage=%d\r\n" % LANGUAGE_POSITION[language]
+        if settings is not None:
+            with open(os.path.join(self.folder, "Setting.ini"), "wb") as file:
+                file.write(settings)
         self.log = open(os.path.join(self.folder, "launcher.log"), "wb")
         self.process = subprocess.Popen([os.path.join(self.folder, os.path.basename(executable))],
                                         cwd=self.folder, stdout=self.log, stderr=subprocess.STDOUT,
@@ -324,11 +330,63 @@ def run_russian_system(executable):
         launcher.close()
 
 
+def message_box(app):
+    return next((child for child in children(app) if child is not None and child.getRole() in (
+        pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT)), None)
+
+
+def run_language_file_gone(executable):
+    """The remembered language's file is gone since the last run: the start
+    names it, and a close without any choice keeps the language and the
+    server's weather as Setting.ini had them."""
+    print("== a remembered language file that is gone", flush=True)
+    remembered = (b"[main]\r\nLanguage=2\r\nLanguageFile=Zzz.lng\r\nSaveRunOptions=1\r\n"
+                  b"[ServerOptions]\r\nWeather=2\r\n")
+    launcher = Launcher(executable, "English", settings=remembered)
+    try:
+        app = wait_for(application)
+        box = app and wait_for(lambda: message_box(app))
+        if not check(box is not None, "no message box on the accessibility bus"):
+            return
+        texts = [node.name for node, _ in walk(box) if node.getRole() == pyatspi.ROLE_LABEL and node.name]
+        missing = os.path.join(launcher.folder, "Language", "Zzz.lng")
+        check("Ошибка открытия файла " + missing in texts, "the error box says %r, not %r" % (texts, missing))
+        button = next((node for node, _ in walk(box) if node.getRole() == pyatspi.ROLE_PUSH_BUTTON
+                       and node.getState().contains(pyatspi.STATE_SHOWING)), None)
+        if not check(button is not None, "the error box has no button"):
+            return
+        button.queryAction().doAction(0)
+        check(wait_for(lambda: message_box(app) is None, 10), "the error box stayed after its button")
+        main = wait_for(lambda: window(app, TITLE))
+        if not check(main is not None, "the main window did not show up"):
+            return
+        # Closed as a player closes it, through the window manager.
+        found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^%s$" % TITLE],
+                               capture_output=True, text=True, timeout=30, check=False)
+        window_id = found.stdout.split()[0] if found.stdout.split() else None
+        if not check(window_id is not None, "xdotool found no window titled %r" % TITLE):
+            return
+        subprocess.run(["xdotool", "windowactivate", "--sync", window_id, "key", "alt+F4"], timeout=30, check=False)
+        try:
+            launcher.process.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            check(False, "the launcher did not end after Alt+F4")
+            return
+        with open(os.path.join(launcher.folder, "Setting.ini"), "rb") as file:
+            written = file.read()
+        check(written.startswith(b"[main]\r\nLanguage=2\r\nLanguageFile=Zzz.lng\r\nSaveRunOptions=1\r\n")
+              and b"[ServerOptions]\r\nWeather=2\r\n" in written,
+              "the close did not keep the language and the weather: %r" % written)
+    finally:
+        launcher.close()
+
+
 def main():
     executable = os.path.abspath(sys.argv[1])
     run(executable, "Русский", "English")
     run(executable, "English", "Русский")
     run_russian_system(executable)
+    run_language_file_gone(executable)
     if failures:
         print("%d failed" % len(failures))
         return 1

@@ -131,6 +131,14 @@ TEST_F(OptionsModelTest, WhatThePlayerDidNotChangeKeepsItsBytes) {
        Replaced(Replaced(kEveryKey, "SaveRunOptions=1", "SaveRunOptions=0"), "D:\\Games\\Velkrin", "E:\\Velkrin")},
       {"a number as written by hand stays as written", kEveryKey, [](LauncherOptions &) {},
        [](LauncherOptions &o) { o.serverMap = 3; }, Replaced(kEveryKey, "MapName=0x2", "MapName=3")},
+      // The remembered file is listed at another place now (a file added
+      // before it): the position older launchers read follows it.
+      {"the language's position follows its file", kEveryKey, [](LauncherOptions &o) { o.language = 4; },
+       [](LauncherOptions &) {}, Replaced(kEveryKey, "Language=2\r\n", "Language=4\r\n")},
+      {"a language file's name missing beside its position is filled in",
+       Replaced(kEveryKey, "LanguageFile=Zzz.lng", "LanguageFile="),
+       [](LauncherOptions &o) { o.languageFile = u"English.lng"; }, [](LauncherOptions &) {},
+       Replaced(kEveryKey, "LanguageFile=Zzz.lng", "LanguageFile=English.lng")},
       // A key the file lacks is written with what the window shows.
       {"what the file lacks is added", "[main]\r\nFolderPath=D:\\Games\\Velkrin\r\n", [](LauncherOptions &) {},
        [](LauncherOptions &o) { o.saveRunOptions = false; },

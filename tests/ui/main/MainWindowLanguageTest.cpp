@@ -178,7 +178,8 @@ private slots:
   // The language is found again by its file's name, so that a language
   // added later, sorting before the chosen one, does not switch the
   // interface to another; the position is still written for older
-  // launchers, and chooses when no name is remembered or it is gone.
+  // launchers, and chooses when no name is remembered or it is gone. A
+  // name that is gone stays remembered until the player chooses another.
   void theLanguageIsFoundByItsFile_data() {
     QTest::addColumn<QByteArray>("settings");
     QTest::addColumn<QString>("shownTab");
@@ -191,7 +192,7 @@ private slots:
         << QByteArray("Language=1\r\nLanguageFile=English.lng\r\n");
     QTest::newRow("a name no longer there: the position")
         << QByteArray("[main]\r\nLanguage=0\r\nLanguageFile=Gone.lng\r\n") << QStringLiteral("DE-Server")
-        << QByteArray("Language=0\r\nLanguageFile=Deutsch.lng\r\n");
+        << QByteArray("Language=0\r\nLanguageFile=Gone.lng\r\n");
     QTest::newRow("an empty name: the position")
         << QByteArray("[main]\r\nLanguage=2\r\nLanguageFile=\r\n") << u("Сервер")
         << QByteArray("Language=2\r\nLanguageFile=Russian.lng\r\n");
