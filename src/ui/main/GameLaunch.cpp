@@ -57,11 +57,11 @@ void GameLaunch::unpack(const QString &gameFolder, const QString &extractFolder)
     boxes_.information(owner_, QString::fromUtf8("Укажите папку куда нужно распаковывать"));
     return;
   }
-  // The folder as the system is to find it (a leading "~/" expanded on
+  // Both folders as the system is to find them (a leading "~/" expanded on
   // Linux), in the batch line too: the command interpreter knows no "~".
   const std::filesystem::path folder = GameFolderPath(PathFromText(gameFolder));
   const std::u16string game = TextFromPath(folder).toStdU16String();
-  const std::u16string out = extractFolder.toStdU16String();
+  const std::u16string out = TextFromPath(GameFolderPath(PathFromText(extractFolder))).toStdU16String();
   if (!FitsOnOneBatchLine(game, out)) {
     boxes_.error(owner_,
                  QString::fromUtf8("Путь к папке содержит перевод строки или символ с кодом 0 или 26 и не может "
