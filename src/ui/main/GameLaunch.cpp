@@ -30,7 +30,17 @@ void GameLaunch::startGame(const QString &gameFolder, const AnsiString &commandL
   const std::filesystem::path folder = GameFolderPath(PathFromText(gameFolder));
   if (!folderUsable(folder))
     return;
-  open(JoinGamePath(folder, kGameExecutable), commandLine, JoinGamePath(folder, ""));
+  const std::filesystem::path game = JoinGamePath(folder, kGameExecutable);
+  // Windows would hand the game a longer line cut short, without a word.
+  if (const std::size_t length = StartedCommandLineLength(game, commandLine); length > kLongestCommandLine) {
+    boxes_.error(owner_, QString::fromUtf8("Командная строка игры вместе с путём к xr_3da.exe занимает %1 знаков, а "
+                                           "Windows передаёт запускаемой программе не больше %2, и игра не может быть "
+                                           "запущена: сократите пароль или параметры запуска")
+                             .arg(length)
+                             .arg(kLongestCommandLine));
+    return;
+  }
+  open(game, commandLine, JoinGamePath(folder, ""));
 }
 
 bool GameLaunch::folderUsable(const std::filesystem::path &folder) {
