@@ -62,7 +62,7 @@ int RunLauncher(int &argc, char **argv, const LauncherFolders &locations) {
   // 4. The language editor, hidden until asked for. Closing it only hides
   // it; closing the main window ends the program, editor and all (the
   // editor's own attributes see to both).
-  TfrmLanguageEditor frmLanguageEditor(boxes, fileDialogs, locations.userLanguages);
+  TfrmLanguageEditor frmLanguageEditor(boxes, fileDialogs, locations.userLanguages, locations.languages);
   frmMain.setLanguageEditor(&frmLanguageEditor);
 
   // 5. The message loop.

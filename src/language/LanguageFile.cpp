@@ -78,6 +78,8 @@ std::string InUtf8(const LanguageTexts &texts) {
 
 } // namespace
 
+bool FitsCodePage(const LanguageTexts &texts) { return InCodePage(texts).has_value(); }
+
 IoResult WriteLanguageFile(const std::filesystem::path &path, const LanguageTexts &texts, LanguageEncoding atLeast,
                            LanguageEncoding *written) {
   std::optional<std::string> content;

@@ -43,6 +43,10 @@ IoResult ReadLanguageName(const std::filesystem::path &file, std::u16string &nam
 // order mark, so no letter is ever lost. written, when given, tells which.
 // OpenFailed when it cannot be created or opened; Failed when writing fails
 // afterwards (a full disk): the old file is then as it was.
+// Whether the program's code page holds every letter of the texts (a file
+// of them then needs no UTF-8).
+bool FitsCodePage(const LanguageTexts &texts);
+
 IoResult WriteLanguageFile(const std::filesystem::path &file, const LanguageTexts &texts,
                            LanguageEncoding atLeast = LanguageEncoding::CodePage, LanguageEncoding *written = nullptr);
 

@@ -2,6 +2,7 @@
 
 #include "platform/FilesShared.h"
 
+#include <cstdint>
 #include <string>
 
 namespace velkrin {
@@ -42,6 +43,24 @@ fs::path ResolvedTarget(const fs::path &file) {
     return real;
   const fs::path folder = fs::canonical(at.parent_path(), error);
   return error ? at.lexically_normal() : folder / at.filename();
+}
+
+fs::path::string_type TemporaryBase(const fs::path::string_type &name) {
+  if (name.size() <= kTemporaryBaseUnits)
+    return name;
+  // A unit that carries on the letter before it: a UTF-8 continuation
+  // byte, or the second half of a surrogate pair. (Generic, so that only
+  // the branch for this system's unit is compiled.)
+  const auto continues = [](auto c) {
+    if constexpr (sizeof(c) == 1)
+      return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+    else
+      return static_cast<std::uint32_t>(c) >= 0xDC00 && static_cast<std::uint32_t>(c) <= 0xDFFF;
+  };
+  std::size_t end = kTemporaryBaseUnits;
+  while (end > 0 && continues(name[end]))
+    --end;
+  return name.substr(0, end);
 }
 
 // The process of a temporary file name "<base>.<pid>.<n>.tmp", or 0 when

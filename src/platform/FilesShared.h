@@ -17,9 +17,23 @@ namespace velkrin::files_detail {
 
 namespace fs = std::filesystem;
 
-// Temporary files are named after the target, the process and this counter.
+// Temporary files are named "<base>.<pid>.<n>.tmp": after the target (see
+// TemporaryBase), the process and this counter.
 extern std::atomic<unsigned> temporaryCounter;
 inline constexpr int kTemporaryNameAttempts = 100;
+
+// The most units (bytes on Linux, UTF-16 units on Windows) of the target's
+// name that its temporary files carry. A name may take 255 units on both
+// systems, and the temporary name adds up to 26 more; cut to 64, the
+// temporary name fits 255 bytes whatever the letters, also where a Windows
+// name is kept in UTF-8 (three bytes a UTF-16 unit at most, as Wine keeps
+// names on a Linux disk).
+inline constexpr std::size_t kTemporaryBaseUnits = 64;
+
+// The base of the temporary files of a file named `name`: the name, or its
+// first kTemporaryBaseUnits units when it is longer, never cut inside a
+// letter (a UTF-8 sequence, a UTF-16 surrogate pair).
+fs::path::string_type TemporaryBase(const fs::path::string_type &name);
 
 // Not an error of the system: the wording for a path that names something
 // other than a file (a pipe, a device).

@@ -320,7 +320,8 @@ IoResult ReplaceFileAtomically(const fs::path &file, std::span<const std::string
     return inPlace();
 
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  const std::string base = target.filename().native();
+  // A long name is cut: the temporary name must fit the folder too.
+  const std::string base = TemporaryBase(target.filename().native());
   RemoveStaleTemporaries(folder, base);
   fs::path temporary;
   int fd = -1;

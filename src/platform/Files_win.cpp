@@ -220,13 +220,16 @@ IoResult ReplaceFileAtomically(const fs::path &file, std::span<const std::string
     return inPlace();
 
   const fs::path targetPath(target);
-  RemoveStaleTemporaries(targetPath.has_parent_path() ? targetPath.parent_path() : fs::path(L"."),
-                         targetPath.filename().wstring());
+  // A long name is cut: the temporary name must fit the folder too.
+  const std::wstring name = targetPath.filename().native();
+  const std::wstring base = TemporaryBase(name);
+  RemoveStaleTemporaries(targetPath.has_parent_path() ? targetPath.parent_path() : fs::path(L"."), base);
+  const std::wstring temporaryStem = target.substr(0, target.size() - name.size()) + base;
   std::wstring temporary;
   HANDLE handle = INVALID_HANDLE_VALUE;
   for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-    temporary =
-        target + L"." + std::to_wstring(GetCurrentProcessId()) + L"." + std::to_wstring(temporaryCounter++) + L".tmp";
+    temporary = temporaryStem + L"." + std::to_wstring(GetCurrentProcessId()) + L"." +
+                std::to_wstring(temporaryCounter++) + L".tmp";
     handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle != INVALID_HANDLE_VALUE)
       break;

@@ -20,8 +20,8 @@ enum class GameFolderFault {
 // on its own, with the system's reason.
 GameFolderFault CheckGameFolder(const std::filesystem::path &folder);
 
-// The folder that the game folder, as typed, names for starting the game
-// and unpacking. On Linux a leading "~/" stands for the user's home folder,
+// The folder that the game folder (or the unpack folder), as typed, names
+// for starting the game and unpacking. On Linux a leading "~/" stands for the user's home folder,
 // as in a file dialog or a shell ("~/games/Velkrin" is games/Velkrin in
 // it): the home folder is $HOME, or the system's record of the user when
 // HOME is unset or empty. Only "~/" counts: "~" alone, "~user/" and a "~"

@@ -225,6 +225,17 @@ std::optional<StartFailure> PosixProgramStarter::open(const std::filesystem::pat
   return std::nullopt;
 }
 
+// Wine gives a path outside its drives as drive Z: (the root), the
+// longest of the names it may give: a drive of its own for a folder on
+// the way only shortens it.
+std::u16string StartedProgramName(const std::filesystem::path &file) {
+  std::u16string name = u"Z:" + Utf16FromUtf8(absoluteFile(file.native()));
+  for (char16_t &c : name)
+    if (c == u'/')
+      c = u'\\';
+  return name;
+}
+
 std::unique_ptr<ProgramStarter> CreateSystemProgramStarter() { return std::make_unique<PosixProgramStarter>(); }
 
 } // namespace velkrin

@@ -46,6 +46,13 @@ public:
 
 } // namespace
 
+std::u16string StartedProgramName(const std::filesystem::path &file) {
+  std::error_code error;
+  const std::filesystem::path full = std::filesystem::absolute(file, error);
+  const std::wstring &name = (error ? file : full).native();
+  return std::u16string(name.begin(), name.end());
+}
+
 std::unique_ptr<ProgramStarter> CreateSystemProgramStarter() { return std::make_unique<ShellProgramStarter>(); }
 
 } // namespace velkrin

@@ -34,6 +34,31 @@ void appendForBatchLine(std::u16string &line, std::u16string_view folder) {
   }
 }
 
+// A blank (or a tab) would split a path into several arguments of the tool.
+bool holdsABlank(std::u16string_view path) { return path.find_first_of(u" \t") != std::u16string_view::npos; }
+
+// A path as one argument of the tool. One without a blank is written as it
+// is (escaped as above). One with a blank goes in double quotes, inside
+// which the command interpreter takes & | < > ^ as they are and only
+// expands %...% (written %%); the backslashes at its end are doubled, or
+// the last one would make the closing quote part of the argument (the C
+// runtime's rule for splitting a command line).
+void appendPath(std::u16string &line, std::u16string_view path) {
+  if (!holdsABlank(path)) {
+    appendForBatchLine(line, path);
+    return;
+  }
+  line += u'"';
+  for (const char16_t c : path) {
+    if (c == u'%')
+      line += u'%';
+    line += c;
+  }
+  const std::size_t lastOther = path.find_last_not_of(u'\\');
+  line.append(path.size() - (lastOther == std::u16string_view::npos ? 0 : lastOther + 1), u'\\');
+  line += u'"';
+}
+
 // A NUL would end the path of the batch file, and the line, early.
 bool fitsOnOneLine(std::u16string_view text) {
   return text.find_first_of(std::u16string_view(u"\r\n\x1a\0", 4)) == std::u16string_view::npos;
@@ -47,11 +72,11 @@ bool FitsOnOneBatchLine(std::u16string_view gameFolder, std::u16string_view extr
 
 std::u16string UnpackCommand(std::u16string_view gameFolder, std::u16string_view extractFolder) {
   std::u16string line = u"xrCompress.exe -diff ";
-  appendForBatchLine(line, gameFolder);
+  appendPath(line, gameFolder);
   line += u' ';
-  appendForBatchLine(line, gameFolder);
-  line += u"\\gamedata -out ";
-  appendForBatchLine(line, extractFolder);
+  appendPath(line, std::u16string(gameFolder) + u"\\gamedata");
+  line += u" -out ";
+  appendPath(line, extractFolder);
   line += u" pause";
   return line;
 }

@@ -19,7 +19,8 @@ bool FitsOnOneBatchLine(std::u16string_view gameFolder, std::u16string_view extr
 // The one line of Unpack.bat:
 // "xrCompress.exe -diff " + game + " " + game + "\gamedata -out " + out + " pause",
 // with the command interpreter's special characters in the folder texts
-// written in their escaped form. The line is written in the code page the
+// written in their escaped form, and a path that holds a blank in double
+// quotes, so that it reaches the tool as one argument. The line is written in the code page the
 // command interpreter reads it in (see BatchCodePage.h).
 std::u16string UnpackCommand(std::u16string_view gameFolder, std::u16string_view extractFolder);
 

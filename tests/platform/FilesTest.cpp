@@ -3,6 +3,7 @@
 // holding a NUL, links, pipes and devices.
 
 #include "platform/Files.h"
+#include "platform/FilesShared.h"
 
 #include "FilesFixture.h"
 
@@ -88,6 +89,52 @@ TEST_F(FilesTest, ReplaceCreatesAndReplacesLeavingNoTemporaryFile) {
   ASSERT_TRUE(ReplaceFileAtomically(at("Setting.ini"), "2").ok());
   EXPECT_EQ(get(at("Setting.ini")), "2");
   EXPECT_EQ(entries(), 1u);
+}
+
+// A name near the system's limit of 255 units a name (bytes on Linux,
+// UTF-16 units on Windows), in Latin and in Cyrillic letters (two bytes
+// each in UTF-8): the file is made and replaced, although "<name>.<pid>.<n>.tmp"
+// beside it would be too long a name.
+TEST_F(FilesTest, ReplaceTakesANameNearTheLengthLimit) {
+  std::u16string cyrillic;
+  for (int i = 0; i < 125; ++i)
+    cyrillic += u'\u042F'; // Я
+  for (const fs::path &name : {fs::path(std::string(251, 'a') + ".lng"), fs::path(cyrillic + u".lng")}) {
+    const fs::path file = folder() / name;
+    const IoResult made = ReplaceFileAtomically(file, "first");
+    ASSERT_TRUE(made.ok()) << made.wording;
+    const IoResult replaced = ReplaceFileAtomically(file, "second");
+    ASSERT_TRUE(replaced.ok()) << replaced.wording;
+    EXPECT_EQ(get(file), "second");
+  }
+  EXPECT_EQ(entries(), 2u);
+}
+
+// The temporary file's share of a long name: a beginning of it, short
+// enough, and whole letters.
+TEST(TemporaryBase, CutsALongNameBetweenLetters) {
+  std::u16string emoji = u"a"; // then surrogate pairs, each cut after an odd count
+  std::u16string cyrillic;
+  for (int i = 0; i < 125; ++i) {
+    emoji += u"\U0001F600";
+    cyrillic += u'\u042F';
+  }
+  const std::u16string names[] = {u"Setting.ini", std::u16string(files_detail::kTemporaryBaseUnits, u'a'),
+                                  std::u16string(255, u'a'), emoji, cyrillic + u".lng"};
+  for (const std::u16string &name : names) {
+    const fs::path::string_type native = fs::path(name).native();
+    const fs::path::string_type base = files_detail::TemporaryBase(native);
+    EXPECT_LE(base.size(), files_detail::kTemporaryBaseUnits);
+    EXPECT_EQ(native.compare(0, base.size(), base), 0);
+    if (native.size() <= files_detail::kTemporaryBaseUnits)
+      EXPECT_EQ(base, native);
+    else
+      EXPECT_GT(base.size() + 4, files_detail::kTemporaryBaseUnits); // at most one letter less
+    std::u16string back;
+    ASSERT_NO_THROW(back = fs::path(base).u16string());
+    EXPECT_EQ(name.compare(0, back.size(), back), 0);
+    EXPECT_EQ(back.find(u'\uFFFD'), std::u16string::npos);
+  }
 }
 
 TEST_F(FilesTest, ReplaceRefusesWhatIsNoFile) {

@@ -317,6 +317,37 @@ TEST_F(PosixStarterTest, AWindowsProgramUnderRealWineSeesTheComposedLine) {
   EXPECT_EQ(folder, windowsFolder);
 }
 
+// The longest command line the launcher lets through reaches the game whole
+// under the real Wine: the count of what Wine hands the program (its name
+// as drive Z: gives it, in quotes, a blank, the parameters) is not short of
+// the truth.
+TEST_F(PosixStarterTest, ALineAtTheLimitReachesAWindowsProgramUnderRealWineWhole) {
+  const char *probe = std::getenv("VELKRIN_WINDOWS_PROBE");
+  if (!probe || !*probe)
+    GTEST_SKIP() << "VELKRIN_WINDOWS_PROBE names no Windows program that reports its command line";
+  for (const auto &[name, value] : savedVariables_)
+    ::setenv(name.c_str(), value.c_str(), 1);
+  const fs::path game = root_ / "game" / "xr_3da.exe";
+  fs::copy_file(probe, game);
+  const std::size_t room = kLongestCommandLine - StartedCommandLineLength(game, AnsiString::FromBytes(""));
+  const std::string line = "-ltx user_net.ltx " + std::string(room - 19, 'x') + "!";
+  const AnsiString parameters = AnsiString::FromBytes(line);
+  ASSERT_EQ(StartedCommandLineLength(game, parameters), kLongestCommandLine);
+  PosixProgramStarter starter;
+  const auto failure = starter.open(game, parameters, (root_ / "game").string() + "/", 0);
+  ASSERT_FALSE(failure) << failure->reason;
+
+  const std::optional<std::string> report =
+      test::WaitForFile(root_ / "game" / "started.txt", std::chrono::seconds(120));
+  ASSERT_TRUE(report) << "the program did not start under Wine";
+  std::istringstream in(*report);
+  std::string folder, commandLine;
+  std::getline(in, folder);
+  std::getline(in, commandLine);
+  EXPECT_EQ(commandLine.size(), line.size());
+  EXPECT_TRUE(commandLine == line);
+}
+
 TEST(ClassifyForStart, NeedsTheRunBitForScriptsAndKnowsBatchFiles) {
   const test::TemporaryFolder folder("velkrin-classify");
   const fs::path &dir = folder.path();

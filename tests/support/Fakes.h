@@ -23,7 +23,7 @@ namespace velkrin::testing {
 class RecordingMessageBoxes final : public MessageBoxes {
 public:
   struct Box {
-    QString kind; // "error", "information" or "unforeseen"
+    QString kind; // "error", "information", "unforeseen" or "confirm save"
     QString text;
   };
   void error(QWidget *, const QString &text) override { boxes.push_back({QStringLiteral("error"), text}); }
@@ -31,7 +31,18 @@ public:
   void unforeseenError(QWidget *, const QString &wording) override {
     boxes.push_back({QStringLiteral("unforeseen"), wording});
   }
+  // Recorded as a box of kind "confirm save"; answered from the queue, No
+  // when nothing is left in it (what Enter answers).
+  bool confirmSave(QWidget *, const QString &text) override {
+    boxes.push_back({QStringLiteral("confirm save"), text});
+    if (answers.empty())
+      return false;
+    const bool answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
   std::vector<Box> boxes;
+  std::deque<bool> answers;
 };
 
 // Answers folder requests from a queue; an empty answer is a cancel.

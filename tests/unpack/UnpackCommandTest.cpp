@@ -39,23 +39,36 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"TrailingSeparatorIsDoubled", u"D:\\G\\", u"D:\\Out",
                     u"xrCompress.exe -diff D:\\G\\ D:\\G\\\\gamedata -out D:\\Out pause"},
         CommandCase{"EmptyGameFolder", u"", u"D:\\Out", u"xrCompress.exe -diff  \\gamedata -out D:\\Out pause"},
+        // A path with a blank goes in quotes, as one argument; inside them
+        // only % is the command interpreter's, and a final backslash is
+        // doubled so that it does not take the quote along.
         CommandCase{"ExtractFolderOfOneSpace", u"D:\\G", u" ",
-                    u"xrCompress.exe -diff D:\\G D:\\G\\gamedata -out   pause"},
-        CommandCase{"SpacesStayUnquoted", u"C:\\Program Files\\Velkrin", u"D:\\My Out",
-                    u"xrCompress.exe -diff C:\\Program Files\\Velkrin C:\\Program Files\\Velkrin\\gamedata -out D:\\My "
-                    u"Out pause"},
-        CommandCase{"LettersPassThrough", u"D:\\Игры", u"E:\\Распаковка é",
-                    u"xrCompress.exe -diff D:\\Игры D:\\Игры\\gamedata -out E:\\Распаковка é pause"},
-        CommandCase{"AmpersandInGameFolder", u"D:\\Games & Mods", u"D:\\Out",
-                    u"xrCompress.exe -diff D:\\Games ^& Mods D:\\Games ^& Mods\\gamedata -out D:\\Out pause"},
-        CommandCase{"PercentInExtractFolder", u"D:\\G", u"D:\\100% %PATH%",
-                    u"xrCompress.exe -diff D:\\G D:\\G\\gamedata -out D:\\100%% %%PATH%% pause"},
+                    u"xrCompress.exe -diff D:\\G D:\\G\\gamedata -out \" \" pause"},
+        CommandCase{"BlanksAreQuoted", u"C:\\Program Files (x86)\\Velkrin", u"D:\\Oyunlar İşığı",
+                    u"xrCompress.exe -diff \"C:\\Program Files (x86)\\Velkrin\" \"C:\\Program Files "
+                    u"(x86)\\Velkrin\\gamedata\" -out \"D:\\Oyunlar İşığı\" pause"},
+        CommandCase{"OnlyThePathWithABlankIsQuoted", u"D:\\G", u"D:\\My Out",
+                    u"xrCompress.exe -diff D:\\G D:\\G\\gamedata -out \"D:\\My Out\" pause"},
+        CommandCase{"TabIsABlank", u"D:\\G", u"D:\\a\tb",
+                    u"xrCompress.exe -diff D:\\G D:\\G\\gamedata -out \"D:\\a\tb\" pause"},
+        CommandCase{"QuotedTrailingSeparatorsAreDoubled", u"D:\\My G\\", u"D:\\My Out\\\\",
+                    u"xrCompress.exe -diff \"D:\\My G\\\\\" \"D:\\My G\\\\gamedata\" -out \"D:\\My "
+                    u"Out\\\\\\\\\" pause"},
+        CommandCase{"QuotedSpecialCharactersStayAsTheyAre", u"D:\\Games & Mods ^1", u"D:\\a | b <c> 100% %PATH%",
+                    u"xrCompress.exe -diff \"D:\\Games & Mods ^1\" \"D:\\Games & Mods ^1\\gamedata\" -out "
+                    u"\"D:\\a | b <c> 100%% %%PATH%%\" pause"},
+        CommandCase{"LettersPassThrough", u"D:\\Игры", u"E:\\Распаковка_é",
+                    u"xrCompress.exe -diff D:\\Игры D:\\Игры\\gamedata -out E:\\Распаковка_é pause"},
+        CommandCase{"AmpersandInGameFolder", u"D:\\Games&Mods", u"D:\\Out",
+                    u"xrCompress.exe -diff D:\\Games^&Mods D:\\Games^&Mods\\gamedata -out D:\\Out pause"},
+        CommandCase{"PercentInExtractFolder", u"D:\\G", u"D:\\100%_%PATH%",
+                    u"xrCompress.exe -diff D:\\G D:\\G\\gamedata -out D:\\100%%_%%PATH%% pause"},
         CommandCase{"CaretInGameFolder", u"D:\\a^b", u"D:\\Out",
                     u"xrCompress.exe -diff D:\\a^^b D:\\a^^b\\gamedata -out D:\\Out pause"},
         CommandCase{"PipeAndRedirections", u"D:\\G", u"D:\\a|b<c>d",
                     u"xrCompress.exe -diff D:\\G D:\\G\\gamedata -out D:\\a^|b^<c^>d pause"},
-        CommandCase{"OtherPunctuationUnchanged", u"D:\\(x) !y! 'z';=,", u"D:\\Out",
-                    u"xrCompress.exe -diff D:\\(x) !y! 'z';=, D:\\(x) !y! 'z';=,\\gamedata -out D:\\Out pause"}),
+        CommandCase{"OtherPunctuationUnchanged", u"D:\\(x)!y!'z';=,", u"D:\\Out",
+                    u"xrCompress.exe -diff D:\\(x)!y!'z';=, D:\\(x)!y!'z';=,\\gamedata -out D:\\Out pause"}),
     [](const auto &row) { return std::string(row.param.name); });
 
 struct FitCase {

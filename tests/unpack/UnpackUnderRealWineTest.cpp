@@ -8,6 +8,7 @@
 #include "platform/CodePage.h"
 #include "platform/PosixProgramStarter.h"
 #include "platform/Unicode.h"
+#include "platform/WindowsCommandLine.h"
 #include "unpack/UnpackCommand.h"
 
 #include "support/RecordingProgram.h"
@@ -23,6 +24,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace velkrin {
 namespace {
@@ -58,7 +60,11 @@ TEST(UnpackUnderRealWine, TheToolGetsTheFoldersAsTyped) {
   std::string folder, parameters;
   std::getline(in, folder);
   std::getline(in, parameters);
-  EXPECT_EQ(parameters, "-diff " + gameText + " " + gameText + "\\gamedata -out " + out + " pause");
+  // Each folder, blanks and all, is one argument as the tool splits its
+  // command line.
+  EXPECT_EQ(SplitWindowsParameters(parameters),
+            (std::vector<std::string>{"-diff", gameText, gameText + "\\gamedata", "-out", out, "pause"}))
+      << parameters;
 }
 
 } // namespace

@@ -79,6 +79,24 @@ TEST_P(ShellProgramStarterTest, StartsWithoutParametersWhenThereAreNone) {
   EXPECT_EQ(report.substr(report.find('\n') + 1), "\n");
 }
 
+// The longest command line the launcher lets through reaches the game
+// whole: the count of what the shell hands the program (its full path in
+// quotes, a blank, the parameters) is not short of the truth.
+TEST_P(ShellProgramStarterTest, ALineAtTheLimitReachesTheGameWhole) {
+  const std::filesystem::path game = JoinGamePath(game_, "xr_3da.exe");
+  const std::size_t room = kLongestCommandLine - StartedCommandLineLength(game, AnsiString::FromBytes(""));
+  const std::string line = "-ltx user_net.ltx " + std::string(room - 19, 'x') + "!";
+  const AnsiString parameters = AnsiString::FromBytes(line);
+  ASSERT_EQ(StartedCommandLineLength(game, parameters), kLongestCommandLine);
+  EXPECT_FALSE(CreateSystemProgramStarter()->open(game, parameters, JoinGamePath(game_, ""), 0).has_value());
+
+  const std::string report = waitForFile(game_ / L"started.txt");
+  ASSERT_FALSE(report.empty()) << "the probe did not start";
+  const std::string got = report.substr(report.find('\n') + 1);
+  EXPECT_EQ(got.size(), line.size() + 1);
+  EXPECT_TRUE(got == line + "\n");
+}
+
 // The unpack button starts a batch file the same way, without parameters.
 TEST_P(ShellProgramStarterTest, StartsABatchFileInTheGameFolder) {
   testing::WriteBytes(game_ / L"Unpack.bat", "@echo ran> batch.part\r\n@ren batch.part batch-ran.txt\r\n");

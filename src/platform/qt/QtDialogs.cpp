@@ -34,4 +34,15 @@ void QtMessageBoxes::unforeseenError(QWidget *owner, const QString &wording) {
   showBox(owner, QMessageBox::Critical, QCoreApplication::applicationName(), QString::fromStdString(text));
 }
 
+bool QtMessageBoxes::confirmSave(QWidget *owner, const QString &text) {
+  const MessageBoxWords words = SystemMessageBoxWords();
+  QMessageBox box(QMessageBox::Warning, words.confirmSave, text, QMessageBox::Yes | QMessageBox::No, owner);
+  box.button(QMessageBox::Yes)->setText(words.yes);
+  box.button(QMessageBox::No)->setText(words.no);
+  // Enter without a look keeps the file.
+  box.setDefaultButton(QMessageBox::No);
+  box.setEscapeButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
+}
+
 } // namespace velkrin

@@ -10,6 +10,7 @@ public:
   void error(QWidget *owner, const QString &text) override;
   void information(QWidget *owner, const QString &text) override;
   void unforeseenError(QWidget *owner, const QString &wording) override;
+  bool confirmSave(QWidget *owner, const QString &text) override;
 };
 
 // The folder chooser: the Windows folder browser on Windows, Qt's own

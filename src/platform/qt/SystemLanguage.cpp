@@ -16,12 +16,15 @@ struct LanguageWords {
   const char *error;
   const char *information;
   const char *ok;
+  const char *confirmSave;
+  const char *yes;
+  const char *no;
 };
 
 // The first row is used for a language without a row of its own.
 const LanguageWords kMessageBoxWords[] = {
-    {QLocale::English, "Error", "Information", "OK"},
-    {QLocale::Russian, "Ошибка", "Информация", "ОК"},
+    {QLocale::English, "Error", "Information", "OK", "Confirm Save As", "Yes", "No"},
+    {QLocale::Russian, "Ошибка", "Информация", "ОК", "Подтвердить сохранение в виде", "Да", "Нет"},
 };
 
 // The language the system shows its own texts in: the first of the user's
@@ -40,7 +43,9 @@ MessageBoxWords SystemMessageBoxWords() {
     if (row.language == language)
       words = &row;
   }
-  return {QString::fromUtf8(words->error), QString::fromUtf8(words->information), QString::fromUtf8(words->ok)};
+  const auto text = [](const char *utf8) { return QString::fromUtf8(utf8); };
+  return {text(words->error),       text(words->information), text(words->ok),
+          text(words->confirmSave), text(words->yes),         text(words->no)};
 }
 
 QStringList QtTranslationFolders() {

@@ -8,17 +8,21 @@ class QCoreApplication;
 namespace velkrin {
 
 // The words the platform shows around a message box, in the system's
-// language: the title of an error box and of an information box, and the
-// OK button.
+// language: the title of an error box and of an information box, the OK
+// button, and the title and the two buttons of the question before a save
+// replaces a file.
 struct MessageBoxWords {
   QString error;
   QString information;
   QString ok;
+  QString confirmSave;
+  QString yes;
+  QString no;
 };
 
 // The words for the system's language, as that system's own boxes say them
-// (Russian: "Ошибка", "Информация", "ОК"); English for a language the
-// launcher has no words for.
+// (Russian: "Ошибка", "Информация", "ОК", "Подтвердить сохранение в виде",
+// "Да", "Нет"); English for a language the launcher has no words for.
 MessageBoxWords SystemMessageBoxWords();
 
 // Where Qt's own translations are looked for: the folder "translations"

@@ -38,7 +38,12 @@ const char *const kFilterDescription = "Языковые файлы";
 const char *const kFilterPattern = "*.lng";
 const char *const kOpenFailedText = "Ошибка открытия файла ";
 const char *const kSaveFailedText = "Ошибка сохранения файла ";
-const char *const kFirstSaveFile = "Russian.lng";
+// A new language's file: never one that is there already, such as the
+// shipped Russian.lng.
+const char *const kFirstSaveFile = "Новый язык.lng";
+const char *const kReplaceQuestion = "Файл %1 уже существует.\nЗаменить его?";
+const char *const kHideShippedQuestion =
+    "Файл %1 займёт в списке языков место файла %2, поставляемого с программой.\nСохранить его?";
 const char *const kSavedInUtf8Text =
     "Файл сохранён в кодировке UTF-8, чтобы в нём остались все буквы: в кодовой странице Windows их нет. "
     "Другие программы запуска, которые читают языковые файлы только в кодовой странице, могут показать его "
@@ -47,8 +52,10 @@ const char *const kSavedInUtf8Text =
 } // namespace
 
 TfrmLanguageEditor::TfrmLanguageEditor(MessageBoxes &boxes, FileDialogs &dialogs,
-                                       std::filesystem::path translatorFolder, QWidget *parent)
-    : QWidget(parent, Qt::Window), boxes_(boxes), dialogs_(dialogs), translatorFolder_(std::move(translatorFolder)) {
+                                       std::filesystem::path translatorFolder, std::filesystem::path shippedFolder,
+                                       QWidget *parent)
+    : QWidget(parent, Qt::Window), boxes_(boxes), dialogs_(dialogs), translatorFolder_(std::move(translatorFolder)),
+      shippedFolder_(std::move(shippedFolder)) {
   setObjectName(QStringLiteral("frmLanguageEditor"));
   setWindowTitle(QStringLiteral("frmLanguageEditor"));
   // Closing only hides the window, and an open editor does not keep the
@@ -213,16 +220,42 @@ void TfrmLanguageEditor::ToolButton1Click() {
   ReportIoResult(boxes_, this, result, QString::fromUtf8(kOpenFailedText) + *file);
 }
 
+// A save never takes a file's place unasked: a file that is there already
+// (also the one a link leads to), or, for a new file in the translator's
+// folder, a shipped language file that the language list would no longer
+// show.
+bool TfrmLanguageEditor::maySaveAs(const QString &file) {
+  namespace fs = std::filesystem;
+  const fs::path path = PathFromText(file);
+  std::error_code error;
+  if (fs::is_regular_file(path, error))
+    return boxes_.confirmSave(this, QString::fromUtf8(kReplaceQuestion).arg(file));
+  if (translatorFolder_.empty() || shippedFolder_.empty() ||
+      !fs::equivalent(path.parent_path(), translatorFolder_, error))
+    return true;
+  // The language list lists the files ending in ".lng", letter case aside.
+  const QString name = TextFromPath(path.filename());
+  const fs::path shipped = shippedFolder_ / path.filename();
+  if (!name.endsWith(QStringLiteral(".lng"), Qt::CaseInsensitive) || !fs::is_regular_file(shipped, error))
+    return true;
+  return boxes_.confirmSave(this, QString::fromUtf8(kHideShippedQuestion).arg(file, TextFromPath(shipped)));
+}
+
 void TfrmLanguageEditor::ToolButton2Click() {
   const std::optional<QString> file = dialogs_.saveFile(this, dialogRequest(saveDialogFile_, QString()));
   if (!file)
     return;
   saveDialogFile_ = *file;
+  if (!maySaveAs(*file))
+    return;
 
+  const LanguageTexts texts = fieldTexts();
   LanguageEncoding written = LanguageEncoding::CodePage;
-  const IoResult result = WriteLanguageFile(PathFromText(*file), fieldTexts(), openedEncoding_, &written);
+  const IoResult result = WriteLanguageFile(PathFromText(*file), texts, openedEncoding_, &written);
+  // A file opened in UTF-8 goes back in UTF-8 without a word; the word is
+  // only for letters that the code page lacks.
   if (ReportIoResult(boxes_, this, result, QString::fromUtf8(kSaveFailedText) + *file) &&
-      written == LanguageEncoding::Utf8 && !std::exchange(toldOfUtf8_, true))
+      written == LanguageEncoding::Utf8 && !FitsCodePage(texts) && !std::exchange(toldOfUtf8_, true))
     boxes_.information(this, QString::fromUtf8(kSavedInUtf8Text));
 }
 

@@ -30,9 +30,10 @@ class TfrmLanguageEditor : public QWidget {
 public:
   // translatorFolder, when given, is where the open and save dialogs start
   // (made when first needed): the folder whose files the main window lists
-  // beside the shipped ones.
+  // beside the shipped ones in shippedFolder, a file of the translator's in
+  // place of a shipped one of the same name.
   explicit TfrmLanguageEditor(MessageBoxes &boxes, FileDialogs &dialogs, std::filesystem::path translatorFolder = {},
-                              QWidget *parent = nullptr);
+                              std::filesystem::path shippedFolder = {}, QWidget *parent = nullptr);
 
 public slots:
   // Open: reads a language file into the fields, line n into the field of
@@ -50,10 +51,12 @@ private:
   void createFields();
   LanguageTexts fieldTexts() const;
   FileDialogRequest dialogRequest(const QString &proposedFile, const QString &defaultSuffix) const;
+  bool maySaveAs(const QString &file);
 
   MessageBoxes &boxes_;
   FileDialogs &dialogs_;
   std::filesystem::path translatorFolder_;
+  std::filesystem::path shippedFolder_;
 
   QToolBar *tbEditor_ = nullptr;
   QToolButton *toolButton1_ = nullptr;

@@ -37,7 +37,17 @@ void GameLaunch::startGame(const QString &gameFolder, const AnsiString &commandL
   const std::filesystem::path folder = GameFolderPath(PathFromText(gameFolder));
   if (!folderUsable(folder))
     return;
-  open(JoinGamePath(folder, kGameExecutable), commandLine, JoinGamePath(folder, ""));
+  const std::filesystem::path game = JoinGamePath(folder, kGameExecutable);
+  // Windows would hand the game a longer line cut short, without a word.
+  if (const std::size_t length = StartedCommandLineLength(game, commandLine); length > kLongestCommandLine) {
+    boxes_.error(owner_, QString::fromUtf8("Командная строка игры вместе с путём к xr_3da.exe занимает %1 знаков, а "
+                                           "Windows передаёт запускаемой программе не больше %2, и игра не может быть "
+                                           "запущена: сократите пароль или параметры запуска")
+                             .arg(length)
+                             .arg(kLongestCommandLine));
+    return;
+  }
+  open(game, commandLine, JoinGamePath(folder, ""));
 }
 
 bool GameLaunch::folderUsable(const std::filesystem::path &folder) {
@@ -64,11 +74,11 @@ void GameLaunch::unpack(const QString &gameFolder, const QString &extractFolder)
     boxes_.information(owner_, QString::fromUtf8("Укажите папку куда нужно распаковывать"));
     return;
   }
-  // The folder as the system is to find it (a leading "~/" expanded on
+  // Both folders as the system is to find them (a leading "~/" expanded on
   // Linux), in the batch line too: the command interpreter knows no "~".
   const std::filesystem::path folder = GameFolderPath(PathFromText(gameFolder));
   const std::u16string game = TextFromPath(folder).toStdU16String();
-  const std::u16string out = extractFolder.toStdU16String();
+  const std::u16string out = TextFromPath(GameFolderPath(PathFromText(extractFolder))).toStdU16String();
   if (!FitsOnOneBatchLine(game, out)) {
     boxes_.error(owner_,
                  QString::fromUtf8("Путь к папке содержит перевод строки или символ с кодом 0 или 26 и не может "

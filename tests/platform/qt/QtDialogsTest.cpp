@@ -84,6 +84,55 @@ private slots:
     QCOMPARE(seenIcon, icon);
     QCOMPARE(buttons, 1);
   }
+
+  // The question before a save replaces a file: the platform's title and
+  // buttons, the warning icon, No the default, so that Enter or Escape
+  // pressed without a look keeps the file.
+  void confirmSave_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("Yes") << "yes" << true;
+    QTest::newRow("No") << "no" << false;
+    QTest::newRow("Enter") << "enter" << false;
+    QTest::newRow("Escape") << "escape" << false;
+  }
+
+  void confirmSave() {
+    QFETCH(QString, answer);
+    QFETCH(bool, replace);
+    const bool russian = QLocale::system().language() == QLocale::Russian;
+    QString seenTitle, seenText, yesText, noText;
+    int seenIcon = -1, buttons = -1;
+    bool noIsDefault = false;
+    velkrin::testing::WhenModal([&](QWidget *modal) {
+      auto *box = qobject_cast<QMessageBox *>(modal);
+      QVERIFY(box);
+      seenTitle = box->windowTitle();
+      seenText = box->text();
+      seenIcon = box->icon();
+      buttons = static_cast<int>(box->buttons().size());
+      QVERIFY(box->button(QMessageBox::Yes) && box->button(QMessageBox::No));
+      yesText = box->button(QMessageBox::Yes)->text();
+      noText = box->button(QMessageBox::No)->text();
+      noIsDefault = box->defaultButton() == box->button(QMessageBox::No);
+      if (answer == "yes")
+        box->button(QMessageBox::Yes)->click();
+      else if (answer == "no")
+        box->button(QMessageBox::No)->click();
+      else
+        QTest::keyClick(box, answer == "enter" ? Qt::Key_Return : Qt::Key_Escape);
+    });
+    QtMessageBoxes boxes;
+    const QString text = u("Файл /x/Russian.lng уже существует.\nЗаменить его?");
+    QCOMPARE(boxes.confirmSave(nullptr, text), replace);
+    QCOMPARE(seenTitle, russian ? u("Подтвердить сохранение в виде") : QStringLiteral("Confirm Save As"));
+    QCOMPARE(seenText, text);
+    QCOMPARE(seenIcon, int(QMessageBox::Warning));
+    QCOMPARE(buttons, 2);
+    QCOMPARE(yesText, russian ? u("Да") : QStringLiteral("Yes"));
+    QCOMPARE(noText, russian ? u("Нет") : QStringLiteral("No"));
+    QVERIFY(noIsDefault);
+  }
 };
 
 QTEST_MAIN(QtDialogsTest)

@@ -112,6 +112,11 @@ private slots:
   void savingEmptyFieldsWritesThirtyFourEmptyLines();
   void lettersOutsideTheCodePageAreKeptInUtf8AndToldOnce();
   void utf8FileIsOpenedAndSavedBackInUtf8();
+  void utf8FileOfCodePageLettersIsSavedWithoutAWord();
+  void savingOverAFileAsksFirst_data();
+  void savingOverAFileAsksFirst();
+  void savingOverAShippedFileInTheTranslatorsFolderAsksFirst_data();
+  void savingOverAShippedFileInTheTranslatorsFolderAsksFirst();
   void pastedLineBreaksNeverAddALine();
   void shortFileEmptiesTheMissingFields();
   void cancelledDialogsChangeNothing();
@@ -534,9 +539,11 @@ void LanguageEditorTest::editedFieldIsSavedByteExactToTheOpenedFile() {
   // Rain is line 10.
   field("eRain")->setText(u("Ливень"));
   dialogs_->saveAnswers.push_back(file);
+  boxes_->answers.push_back(true);
   editor_->ToolButton2Click();
 
-  QVERIFY(boxes_->boxes.empty());
+  QCOMPARE(boxes_->boxes.size(), std::size_t{1});
+  QCOMPARE(boxes_->boxes[0].kind, u("confirm save"));
   lines[9] = u("Ливень");
   QCOMPARE(readBytes(file), languageFile(lines));
 }
@@ -563,11 +570,14 @@ void LanguageEditorTest::lettersOutsideTheCodePageAreKeptInUtf8AndToldOnce() {
   QCOMPARE(boxes_->boxes[0].kind, QStringLiteral("information"));
   QVERIFY(boxes_->boxes[0].text.contains(QStringLiteral("UTF-8")));
 
-  // Saved again: still every letter, and no second word about it.
+  // Saved again: still every letter, and no second word about it (only
+  // the question before the file is replaced).
   dialogs_->saveAnswers.push_back(file);
+  boxes_->answers.push_back(true);
   editor_->ToolButton2Click();
   QCOMPARE(readBytes(file), bytes);
-  QCOMPARE(boxes_->boxes.size(), std::size_t{1});
+  QCOMPARE(boxes_->boxes.size(), std::size_t{2});
+  QCOMPARE(boxes_->boxes[1].kind, u("confirm save"));
 
   // And what was saved opens into the fields as it was typed.
   field("eLanguageName")->clear();
@@ -590,10 +600,131 @@ void LanguageEditorTest::utf8FileIsOpenedAndSavedBackInUtf8() {
 
   field("eClient")->setText(u("Клиент"));
   dialogs_->saveAnswers.push_back(file);
+  boxes_->answers.push_back(true);
   editor_->ToolButton2Click();
   const QByteArray bytes = readBytes(file);
   QVERIFY(bytes.startsWith("\xEF\xBB\xBF\xD0\xA0\xD1\x83"));
   QVERIFY(bytes.contains("\xD0\x9A\xD0\xBB\xD0\xB8\xD0\xB5\xD0\xBD\xD1\x82"));
+}
+
+// How a translator starts: the shipped Russian file (UTF-8 after the mark,
+// every letter in the code page) saved unchanged under a new name. It goes
+// out in UTF-8 as it came, and nothing is said about missing letters: none
+// is missing. A letter the code page lacks, typed afterwards, is told.
+void LanguageEditorTest::utf8FileOfCodePageLettersIsSavedWithoutAWord() {
+  const QString shipped = path("Russian.lng");
+  QStringList lines;
+  for (int n = 1; n <= kLanguageLineCount; ++n)
+    lines << u("Строка №%1 «ё»").arg(n);
+  QVERIFY(writeBytes(shipped, "\xEF\xBB\xBF" + lines.join(u("\r\n")).toUtf8() + "\r\n"));
+  dialogs_->openAnswers.push_back(shipped);
+  editor_->ToolButton1Click();
+
+  const QString copy = path("Ru2.lng");
+  dialogs_->saveAnswers.push_back(copy);
+  editor_->ToolButton2Click();
+  QCOMPARE(readBytes(copy), readBytes(shipped));
+  QVERIFY2(boxes_->boxes.empty(), boxes_->boxes.empty() ? "" : qPrintable(boxes_->boxes[0].text));
+
+  field("eRain")->setText(u("Βροχή"));
+  dialogs_->saveAnswers.push_back(path("Ru3.lng"));
+  editor_->ToolButton2Click();
+  QCOMPARE(boxes_->boxes.size(), std::size_t{1});
+  QCOMPARE(boxes_->boxes[0].kind, u("information"));
+  QVERIFY(boxes_->boxes[0].text.contains(QStringLiteral("UTF-8")));
+}
+
+// A file that is there is replaced only when the translator says Yes;
+// No (what Enter answers) leaves it as it was. The shipped Russian.lng of a
+// portable launcher is such a file.
+void LanguageEditorTest::savingOverAFileAsksFirst_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<bool>("there");    // a file of that name is there
+  QTest::addColumn<bool>("viaLink");  // the name is a link to it
+  QTest::addColumn<bool>("answer");   // Yes or No
+  QTest::addColumn<bool>("replaced"); // the file holds the fields afterwards
+  QTest::newRow("there, No") << u("Russian.lng") << true << false << false << false;
+  QTest::newRow("there, Yes") << u("Russian.lng") << true << false << true << true;
+  QTest::newRow("link to a file, No") << u("Link.lng") << true << true << false << false;
+  QTest::newRow("new file, no question") << u("Новый.lng") << false << false << false << true;
+}
+
+void LanguageEditorTest::savingOverAFileAsksFirst() {
+  QFETCH(QString, name);
+  QFETCH(bool, there);
+  QFETCH(bool, viaLink);
+  QFETCH(bool, answer);
+  QFETCH(bool, replaced);
+  if (viaLink && !test::HasPosixFiles())
+    QSKIP("needs symbolic links");
+  const QString file = path(name);
+  const QString holder = viaLink ? path("Target.lng") : file;
+  const QByteArray old = languageFile({u("Русский"), u("Сервер")});
+  if (there)
+    QVERIFY(writeBytes(holder, old));
+  if (viaLink)
+    QVERIFY(QFile::link(holder, file));
+  const QStringList fields = allFieldTexts();
+
+  dialogs_->saveAnswers.push_back(file);
+  boxes_->answers.push_back(answer);
+  editor_->ToolButton2Click();
+
+  if (there) {
+    QCOMPARE(boxes_->boxes.size(), std::size_t{1});
+    QCOMPARE(boxes_->boxes[0].kind, u("confirm save"));
+    QCOMPARE(boxes_->boxes[0].text, u("Файл ") + file + u(" уже существует.\nЗаменить его?"));
+  } else {
+    QVERIFY(boxes_->boxes.empty());
+  }
+  QCOMPARE(readBytes(holder), replaced ? languageFile(fields) : old);
+  QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::System).size(), viaLink ? 2 : 1);
+}
+
+// An installed launcher lists a file of the translator's folder in place of
+// a shipped one of the same name: a new file that would hide a shipped one
+// from the list is saved only after a Yes. One that hides nothing, or is
+// there already (the question is then the usual one), asks nothing more.
+void LanguageEditorTest::savingOverAShippedFileInTheTranslatorsFolderAsksFirst_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<bool>("answer");
+  QTest::addColumn<bool>("asked");
+  QTest::addColumn<bool>("saved");
+  QTest::newRow("hides the shipped one, No") << u("Russian.lng") << false << true << false;
+  QTest::newRow("hides the shipped one, Yes") << u("Russian.lng") << true << true << true;
+  QTest::newRow("not listed at all") << u("Russian.lng.txt") << false << false << true;
+  QTest::newRow("a name of its own") << u("Deutsch.lng") << false << false << true;
+}
+
+void LanguageEditorTest::savingOverAShippedFileInTheTranslatorsFolderAsksFirst() {
+  QFETCH(QString, name);
+  QFETCH(bool, answer);
+  QFETCH(bool, asked);
+  QFETCH(bool, saved);
+  const QString own = QDir::toNativeSeparators(path("home/Language"));
+  const QString shipped = QDir::toNativeSeparators(path("share/Language"));
+  QVERIFY(QDir().mkpath(shipped));
+  const QByteArray russian = languageFile({u("Русский"), u("Сервер")});
+  QVERIFY(writeBytes(shipped + u("/Russian.lng"), russian));
+  QVERIFY(writeBytes(shipped + u("/Russian.lng.txt"), russian));
+  TfrmLanguageEditor editor(*boxes_, *dialogs_, PathFromText(own), PathFromText(shipped));
+
+  const QString file = QDir::toNativeSeparators(own + u("/") + name);
+  dialogs_->saveAnswers.push_back(file);
+  boxes_->answers.push_back(answer);
+  editor.ToolButton2Click();
+
+  if (asked) {
+    QCOMPARE(boxes_->boxes.size(), std::size_t{1});
+    QCOMPARE(boxes_->boxes[0].kind, u("confirm save"));
+    QCOMPARE(boxes_->boxes[0].text, u("Файл ") + file + u(" займёт в списке языков место файла ") +
+                                        QDir::toNativeSeparators(shipped + u("/Russian.lng")) +
+                                        u(", поставляемого с программой.\nСохранить его?"));
+  } else {
+    QVERIFY(boxes_->boxes.empty());
+  }
+  QCOMPARE(QFileInfo::exists(file), saved);
+  QCOMPARE(readBytes(shipped + u("/Russian.lng")), russian);
 }
 
 // Each field is one line of the file: what is pasted into any of them never
@@ -768,12 +899,14 @@ void LanguageEditorTest::savingOnAFullDiskKeepsTheOldFile() {
     edit->setText(QString(300, u'x'));
 
   dialogs_->saveAnswers.push_back(file);
+  boxes_->answers.push_back(true);
   editor_->ToolButton2Click();
 
-  QCOMPARE(boxes_->boxes.size(), std::size_t{1});
-  QCOMPARE(boxes_->boxes[0].kind, u("unforeseen"));
-  QVERIFY2(boxes_->boxes[0].text.startsWith(QString::fromStdString(std::generic_category().message(ENOSPC))),
-           qPrintable(boxes_->boxes[0].text));
+  QCOMPARE(boxes_->boxes.size(), std::size_t{2});
+  QCOMPARE(boxes_->boxes[0].kind, u("confirm save"));
+  QCOMPARE(boxes_->boxes[1].kind, u("unforeseen"));
+  QVERIFY2(boxes_->boxes[1].text.startsWith(QString::fromStdString(std::generic_category().message(ENOSPC))),
+           qPrintable(boxes_->boxes[1].text));
   QCOMPARE(readBytes(file), old);
 }
 
@@ -845,7 +978,8 @@ void LanguageEditorTest::dialogsAreAskedForLanguageFilesAndRememberTheirOwnFile(
   QCOMPARE(open[1].proposedFile, opened);
   QCOMPARE(open[2].proposedFile, opened);
   QCOMPARE(open[3].proposedFile, path("Missing.lng"));
-  QCOMPARE(save[0].proposedFile, u("Russian.lng"));
+  // First a new file's name, never one a launcher ships.
+  QCOMPARE(save[0].proposedFile, u("Новый язык.lng"));
   QCOMPARE(save[1].proposedFile, saved);
   QCOMPARE(save[2].proposedFile, saved);
 }
@@ -892,7 +1026,7 @@ void LanguageEditorTest::dialogsStartInTheTranslatorsFolderMadeWhenFirstNeeded()
     QCOMPARE(*mode, 0700u);
   editor.ToolButton1Click(); // cancelled
   QCOMPARE(dialogs_->saveRequests.at(0).folder, own);
-  QCOMPARE(dialogs_->saveRequests.at(0).proposedFile, u("Russian.lng"));
+  QCOMPARE(dialogs_->saveRequests.at(0).proposedFile, u("Новый язык.lng"));
   QCOMPARE(dialogs_->openRequests.at(0).folder, own);
 
   // A portable launcher's editor names no folder, as before.

@@ -577,8 +577,8 @@ private slots:
 
   // On Linux a game folder typed as "~/..." is in the home folder, as a
   // file dialog takes it: the game starts there and Unpack.bat is written
-  // there, naming the folder in full. The field and Setting.ini keep the
-  // text as typed.
+  // there, naming the folder in full; so is an unpack folder typed so. The
+  // fields and Setting.ini keep the texts as typed.
   void aTildeInTheGameFolderIsTheHomeFolder() {
     MainWindowHarness h;
     const QString home = h.path(QStringLiteral("home"));
@@ -593,7 +593,7 @@ private slots:
     start(h);
     const QString typed = QStringLiteral("~/games/Velkrin");
     h.find<QLineEdit>("ePath")->setText(typed);
-    h.find<QLineEdit>("ePathExtract")->setText(h.path(QStringLiteral("out")));
+    h.find<QLineEdit>("ePathExtract")->setText(QStringLiteral("~/unpacked"));
 
     press(h, "bRunSingle");
     press(h, "bUnpack");
@@ -604,10 +604,11 @@ private slots:
     QCOMPARE(TextFromPath(h.recordingStarter.starts[1].file), game + QStringLiteral("/Unpack.bat"));
     QCOMPARE(TextFromPath(h.recordingStarter.starts[1].folder), game + QStringLiteral("/"));
     const QByteArray batch = h.readFile(QStringLiteral("home/games/Velkrin/Unpack.bat"));
-    QVERIFY2(batch.startsWith("xrCompress.exe -diff " + game.toUtf8() + " " + game.toUtf8() + "\\gamedata -out "),
-             batch.constData());
+    QCOMPARE(batch, "xrCompress.exe -diff " + game.toUtf8() + " " + game.toUtf8() + "\\gamedata -out " + home.toUtf8() +
+                        "/unpacked pause\r\n");
 
     QCOMPARE(h.find<QLineEdit>("ePath")->text(), typed);
+    QCOMPARE(h.find<QLineEdit>("ePathExtract")->text(), QStringLiteral("~/unpacked"));
     h.closeWindow();
     QVERIFY(h.readFile(QStringLiteral("Setting.ini")).contains("FolderPath=" + typed.toUtf8() + "\r\n"));
   }
