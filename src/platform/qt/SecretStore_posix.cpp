@@ -216,7 +216,8 @@ private:
     done_ = true;
     check_.stop();
     glibPump_.stop();
-    delete std::exchange(owner_, nullptr);
+    if (owner_ != nullptr)
+      std::exchange(owner_, nullptr)->deleteLater(); // its own signal may be what runs this
     if (question_)
       question_.release()->deleteLater(); // its own finished signal may be what runs this
     if (how != End::Finished)
