@@ -8,7 +8,6 @@
 #include "platform/qt/SecretStore.h"
 
 #include <QMap>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -155,7 +154,7 @@ public:
 
 private:
   struct Held {
-    QPointer<SecretJobReport> report;
+    SecretJobReport *report; // until its end()
     std::function<Result()> answer;
   };
 
@@ -186,8 +185,7 @@ private:
   int endHeld(const std::function<Result(const std::function<Result()> &)> &result) {
     std::vector<Held> held = std::exchange(held_, {});
     for (const Held &job : held)
-      if (job.report)
-        job.report->end(result(job.answer));
+      job.report->end(result(job.answer));
     return static_cast<int>(held.size());
   }
 

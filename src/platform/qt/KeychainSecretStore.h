@@ -2,7 +2,6 @@
 
 #include "platform/qt/SecretStore.h"
 
-#include <QPointer>
 #include <QString>
 
 #include <chrono>
@@ -113,7 +112,7 @@ private:
   struct Queued {
     QString key;
     std::optional<QString> value; // a write's
-    QPointer<SecretJobReport> report;
+    SecretJobReport *report;      // until its end(), see SecretJobReport.h
   };
   void enqueue(Queued job);
   void startNext();
@@ -130,7 +129,7 @@ private:
   QString refusedWording_;
   std::deque<Queued> queue_;
   bool running_ = false;
-  QPointer<SecretJobReport> runningReport_;
+  SecretJobReport *runningReport_ = nullptr;
   // The parent of the running job's watchers; goes with the store.
   std::unique_ptr<QObject> jobs_;
   // Told when a running job finds the store waiting for the user.

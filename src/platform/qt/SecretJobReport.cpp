@@ -13,8 +13,11 @@ SecretJobReport::SecretJobReport(QObject *context, SecretStore::Report done)
 }
 
 void SecretJobReport::end(SecretStore::Result result) {
-  if (result_)
+  jobEnded_ = true;
+  if (delivered_) {
+    deleteLater();
     return;
+  }
   result_ = std::move(result);
   // Never from inside the call that ended it: that may be the caller's own
   // start of the job.
@@ -34,7 +37,8 @@ void SecretJobReport::deliver() {
   if (delivered_)
     return;
   delivered_ = true;
-  deleteLater();
+  if (jobEnded_)
+    deleteLater();
   SecretStore::Report done = std::move(done_);
   if (done && (!guarded_ || context_ != nullptr))
     done(*result_);

@@ -14,15 +14,16 @@ namespace velkrin {
 // while context lives (a null context: always); and, if the job has not
 // ended when the application's main event loop ends, as Failed at once.
 // Made with new on the application's thread; deletes itself once it has
-// reported.
+// reported and its job has ended, so the job may keep a plain pointer to it
+// until it calls end(), which every job does exactly once.
 class SecretJobReport final : public QObject {
 public:
   SecretJobReport(QObject *context, SecretStore::Report done);
 
-  // Ends the job with result, to be reported from the event loop. The first
-  // end counts; later ones are ignored.
+  // Ends the job with result, to be reported from the event loop, unless
+  // the quit has reported it Failed already. Called once; the report may be
+  // gone after it.
   void end(SecretStore::Result result);
-  bool ended() const { return result_.has_value(); }
 
 private:
   void deliver();
@@ -33,6 +34,7 @@ private:
   SecretStore::Report done_;
   std::optional<SecretStore::Result> result_;
   bool delivered_ = false;
+  bool jobEnded_ = false;
 };
 
 // A job that ends as soon as it starts (a store that answers at once, or

@@ -15,7 +15,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMap>
-#include <QPointer>
 #include <QThread>
 #include <QTimer>
 #include <qt6keychain/keychain.h>
@@ -337,8 +336,6 @@ void KeychainSecretStore::startNext() {
       finish(next.report, {Status::Unavailable, {}, why});
       continue;
     }
-    if (!next.report)
-      continue;
     running_ = true;
     runningReport_ = next.report;
 
@@ -352,7 +349,7 @@ void KeychainSecretStore::startNext() {
     }
     job->setInsecureFallback(false);
     job->setKey(next.key);
-    const QPointer<SecretJobReport> report = next.report;
+    SecretJobReport *report = next.report;
     const bool reading = !next.value;
     const QString key = next.key;
     auto *run = new KeychainRun(

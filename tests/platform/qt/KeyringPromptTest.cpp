@@ -1,14 +1,15 @@
-// The real gnome-keyring, locked, whose daemon dies while its unlock prompt
-// (gcr-prompter) is up: the prompt vanishes, D-Bus starts a new daemon,
-// locked, on the next call, and libsecret never ends the job it had given
-// the old one. The store's job must end all the same, with a status, and
-// the event loop must keep running meanwhile.
+// The real gnome-keyring, locked, whose unlock prompt (gcr-prompter) never
+// gets its answer: the player leaves it up, or its daemon dies while it is
+// up (the prompt vanishes, D-Bus starts a new daemon, locked, on the next
+// call, and libsecret never ends the job it had given the old one). The
+// store's job must end all the same, with a status, and the event loop must
+// keep running meanwhile.
 //
 // Runs under scripts/with-keyring-prompt.sh (an X display, a private Secret
-// Service, the keyring's password); elsewhere it skips. Once a daemon has
-// died under it, QtKeychain runs no other job in the process, so each case
-// runs in a process and a Secret Service of its own (one test each in
-// CTest).
+// Service, the keyring's password); elsewhere it skips. Once a job has been
+// given up, QtKeychain runs no other job in the process until it ends, so
+// each case runs in a process and a Secret Service of its own (one test
+// each in CTest).
 
 #include "platform/qt/KeychainSecretStore.h"
 
@@ -24,6 +25,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <chrono>
 #include <optional>
 
 #include <signal.h>
@@ -68,6 +70,16 @@ bool LockTheKeyring() {
   return KeyringLocked();
 }
 
+// How a job may end when the daemon dies under it: mostly Failed (the
+// daemon left the bus while the job waited for the prompt); Unavailable or
+// Locked when libsecret saw the death first, as an error or as an entry
+// the new, locked daemon holds. Never as an answer: not Found, not Stored,
+// and not Missing, which would take a stored key for a new one.
+bool EndedUnanswered(SecretStore::Status status) {
+  return status == SecretStore::Status::Failed || status == SecretStore::Status::Unavailable ||
+         status == SecretStore::Status::Locked;
+}
+
 // Watches for the prompt from the event loop and, once it shows, kills the
 // daemon that asked for it; then counts the event loop's turns until the
 // test stops it.
@@ -94,6 +106,19 @@ public:
     ticker_.start();
   }
 
+  // The daemon D-Bus started in place of the killed one would outlive the
+  // test's session, and with it whatever output it holds open.
+  ~DaemonKiller() {
+    const QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
+    if (!killed_ || !bus->isServiceRegistered(kSecrets))
+      return;
+    const auto pid = bus->servicePid(kSecrets);
+    if (pid.isValid() && pid.value() != 0)
+      ::kill(static_cast<pid_t>(pid.value()), SIGTERM);
+  }
+  DaemonKiller(const DaemonKiller &) = delete;
+  DaemonKiller &operator=(const DaemonKiller &) = delete;
+
   bool killed() const { return killed_; }
   int ticksAfterTheKill() const { return ticksAfterTheKill_; }
 
@@ -106,7 +131,7 @@ private:
 
 } // namespace
 
-class KeyringDaemonKilledTest : public QObject {
+class KeyringPromptTest : public QObject {
   Q_OBJECT
 
   // The value in the keyring, then the keyring locked.
@@ -142,7 +167,7 @@ class KeyringDaemonKilledTest : public QObject {
     // up for as long as the player takes.
     QTRY_VERIFY_WITH_TIMEOUT(report.has_value(), 60000);
     QVERIFY2(killer.killed(), "the keyring never asked, or its daemon was not killed");
-    QCOMPARE(StatusName(report->status), "Failed");
+    QVERIFY2(EndedUnanswered(report->status), StatusName(report->status));
     QVERIFY(!report->error.isEmpty());
     QVERIFY2(killer.ticksAfterTheKill() > 0, "the event loop stood still");
     QTRY_VERIFY_WITH_TIMEOUT(PromptWindow().isEmpty(), 10000);
@@ -153,7 +178,8 @@ class KeyringDaemonKilledTest : public QObject {
     store.startRead(QStringLiteral("ClientOptions/Password"), &context,
                     [&](const SecretStore::Result &result) { later = result; });
     QTRY_VERIFY_WITH_TIMEOUT(later.has_value(), 1000);
-    QCOMPARE(StatusName(later->status), "Unavailable");
+    QVERIFY2(later->status == SecretStore::Status::Unavailable || later->status == SecretStore::Status::Locked,
+             StatusName(later->status));
     QCOMPARE(reports, 1);
   }
 
@@ -170,6 +196,29 @@ private slots:
   // The close's write of a typed one: not stored, and said so.
   void aWriteEndsWhenTheDaemonDies() { jobEndsWhenTheDaemonDies(true); }
 
+  // A prompt the player leaves up ends the job after the store's limit for
+  // it, Locked: the store asked to be unlocked, and was not.
+  void anUnansweredPromptEndsTheJob() {
+    QVERIFY(storeAndLock());
+    const std::chrono::milliseconds promptLimit(3000);
+    KeychainSecretStore store(kService, std::chrono::milliseconds(1000), promptLimit);
+    QObject context;
+    std::optional<SecretStore::Result> report;
+    bool prompted = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] { prompted = prompted || !PromptWindow().isEmpty(); });
+    poll.start(100);
+    QElapsedTimer clock;
+    clock.start();
+    store.startRead(kKey, &context, [&](const SecretStore::Result &result) { report = result; });
+    QTRY_VERIFY_WITH_TIMEOUT(report.has_value(), 60000);
+    QVERIFY2(prompted, "the keyring never asked");
+    QCOMPARE(StatusName(report->status), "Locked");
+    QVERIFY(!report->error.isEmpty());
+    QVERIFY(clock.elapsed() >= promptLimit.count());
+    QVERIFY(store.leftLocked());
+  }
+
   // The waiting read the window still uses: it used to wait for ever, the
   // new locked daemon's "locked" answer taken for a prompt still up.
   void aWaitingReadEndsWhenTheDaemonDies() {
@@ -178,11 +227,11 @@ private slots:
     DaemonKiller killer;
     const SecretStore::Result read = store.read(kKey);
     QVERIFY2(killer.killed(), "the keyring never asked, or its daemon was not killed");
-    QCOMPARE(StatusName(read.status), "Failed");
+    QVERIFY2(EndedUnanswered(read.status), StatusName(read.status));
     QVERIFY(read.value.isEmpty());
     QVERIFY(!read.error.isEmpty());
   }
 };
 
-QTEST_GUILESS_MAIN(KeyringDaemonKilledTest)
-#include "KeyringDaemonKilledTest.moc"
+QTEST_GUILESS_MAIN(KeyringPromptTest)
+#include "KeyringPromptTest.moc"
