@@ -293,6 +293,21 @@ public:
   bool write(const QString &key, const QString &value, QString *error) override {
     return store_.write(key, value, error);
   }
+  void startRead(const QString &key, QObject *context, Report done) override {
+    const auto start = Now();
+    const long long before = marks_.withMemory() ? startup_bench::ResidentKiB() : 0;
+    const int read = ++reads_;
+    store_.startRead(key, context, [this, key, start, before, read, done = std::move(done)](const Result &result) {
+      marks_.part("secret-read-" + std::to_string(read), Now() - start,
+                  marks_.withMemory() ? startup_bench::ResidentKiB() - before : -1);
+      if (result.status != Status::Found)
+        fail("the secret store did not give " + key.toStdString() + " (" + result.error.toStdString() + ")");
+      done(result);
+    });
+  }
+  void startWrite(const QString &key, const QString &value, QObject *context, Report done) override {
+    store_.startWrite(key, value, context, std::move(done));
+  }
 
 private:
   SecretStore &store_;

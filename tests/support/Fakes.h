@@ -4,6 +4,7 @@
 
 #include "platform/ProgramStarter.h"
 #include "platform/qt/Dialogs.h"
+#include "platform/qt/SecretJobReport.h"
 #include "platform/qt/SecretStore.h"
 
 #include <QMap>
@@ -104,15 +105,71 @@ public:
   std::optional<StartFailure> failure;
 };
 
-// A secret store in memory; it can play a missing store.
+// A secret store in memory; it can play a missing store. Its jobs answer as
+// read() and write() do, from the event loop as the real stores' do; while
+// holdJobs is set they wait instead, as for a slow store or an unlock prompt,
+// until the test ends them (releaseJobs, failJobs) or the application quits.
 class MemorySecretStore final : public SecretStore {
 public:
-  ReadResult read(const QString &key) override {
+  Result read(const QString &key) override {
     ++reads;
     // What the window may be asked to do while a real store's read waits
     // (for the keyring, or for the user to unlock it).
     if (duringRead)
       std::exchange(duringRead, nullptr)();
+    return answerRead(key);
+  }
+  bool write(const QString &key, const QString &value, QString *error) override {
+    ++writes;
+    if (duringWrite)
+      duringWrite(key); // may throw, as a store's library might
+    const Result result = answerWrite(key, value);
+    if (error && result.status != Status::Stored)
+      *error = result.error;
+    return result.status == Status::Stored;
+  }
+  void startRead(const QString &key, QObject *context, Report done) override {
+    ++reads;
+    start(context, std::move(done), [this, key] { return answerRead(key); });
+  }
+  void startWrite(const QString &key, const QString &value, QObject *context, Report done) override {
+    ++writes;
+    start(context, std::move(done), [this, key, value] { return answerWrite(key, value); });
+  }
+  bool leftLocked() const override { return locked; }
+
+  // Ends the held jobs, in the order they were started, with what the store
+  // answers now; how many there were.
+  int releaseJobs() {
+    return endHeld([](const std::function<Result()> &answer) { return answer(); });
+  }
+  // Ends them with status instead (Failed: a store whose service died).
+  int failJobs(Status status, const QString &wording) {
+    return endHeld([&](const std::function<Result()> &) { return Result{status, {}, wording}; });
+  }
+  int heldJobs() const { return static_cast<int>(held_.size()); }
+
+  QMap<QString, QString> values;
+  bool unavailable = false;
+  // A store whose user refused to unlock it.
+  bool locked = false;
+  // A store that stopped answering: the first read gives up, everything
+  // after it is refused at once, as the real store does.
+  bool noAnswer = false;
+  bool answeredNone = false;
+  bool holdJobs = false;
+  std::function<void()> duringRead;                    // runs once, inside the next read()
+  std::function<void(const QString &key)> duringWrite; // runs inside every write()
+  int reads = 0;
+  int writes = 0;
+
+private:
+  struct Held {
+    SecretJobReport *report; // until its end()
+    std::function<Result()> answer;
+  };
+
+  Result answerRead(const QString &key) {
     if (unavailable)
       return {Status::Unavailable, {}, QStringLiteral("no store")};
     if (locked)
@@ -123,31 +180,27 @@ public:
       return {Status::Missing, {}, {}};
     return {Status::Found, values.value(key), {}};
   }
-  bool write(const QString &key, const QString &value, QString *error) override {
-    ++writes;
-    if (duringWrite)
-      duringWrite(key); // may throw, as a store's library might
-    if (unavailable || noAnswer || locked) {
-      if (error)
-        *error = QStringLiteral("no store");
-      return false;
-    }
+  Result answerWrite(const QString &key, const QString &value) {
+    if (unavailable || noAnswer || locked)
+      return {locked ? Status::Locked : Status::Unavailable, {}, QStringLiteral("no store")};
     values.insert(key, value);
-    return true;
+    return {Status::Stored, {}, {}};
   }
-  bool leftLocked() const override { return locked; }
-  QMap<QString, QString> values;
-  bool unavailable = false;
-  // A store whose user refused to unlock it.
-  bool locked = false;
-  // A store that stopped answering: the first read gives up, everything
-  // after it is refused at once, as the real store does.
-  bool noAnswer = false;
-  bool answeredNone = false;
-  std::function<void()> duringRead;                    // runs once, inside the next read
-  std::function<void(const QString &key)> duringWrite; // runs inside every write
-  int reads = 0;
-  int writes = 0;
+  void start(QObject *context, Report done, std::function<Result()> answer) {
+    auto *report = new SecretJobReport(context, std::move(done));
+    if (holdJobs)
+      held_.push_back({report, std::move(answer)});
+    else
+      report->end(answer());
+  }
+  int endHeld(const std::function<Result(const std::function<Result()> &)> &result) {
+    std::vector<Held> held = std::exchange(held_, {});
+    for (const Held &job : held)
+      job.report->end(result(job.answer));
+    return static_cast<int>(held.size());
+  }
+
+  std::vector<Held> held_;
 };
 
 } // namespace velkrin::testing

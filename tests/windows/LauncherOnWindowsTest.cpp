@@ -207,6 +207,34 @@ private slots:
     QVERIFY(later.remove(QStringLiteral("ClientOptions/Password")));
     QCOMPARE(later.read(QStringLiteral("ServerOptions/Password")).status, SecretStore::Status::Missing);
   }
+
+  // The Credential Manager answers at once, but its jobs report as every
+  // store's do: later, from the event loop, in the order they were started,
+  // and not at all once their context has gone.
+  void credentialJobsReportFromTheEventLoop() {
+    const QString service = QStringLiteral("Velkrin Launcher jobs test %1").arg(GetCurrentProcessId());
+    const QString key = QStringLiteral("ServerOptions/Password");
+    CredentialSecretStore store(service);
+    QObject context;
+    QStringList reports;
+    const auto record = [&](const char *what) {
+      return [&, what](const SecretStore::Result &result) {
+        reports.append(QStringLiteral("%1 %2 %3").arg(what).arg(static_cast<int>(result.status)).arg(result.value));
+      };
+    };
+    store.startWrite(key, u("тайна"), &context, record("write"));
+    {
+      QObject gone;
+      store.startWrite(key, QStringLiteral("second"), &gone, record("dropped"));
+    }
+    store.startRead(key, &context, record("read"));
+    QVERIFY2(reports.isEmpty(), "reported inside the call that started the job");
+    QTRY_COMPARE(reports.size(), 2);
+    QCOMPARE(reports,
+             (QStringList{QStringLiteral("write %1 ").arg(static_cast<int>(SecretStore::Status::Stored)),
+                          QStringLiteral("read %1 second").arg(static_cast<int>(SecretStore::Status::Found))}));
+    QVERIFY(store.remove(key));
+  }
 };
 
 QTEST_MAIN(LauncherOnWindowsTest)

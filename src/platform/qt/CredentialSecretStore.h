@@ -12,11 +12,17 @@ namespace velkrin {
 // A key without a credential reads as Missing; any other failure of the
 // store (no logon session, a profile that cannot be loaded) as Unavailable
 // with the system's wording.
+//
+// The Credential Manager answers at once, so a job ends inside the call that
+// starts it; it is reported from the event loop all the same, as
+// SecretStore.h promises. read() and write() do not wait at all.
 class CredentialSecretStore final : public SecretStore {
 public:
   explicit CredentialSecretStore(QString service = QString::fromLatin1(kLauncherSecretService));
 
-  ReadResult read(const QString &key) override;
+  void startRead(const QString &key, QObject *context, Report done) override;
+  void startWrite(const QString &key, const QString &value, QObject *context, Report done) override;
+  Result read(const QString &key) override;
   bool write(const QString &key, const QString &value, QString *error) override;
   // Removes the credential of key; true when none is left.
   bool remove(const QString &key);

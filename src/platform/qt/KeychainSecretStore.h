@@ -2,7 +2,11 @@
 
 #include "platform/qt/SecretStore.h"
 
+#include <QString>
+
 #include <chrono>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -12,32 +16,37 @@ class Job;
 
 namespace velkrin {
 
+class SecretJobReport;
+
 // SecretStore over QtKeychain: the Secret Service (libsecret) or KWallet on
-// Linux, the credential store on Windows, the keychain on macOS. Values are
-// kept as text, as given.
+// Linux. Values are kept as text, as given.
 //
-// QtKeychain's jobs are asynchronous; read() and write() start one and wait
-// for it in a local event loop, so they must be called on a thread with a
-// running QCoreApplication (the UI thread). That loop leaves the user's
-// input queued, but not everything else: a close from the window manager, a
-// posted call or a button pressed through the accessibility bus can still
-// be delivered while it waits, and a caller must be ready for that.
-// A missing store (no D-Bus session, no Secret Service) fails at once.
+// Each read or write is one QtKeychain job, run in the order they were
+// started (QtKeychain itself runs one job at a time), and reported as
+// SecretStore.h says. A missing store (no D-Bus session, no Secret Service)
+// fails at once.
 //
 // A locked store asks the user to unlock it (GNOME's "Unlock Login Keyring"
 // prompt) and answers only once they have. So a job that has not ended
 // after half a second asks the Secret Service over D-Bus, every half
 // second, whether it answers and whether its default collection is locked:
 //   - it answers and the collection is locked: it is waiting for the user,
-//     and so does the read or write, for as long as they take; from then on
-//     the loop also takes the user's input, so the window stays usable while
-//     the prompt waits. The answer limit counts again from the last time it
-//     was found so.
+//     and so does the job, for up to the prompt limit from the first time
+//     it was found so; then the job ends Locked. The answer limit counts
+//     again from the last time it was found so.
 //   - otherwise (it does not answer within a second: its daemon stopped, not
 //     ended, and its bus name stays; or it answers, unlocked, and the job
 //     still waits), the job is given up once the answer limit has passed:
-//     the read returns NoAnswer, the write false, and the store counts as
-//     unavailable from then on, so one run waits for it once.
+//     it ends NoAnswer, and the store counts as unavailable from then on.
+// A job also ends, Failed, when the process that owned the Secret Service's
+// name when it started leaves the bus: a daemon that died (and that D-Bus
+// may have started anew, locked, which then answers the question above)
+// never answers the job, nor closes its prompt.
+//
+// A job that ends without QtKeychain's answer (the limits, the daemon gone)
+// is left to QtKeychain, which deletes it if the answer ever comes; until it
+// does, QtKeychain starts no other job in this process. So the store counts
+// as unavailable from then on, and its later jobs end at once.
 //
 // A prompt the user dismisses ends a read as if nothing were stored
 // (libsecret returns no value and no error; QtKeychain says EntryNotFound)
@@ -48,7 +57,7 @@ namespace velkrin {
 // user did not unlock it, and the read says Locked rather than Missing.
 //
 // How QtKeychain's error codes are taken:
-//   NoError            read: Found; write: true.
+//   NoError            read: Found; write: Stored.
 //   EntryNotFound      read: Missing (the store works, the key has no value),
 //                      or Locked when the key's entry is there but locked.
 //   AccessDeniedByUser the user refused to unlock the store: Locked.
@@ -62,45 +71,80 @@ namespace velkrin {
 //                      Unavailable.
 //   CouldNotDeleteEntry is not produced by reading or writing; if it came,
 //                      Unavailable.
-// A write that fails for any reason returns false with the store's wording.
 //
-// Once any read or write has found the store unavailable or left locked,
-// the object remembers it: later reads return the same status and later
-// writes false with the first wording, without asking the store again. This
-// keeps a user who refused to unlock the store from being asked once per
-// key, and one launcher run from retrying a store that is not there.
+// Once any job has found the store unavailable or left locked, the object
+// remembers it: later reads report the same status and later writes the
+// same, with the first wording, without asking the store again. This keeps
+// a user who refused to unlock the store from being asked once per key, and
+// one launcher run from retrying a store that is not there.
+//
+// The waiting read() and write() run the job in an event loop of their own.
+// It leaves the user's input queued, but not everything else (a close from
+// the window manager, a posted call, a button pressed through the
+// accessibility bus), and once the store is found waiting for the user it
+// takes the user's input too, so the window stays usable while the prompt
+// waits.
 class KeychainSecretStore final : public SecretStore {
 public:
-  // How long a read or a write waits for the store's answer.
+  // How long a job waits for the store's answer while the store does not
+  // wait for the user.
   static constexpr std::chrono::milliseconds kAnswerLimit{5000};
+  // How long a job waits for the user to answer the store's unlock prompt.
+  static constexpr std::chrono::milliseconds kPromptLimit{180000};
 
   explicit KeychainSecretStore(QString service = QString::fromLatin1(kLauncherSecretService),
-                               std::chrono::milliseconds answerLimit = kAnswerLimit);
+                               std::chrono::milliseconds answerLimit = kAnswerLimit,
+                               std::chrono::milliseconds promptLimit = kPromptLimit);
+  // Jobs still running end Failed, reported from the event loop.
+  ~KeychainSecretStore() override;
+  KeychainSecretStore(const KeychainSecretStore &) = delete;
+  KeychainSecretStore &operator=(const KeychainSecretStore &) = delete;
 
-  ReadResult read(const QString &key) override;
+  void startRead(const QString &key, QObject *context, Report done) override;
+  void startWrite(const QString &key, const QString &value, QObject *context, Report done) override;
+  Result read(const QString &key) override;
   bool write(const QString &key, const QString &value, QString *error) override;
   bool leftLocked() const override { return refused_ == Status::Locked; }
 
   const QString &service() const { return service_; }
 
 private:
-  void giveUp();
+  struct Queued {
+    QString key;
+    std::optional<QString> value; // a write's
+    SecretJobReport *report;      // until its end(), see SecretJobReport.h
+  };
+  void enqueue(Queued job);
+  void startNext();
+  static void finish(SecretJobReport *report, Result result);
+  void runEnded(SecretJobReport *report, Result result);
   void refuse(Status status, QString wording);
+  Result wait(const std::function<void(QObject *context, Report done)> &start);
 
   QString service_;
   std::chrono::milliseconds answerLimit_;
+  std::chrono::milliseconds promptLimit_;
   // Unavailable or Locked once the store has been found so; Found until then.
   Status refused_ = Status::Found;
   QString refusedWording_;
+  std::deque<Queued> queue_;
+  bool running_ = false;
+  SecretJobReport *runningReport_ = nullptr;
+  // The parent of the running job's watchers; goes with the store.
+  std::unique_ptr<QObject> jobs_;
+  // Told when a running job finds the store waiting for the user.
+  std::function<void()> userAsked_;
 };
 
-// Starts a QtKeychain job and returns once it has finished, the way read()
-// and write() do; for other jobs (such as deleting an entry). Without a
-// limit it waits for as long as the job takes and returns true; the job is
-// set not to delete itself. With a limit it gives up when the store has not
-// answered by then and is not waiting for the user to unlock it (see above),
-// and returns false: the job, which must then have been made with new,
-// deletes itself once it ends and is no longer the caller's.
+// Starts a QtKeychain job and returns once it has finished, for jobs the
+// store does not make (such as deleting an entry, in tests), in an event
+// loop of its own. True once the job has finished; false when the wait ended
+// first: the Secret Service's owner left the bus, the limit passed (as in
+// the store, see above; without a limit it waits for the store's answer or
+// the user for as long as they take), or the application quit. The job is
+// set not to delete itself while it runs; after a false it deletes itself
+// once it ends, so it must then have been made with new and is no longer
+// the caller's.
 bool RunKeychainJob(QKeychain::Job &job, std::optional<std::chrono::milliseconds> limit = std::nullopt);
 
 } // namespace velkrin

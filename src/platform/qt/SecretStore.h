@@ -2,31 +2,93 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
+
+class QObject;
 
 namespace velkrin {
 
 // The user's protected store for secrets (the Secret Service on Linux, the
 // Windows credential store on Windows). Keys are "Section/Key".
+//
+// Reading and writing are jobs: startRead() and startWrite() return at
+// once, and the job's end is reported later, once, to the function given:
+//
+//   store.startRead(QStringLiteral("ServerOptions/Password"), window,
+//                   [this](const SecretStore::Result &read) {
+//                     if (read.status == SecretStore::Status::Found)
+//                       ePasswordServer->setText(read.value);
+//                   });
+//
+// How a job reports:
+//   - Always from the event loop of the thread that started it (the
+//     application's thread), never inside the call that starts it, even
+//     where the store answers at once (the Credential Manager): the caller
+//     may start a job in the middle of anything, and the report finds it
+//     finished.
+//   - Exactly once, and only while context lives: once context is
+//     destroyed, the report is dropped (the job still ends). That is how a
+//     caller stops waiting for a job (a close that has waited long enough):
+//     it destroys the context it gave, or ignores the report.
+//   - Every job ends. The store's answer ends it; so does a limit on how
+//     long the store may take to answer, a store whose service went away or
+//     started anew while the job waited (a vanished unlock prompt among
+//     it), and the end of the application's main event loop: a job still
+//     running then reports Failed at once, from QCoreApplication's
+//     aboutToQuit (no event loop runs any more; a report then may record
+//     what happened, but not ask the user).
+//   - A job that has not ended never counts as done: a write reports
+//     Stored only once the store holds the value, and a read reports Found
+//     only with the store's value.
+//   - Only Unavailable, NoAnswer and Locked are remembered by a store (see
+//     leftLocked() and each store's header): its later jobs then report the
+//     same status (NoAnswer: Unavailable) at once, through the event loop
+//     all the same, without asking the store or the user again.
+//
+// Jobs must be started on the application's thread, with a
+// QCoreApplication; a job started elsewhere reports Unavailable. Several
+// jobs may run at once; each store runs them in the order they were
+// started.
 class SecretStore {
 public:
   enum class Status {
-    Found,
-    Missing,     // the store works but holds nothing for the key
+    Found,       // read: the store holds a value for the key (in value)
+    Missing,     // read: the store works but holds nothing for the key
     Unavailable, // there is no usable store
     NoAnswer,    // the store did not answer in time (it may hang for good)
     Locked,      // the store asked the user to unlock it, and they did not
+    Stored,      // write: the store holds the value now
+    Failed,      // the job ended without the store's answer: its service
+                 // went away while it waited, or the application quit first
   };
-  struct ReadResult {
+  // The end of a read or a write.
+  struct Result {
     Status status = Status::Missing;
-    QString value;
-    QString error; // the store's wording when Unavailable, NoAnswer or Locked
+    QString value; // a read's value when Found
+    QString error; // the store's wording, for any status but Found, Missing and Stored
   };
+  using ReadResult = Result;
+  using Report = std::function<void(const Result &)>;
 
   virtual ~SecretStore() = default;
-  virtual ReadResult read(const QString &key) = 0;
+
+  // Starts reading key; done gets Found with the value, Missing, or why
+  // there is none (Unavailable, NoAnswer, Locked, Failed).
+  virtual void startRead(const QString &key, QObject *context, Report done) = 0;
+  // Starts writing value under key; done gets Stored once the store holds
+  // it, or why it does not (Unavailable, NoAnswer, Locked, Failed).
+  virtual void startWrite(const QString &key, const QString &value, QObject *context, Report done) = 0;
+
+  // The same, waiting for the end: for callers not yet moved onto the jobs
+  // above, and to be removed with the last of them. A store that cannot
+  // answer at once waits in an event loop of its own, which delivers other
+  // events meanwhile (see each store's header). A wait that ends before
+  // the job (the application quitting) reads Failed and writes false.
+  virtual Result read(const QString &key) = 0;
   // True once the store holds value under key.
   virtual bool write(const QString &key, const QString &value, QString *error) = 0;
+
   // True once the user has refused to unlock the store (or dismissed its
   // prompt): a store left locked is not asked again, reads say Locked and
   // writes fail. A store that never asks (Windows) is never left locked.

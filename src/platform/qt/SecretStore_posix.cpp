@@ -1,6 +1,7 @@
 #include "platform/qt/KeychainSecretStore.h"
 
 #include "platform/qt/GlibMainContext.h"
+#include "platform/qt/SecretJobReport.h"
 
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -9,6 +10,7 @@
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
+#include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -18,7 +20,9 @@
 #include <qt6keychain/keychain.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace velkrin {
@@ -98,8 +102,9 @@ Collection CollectionFrom(const QDBusPendingCall &answer) {
 }
 
 // Whether the Secret Service holds QtKeychain's entry for service and key in
-// a locked collection: a read that found nothing then found it locked.
-bool HoldsLockedEntry(const QString &service, const QString &key) {
+// a locked collection (a read that found nothing then found it locked),
+// asked without waiting.
+QDBusPendingCall AskForLockedEntry(const QString &service, const QString &key) {
   using Attributes = QMap<QString, QString>;
   qDBusRegisterMetaType<Attributes>();
   QDBusMessage call =
@@ -109,91 +114,183 @@ bool HoldsLockedEntry(const QString &service, const QString &key) {
   call << QVariant::fromValue(Attributes{{QStringLiteral("xdg:schema"), QStringLiteral("org.qt.keychain")},
                                          {QStringLiteral("server"), service},
                                          {QStringLiteral("user"), key}});
-  const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, kQuestionLimitMs);
+  return QDBusConnection::sessionBus().asyncCall(call, kQuestionLimitMs);
+}
+
+bool HoldsLockedEntry(const QDBusPendingCall &answer) {
+  const QDBusMessage reply = answer.reply();
   if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() < 2)
     return false;
   return !qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().at(1)).isEmpty();
 }
 
+const QString kQuitWording = QStringLiteral("The application quit before the secret store answered");
+
+// One QtKeychain job from its start to its end, or to the moment it is
+// given up (see KeychainSecretStore.h). It never waits: it watches.
+class KeychainRun final : public QObject {
+public:
+  enum class End { Finished, NoAnswer, NotUnlocked, ServiceGone };
+  struct Limits {
+    std::optional<std::chrono::milliseconds> answer; // none: wait for the answer
+    std::optional<std::chrono::milliseconds> prompt; // none: wait for the user
+  };
+
+  // ended is told how the job ended, once; userAsked when the store is
+  // first found waiting for the user. The job is the caller's once it has
+  // finished; given up, it deletes itself when it ends. A run with a parent
+  // deletes itself once it has ended.
+  KeychainRun(QKeychain::Job &job, Limits limits, std::function<void(End)> ended, std::function<void()> userAsked,
+              QObject *parent)
+      : QObject(parent), job_(&job), limits_(limits), ended_(std::move(ended)), userAsked_(std::move(userAsked)) {}
+
+  ~KeychainRun() override {
+    if (!done_)
+      letGo();
+  }
+  KeychainRun(const KeychainRun &) = delete;
+  KeychainRun &operator=(const KeychainRun &) = delete;
+
+  void start() {
+    job_->setAutoDelete(false);
+    connect(job_, &QKeychain::Job::finished, this, [this] { end(End::Finished); });
+    // The daemon that takes the job may die with it, and a daemon started
+    // anew knows nothing of it.
+    owner_ = new QDBusServiceWatcher(kSecretService, QDBusConnection::sessionBus(),
+                                     QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(owner_, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString &, const QString &oldOwner, const QString &) {
+              if (!oldOwner.isEmpty())
+                end(End::ServiceGone);
+            });
+    if (const GlibIteration iteration = GlibIterationIfNeeded()) {
+      glibPump_.setInterval(5);
+      connect(&glibPump_, &QTimer::timeout, this, [iteration] {
+        while (iteration(nullptr, 0) != 0) {
+        }
+      });
+      glibPump_.start();
+    }
+    clock_.start();
+    if (limits_.answer) {
+      deadline_ = limits_.answer->count();
+      every_ = static_cast<int>(std::min<qint64>(kQuestionEveryMs, limits_.answer->count()));
+      check_.setSingleShot(true);
+      connect(&check_, &QTimer::timeout, this, &KeychainRun::ask);
+      check_.start(every_);
+    }
+    job_->start();
+  }
+
+private:
+  void ask() {
+    question_ = std::make_unique<QDBusPendingCallWatcher>(AskWhetherLocked());
+    connect(question_.get(), &QDBusPendingCallWatcher::finished, this,
+            [this] { answered(CollectionFrom(*question_)); });
+  }
+
+  void answered(Collection collection) {
+    const qint64 now = clock_.elapsed();
+    if (collection == Collection::Locked) {
+      if (!userAskedAt_) {
+        userAskedAt_ = now;
+        if (userAsked_)
+          userAsked_();
+      }
+      if (limits_.prompt && now - *userAskedAt_ >= limits_.prompt->count()) {
+        end(End::NotUnlocked);
+        return;
+      }
+      deadline_ = now + limits_.answer->count();
+    } else if (now >= deadline_) {
+      end(End::NoAnswer);
+      return;
+    }
+    check_.start(every_);
+  }
+
+  void end(End how) {
+    if (done_)
+      return;
+    done_ = true;
+    check_.stop();
+    glibPump_.stop();
+    if (owner_ != nullptr)
+      std::exchange(owner_, nullptr)->deleteLater(); // its own signal may be what runs this
+    if (question_)
+      question_.release()->deleteLater(); // its own finished signal may be what runs this
+    if (how != End::Finished)
+      letGo();
+    if (parent() != nullptr)
+      deleteLater();
+    ended_(how); // last: it may delete this
+  }
+
+  // The store may still answer later, into the job: it stays until then.
+  void letGo() {
+    if (job_ == nullptr)
+      return;
+    job_->disconnect(this);
+    job_->setAutoDelete(true);
+    job_ = nullptr;
+  }
+
+  QPointer<QKeychain::Job> job_;
+  Limits limits_;
+  std::function<void(End)> ended_;
+  std::function<void()> userAsked_;
+  bool done_ = false;
+  QDBusServiceWatcher *owner_ = nullptr;
+  QTimer glibPump_;
+  QTimer check_;
+  QElapsedTimer clock_;
+  qint64 deadline_ = 0;
+  int every_ = 0;
+  std::optional<qint64> userAskedAt_;
+  std::unique_ptr<QDBusPendingCallWatcher> question_;
+};
+
 } // namespace
 
-// While the store answers (or fails) on its own, user input stays queued; a
-// prompt to unlock the store is another program's window and still works.
-// Once the store is found waiting for that prompt, the wait can last as
-// long as the user takes, and the input is let through.
 bool RunKeychainJob(QKeychain::Job &job, std::optional<std::chrono::milliseconds> limit) {
-  job.setAutoDelete(false);
   QEventLoop loop;
-  QTimer glibPump;
-  if (const GlibIteration iteration = GlibIterationIfNeeded()) {
-    glibPump.setInterval(5);
-    QObject::connect(&glibPump, &QTimer::timeout, [iteration] {
-      while (iteration(nullptr, 0) != 0) {
-      }
-    });
-    glibPump.start();
-  }
-  bool finished = false;
-  QObject::connect(&job, &QKeychain::Job::finished, &loop, [&finished, &loop] {
-    finished = true;
-    loop.quit();
-  });
-  // A job that takes long may wait for the user: the Secret Service is
-  // asked every little while whether it is, and the limit counts from the
-  // last time it was.
-  bool timedOut = false;
-  bool userAsked = false; // the store has been found waiting for the user
-  bool reenter = false;
-  QElapsedTimer clock;
-  clock.start();
-  qint64 deadline = limit ? limit->count() : 0;
-  QTimer check;
-  std::unique_ptr<QDBusPendingCallWatcher> question;
-  const int questionEvery = limit ? static_cast<int>(std::min<qint64>(kQuestionEveryMs, limit->count())) : 0;
-  if (limit) {
-    check.setSingleShot(true);
-    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-      question = std::make_unique<QDBusPendingCallWatcher>(AskWhetherLocked());
-      QObject::connect(question.get(), &QDBusPendingCallWatcher::finished, &loop, [&] {
-        if (CollectionFrom(*question) == Collection::Locked) {
-          deadline = clock.elapsed() + limit->count();
-          if (!userAsked) {
-            userAsked = true;
-            reenter = true;
-            loop.quit(); // to wait again, now with the user's input
-          }
-        } else if (clock.elapsed() >= deadline) {
-          timedOut = true;
-          loop.quit();
-          return;
-        }
-        check.start(questionEvery);
-      });
-    });
-    check.start(questionEvery);
-  }
-  job.start();
-  if (!finished) {
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    // Once more, now with the user's input, when the store turned out to
-    // wait for the user. Anything else that ended the loop (the job, the
-    // limit, the application quitting) ends the wait, as it always did.
-    if (std::exchange(reenter, false) && !finished)
-      loop.exec(QEventLoop::AllEvents);
-  }
-  if (finished)
-    return true;
-  // The store may still answer later, into the job: it stays until then.
-  job.setAutoDelete(true);
-  return !timedOut;
+  std::optional<KeychainRun::End> ended;
+  bool userAsked = false;
+  KeychainRun run(
+      job, {limit, std::nullopt},
+      [&](KeychainRun::End how) {
+        ended = how;
+        loop.quit();
+      },
+      [&] {
+        userAsked = true;
+        loop.quit(); // to wait again, now with the user's input
+      },
+      nullptr);
+  run.start();
+  // While the store answers (or fails) on its own, user input stays queued;
+  // a prompt to unlock the store is another program's window and still
+  // works. Once the store is found waiting for that prompt, the wait can
+  // last as long as the user takes, and the input is let through. A quit
+  // ends both waits, and the job has not finished then.
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  if (!ended && userAsked)
+    loop.exec(QEventLoop::AllEvents);
+  return ended == KeychainRun::End::Finished;
 }
 
-KeychainSecretStore::KeychainSecretStore(QString service, std::chrono::milliseconds answerLimit)
-    : service_(std::move(service)), answerLimit_(answerLimit) {}
+KeychainSecretStore::KeychainSecretStore(QString service, std::chrono::milliseconds answerLimit,
+                                         std::chrono::milliseconds promptLimit)
+    : service_(std::move(service)), answerLimit_(answerLimit), promptLimit_(promptLimit),
+      jobs_(std::make_unique<QObject>()) {}
 
-void KeychainSecretStore::giveUp() {
-  refuse(Status::Unavailable, QStringLiteral("The secret store did not answer within %1 seconds")
-                                  .arg(static_cast<double>(answerLimit_.count()) / 1000.0));
+KeychainSecretStore::~KeychainSecretStore() {
+  const Result closed{Status::Failed, {}, QStringLiteral("The secret store was closed before it answered")};
+  if (runningReport_)
+    runningReport_->end(closed);
+  for (const Queued &job : queue_)
+    if (job.report)
+      job.report->end(closed);
 }
 
 void KeychainSecretStore::refuse(Status status, QString wording) {
@@ -201,77 +298,148 @@ void KeychainSecretStore::refuse(Status status, QString wording) {
   refusedWording_ = std::move(wording);
 }
 
-SecretStore::ReadResult KeychainSecretStore::read(const QString &key) {
-  ReadResult result;
-  QString why;
-  if (refused_ != Status::Found || !CanWait(&why)) {
-    result.status = refused_ != Status::Found ? refused_ : Status::Unavailable;
-    result.error = refused_ != Status::Found ? refusedWording_ : why;
-    return result;
-  }
+void KeychainSecretStore::startRead(const QString &key, QObject *context, Report done) {
+  enqueue({key, std::nullopt, new SecretJobReport(context, std::move(done))});
+}
 
-  auto job = std::make_unique<QKeychain::ReadPasswordJob>(service_);
-  job->setInsecureFallback(false);
-  job->setKey(key);
-  if (!RunKeychainJob(*job, answerLimit_)) {
-    (void)job.release(); // deletes itself once the store answers
-    giveUp();
-    result.status = Status::NoAnswer;
-    result.error = refusedWording_;
-    return result;
-  }
+void KeychainSecretStore::startWrite(const QString &key, const QString &value, QObject *context, Report done) {
+  enqueue({key, value, new SecretJobReport(context, std::move(done))});
+}
 
-  switch (OutcomeOf(job->error())) {
-  case Outcome::Done:
-    result.status = Status::Found;
-    result.value = job->textData();
-    break;
-  case Outcome::NoEntry:
-    // A dismissed unlock prompt ends the read the same way.
-    if (HoldsLockedEntry(service_, key)) {
-      refuse(Status::Locked, QStringLiteral("The secret store was not unlocked"));
-      result.status = Status::Locked;
-      result.error = refusedWording_;
-    } else {
-      result.status = Status::Missing;
+void KeychainSecretStore::enqueue(Queued job) {
+  queue_.push_back(std::move(job));
+  startNext();
+}
+
+void KeychainSecretStore::finish(SecretJobReport *report, Result result) {
+  if (report != nullptr)
+    report->end(std::move(result));
+}
+
+void KeychainSecretStore::runEnded(SecretJobReport *report, Result result) {
+  finish(report, std::move(result));
+  running_ = false;
+  runningReport_ = nullptr;
+  startNext();
+}
+
+void KeychainSecretStore::startNext() {
+  while (!running_ && !queue_.empty()) {
+    Queued next = std::move(queue_.front());
+    queue_.pop_front();
+    QString why;
+    if (refused_ != Status::Found) {
+      finish(next.report, {refused_, {}, refusedWording_});
+      continue;
     }
-    break;
-  case Outcome::Locked:
-  case Outcome::Unavailable:
-    result.status = OutcomeOf(job->error()) == Outcome::Locked ? Status::Locked : Status::Unavailable;
-    refuse(result.status, WordingOf(*job));
-    result.error = refusedWording_;
-    break;
+    if (!CanWait(&why)) {
+      finish(next.report, {Status::Unavailable, {}, why});
+      continue;
+    }
+    running_ = true;
+    runningReport_ = next.report;
+
+    QKeychain::Job *job = nullptr;
+    if (next.value) {
+      auto *write = new QKeychain::WritePasswordJob(service_);
+      write->setTextData(*next.value);
+      job = write;
+    } else {
+      job = new QKeychain::ReadPasswordJob(service_);
+    }
+    job->setInsecureFallback(false);
+    job->setKey(next.key);
+    SecretJobReport *report = next.report;
+    const bool reading = !next.value;
+    const QString key = next.key;
+    auto *run = new KeychainRun(
+        *job, {answerLimit_, promptLimit_},
+        [this, job, report, reading, key](KeychainRun::End how) {
+          switch (how) {
+          case KeychainRun::End::NoAnswer:
+            refuse(Status::Unavailable, QStringLiteral("The secret store did not answer within %1 seconds")
+                                            .arg(static_cast<double>(answerLimit_.count()) / 1000.0));
+            runEnded(report, {Status::NoAnswer, {}, refusedWording_});
+            return;
+          case KeychainRun::End::NotUnlocked:
+            refuse(Status::Locked, QStringLiteral("The secret store was not unlocked within %1 seconds")
+                                       .arg(static_cast<double>(promptLimit_.count()) / 1000.0));
+            runEnded(report, {Status::Locked, {}, refusedWording_});
+            return;
+          case KeychainRun::End::ServiceGone:
+            refuse(Status::Unavailable, QStringLiteral("The secret store stopped before it answered"));
+            runEnded(report, {Status::Failed, {}, refusedWording_});
+            return;
+          case KeychainRun::End::Finished:
+            break;
+          }
+          job->deleteLater(); // from its own finished signal
+          const Outcome outcome = OutcomeOf(job->error());
+          if (outcome == Outcome::Done) {
+            runEnded(report, reading
+                                 ? Result{Status::Found, static_cast<QKeychain::ReadPasswordJob *>(job)->textData(), {}}
+                                 : Result{Status::Stored, {}, {}});
+          } else if (outcome == Outcome::NoEntry && reading) {
+            // A dismissed unlock prompt ends the read the same way.
+            auto *question = new QDBusPendingCallWatcher(AskForLockedEntry(service_, key), jobs_.get());
+            QObject::connect(question, &QDBusPendingCallWatcher::finished, jobs_.get(), [this, question, report] {
+              question->deleteLater();
+              if (HoldsLockedEntry(*question)) {
+                refuse(Status::Locked, QStringLiteral("The secret store was not unlocked"));
+                runEnded(report, {Status::Locked, {}, refusedWording_});
+              } else {
+                runEnded(report, {Status::Missing, {}, {}});
+              }
+            });
+          } else {
+            refuse(outcome == Outcome::Locked ? Status::Locked : Status::Unavailable, WordingOf(*job));
+            runEnded(report, {refused_, {}, refusedWording_});
+          }
+        },
+        [this] {
+          if (userAsked_)
+            userAsked_();
+        },
+        jobs_.get());
+    run->start();
   }
-  return result;
+}
+
+SecretStore::Result KeychainSecretStore::wait(const std::function<void(QObject *context, Report done)> &start) {
+  QString why;
+  if (!CanWait(&why))
+    return {Status::Unavailable, {}, why};
+  QEventLoop loop;
+  std::optional<Result> answer;
+  bool userAsked = false;
+  std::function<void()> outer = std::exchange(userAsked_, [&] {
+    if (!std::exchange(userAsked, true))
+      loop.quit(); // to wait again, now with the user's input
+  });
+  start(&loop, [&](const Result &result) {
+    answer = result;
+    loop.quit();
+  });
+  // See RunKeychainJob: a quit ends the wait before the job.
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  if (!answer && userAsked)
+    loop.exec(QEventLoop::AllEvents);
+  userAsked_ = std::move(outer);
+  if (!answer)
+    return {Status::Failed, {}, kQuitWording};
+  return *answer;
+}
+
+SecretStore::Result KeychainSecretStore::read(const QString &key) {
+  return wait([&](QObject *context, Report done) { startRead(key, context, std::move(done)); });
 }
 
 bool KeychainSecretStore::write(const QString &key, const QString &value, QString *error) {
-  QString why;
-  if (refused_ != Status::Found || !CanWait(&why)) {
-    if (error != nullptr)
-      *error = refused_ != Status::Found ? refusedWording_ : why;
-    return false;
-  }
-
-  auto job = std::make_unique<QKeychain::WritePasswordJob>(service_);
-  job->setInsecureFallback(false);
-  job->setKey(key);
-  job->setTextData(value);
-  if (!RunKeychainJob(*job, answerLimit_)) {
-    (void)job.release(); // deletes itself once the store answers
-    giveUp();
-    if (error != nullptr)
-      *error = refusedWording_;
-    return false;
-  }
-
-  const Outcome outcome = OutcomeOf(job->error());
-  if (outcome == Outcome::Done)
+  const Result result = wait([&](QObject *context, Report done) { startWrite(key, value, context, std::move(done)); });
+  if (result.status == Status::Stored)
     return true;
-  refuse(outcome == Outcome::Locked ? Status::Locked : Status::Unavailable, WordingOf(*job));
   if (error != nullptr)
-    *error = refusedWording_;
+    *error = result.error;
   return false;
 }
 

@@ -4,6 +4,8 @@
 // in, so no other handler of the window can run while a password is read.
 #include "platform/qt/CredentialSecretStore.h"
 
+#include "platform/qt/SecretJobReport.h"
+
 #include <windows.h>
 
 #include <wincred.h>
@@ -34,7 +36,18 @@ QString Wording(DWORD error) {
 
 CredentialSecretStore::CredentialSecretStore(QString service) : service_(std::move(service)) {}
 
-SecretStore::ReadResult CredentialSecretStore::read(const QString &key) {
+void CredentialSecretStore::startRead(const QString &key, QObject *context, Report done) {
+  ReportLater(context, std::move(done), read(key));
+}
+
+void CredentialSecretStore::startWrite(const QString &key, const QString &value, QObject *context, Report done) {
+  Result result{Status::Stored, {}, {}};
+  if (!write(key, value, &result.error))
+    result.status = Status::Unavailable;
+  ReportLater(context, std::move(done), std::move(result));
+}
+
+SecretStore::Result CredentialSecretStore::read(const QString &key) {
   ReadResult result;
   const std::wstring target = TargetName(service_, key);
   PCREDENTIALW credential = nullptr;

@@ -17,6 +17,10 @@ inline const char *StatusName(SecretStore::Status status) {
     return "NoAnswer";
   case SecretStore::Status::Locked:
     return "Locked";
+  case SecretStore::Status::Stored:
+    return "Stored";
+  case SecretStore::Status::Failed:
+    return "Failed";
   }
   return "?";
 }

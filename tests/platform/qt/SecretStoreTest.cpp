@@ -206,6 +206,40 @@ private slots:
     QCOMPARE(mine.read(kServerKey).value, QStringLiteral("mine"));
   }
 
+  // The jobs: each reports once, from the event loop and never inside the
+  // call that started it, in the order they were started; a report whose
+  // context has gone is dropped, and its job still runs.
+  void jobsReportInOrderFromTheEventLoop() {
+    const QString service = UniqueService();
+    KeychainSecretStore store(service);
+    written_.emplace_back(service, kServerKey);
+    QObject context;
+    std::vector<QString> reports;
+    bool starting = true;
+    bool reportedWhileStarting = false;
+    const auto record = [&](const char *what) {
+      return [&, what](const SecretStore::Result &result) {
+        reportedWhileStarting = reportedWhileStarting || starting;
+        reports.push_back(QStringLiteral("%1 %2 %3").arg(what, StatusName(result.status), result.value));
+      };
+    };
+    store.startWrite(kServerKey, QStringLiteral("первый"), &context, record("write"));
+    {
+      QObject gone;
+      store.startWrite(kServerKey, QStringLiteral("второй"), &gone, record("dropped"));
+    }
+    store.startRead(kServerKey, &context, record("read"));
+    store.startRead(kClientKey, &context, record("other"));
+    starting = false;
+    QVERIFY(reports.empty());
+    QTRY_COMPARE_WITH_TIMEOUT(reports.size(), size_t(3), 10000);
+    QVERIFY(!reportedWhileStarting);
+    QCOMPARE(reports, (std::vector<QString>{QStringLiteral("write Stored "), QStringLiteral("read Found второй"),
+                                            QStringLiteral("other Missing ")}));
+    QTest::qWait(200);
+    QCOMPARE(reports.size(), size_t(3));
+  }
+
   // A store whose daemon has stopped (not ended: its bus name stays) never
   // answers. The launcher used to wait the bus's own 25 seconds per read;
   // now it gives up after its limit, once, and does not ask again. This

@@ -18,12 +18,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUuid>
 #include <QtTest>
 #include <qt6keychain/keychain.h>
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 using velkrin::KeychainSecretStore;
 using velkrin::SecretStore;
@@ -33,6 +35,20 @@ using velkrin::testing::StatusName;
 namespace {
 
 constexpr qint64 kPromptMs = 1000;
+
+// A quit, posted before anything else is: the next event loop to run ends
+// with it, as when the window closes and takes the application with it.
+void QueueAQuit() {
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+}
+
+// A quit that ended a local event loop stays with the thread, and would end
+// every later one at once: the application's own loop takes it.
+void LeaveTheQuitBehind() {
+  QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+  QCoreApplication::exec();
+}
 
 // The session this process was started in, before main() took it away.
 QByteArray &realSessionAddress() {
@@ -119,6 +135,47 @@ private slots:
     QVERIFY(!serverError.isEmpty());
     QVERIFY(!clientError.isEmpty());
     QVERIFY2(ms < kPromptMs, qPrintable(QStringLiteral("took %1 ms").arg(ms)));
+  }
+
+  // A quit that arrives while a write waits for the store (the window
+  // closed while the store was slow or its unlock prompt was up) ends the
+  // wait before the store has answered: that is no success. The write used
+  // to read the unfinished job's "no error" and return true, and the close
+  // then took the password for remembered.
+  void aWaitEndedByAQuitIsNoSuccess() {
+    KeychainSecretStore store(QStringLiteral("Velkrin Launcher test"));
+    QueueAQuit();
+    QString error;
+    const bool stored = store.write(QStringLiteral("ServerOptions/Password"), QStringLiteral("secret"), &error);
+    LeaveTheQuitBehind();
+    QVERIFY(!stored);
+    QVERIFY2(!error.isEmpty(), "the store's wording is kept for the user");
+  }
+
+  // The same as a job: started, then the application's main loop ends
+  // before the store has answered. The job reports then, once, and not as
+  // stored; and never from inside the call that started it.
+  void aJobEndedByAQuitReportsFailed() {
+    KeychainSecretStore store(QStringLiteral("Velkrin Launcher test"));
+    QObject context;
+    std::vector<SecretStore::Result> reports;
+    bool starting = true;
+    bool reportedWhileStarting = false;
+    QueueAQuit();
+    store.startWrite(QStringLiteral("ServerOptions/Password"), QStringLiteral("secret"), &context,
+                     [&](const SecretStore::Result &result) {
+                       reportedWhileStarting = reportedWhileStarting || starting;
+                       reports.push_back(result);
+                     });
+    starting = false;
+    QCoreApplication::exec();
+    QVERIFY(!reportedWhileStarting);
+    QCOMPARE(reports.size(), size_t(1));
+    QCOMPARE(StatusName(reports[0].status), "Failed");
+    QVERIFY(!reports[0].error.isEmpty());
+    // Nothing more comes once the loop runs again.
+    QTest::qWait(200);
+    QCOMPARE(reports.size(), size_t(1));
   }
 
   // Last, since it gives the process its session back: under
