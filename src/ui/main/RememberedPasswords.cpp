@@ -111,12 +111,15 @@ bool RememberedPasswords::stage(const RememberedOption &option, SettingsStore &s
     return settings.StageDeleteKey(section, kPassword);
   }
   QString error;
-  if (!store_.write(keyOf(section), password, &error)) {
+  const SecretStore::WriteResult written = store_.writeValue(keyOf(section), password, &error);
+  if (written != SecretStore::WriteResult::Written) {
     // Never into the file instead. A clear-text value left by an older
     // launcher stays until the store takes it, unless the user has typed
     // another: then it would come back at the next start in its place.
     if (!password.isEmpty())
       notRemembered_ = true;
+    if (written == SecretStore::WriteResult::TooLong)
+      tooLong_ = true;
     if (settings.HasKey(section, kPassword) && clearText(settings, section) != password)
       return settings.StageDeleteKey(section, kPassword);
     return true;
