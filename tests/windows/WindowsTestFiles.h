@@ -46,10 +46,16 @@ inline bool MakeFileLink(const std::filesystem::path &folder, const std::wstring
   if (!CreateProcessW(L"Z:\\bin\\ln", commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
                       &process))
     return false;
-  WaitForSingleObject(process.hProcess, 10000);
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
-  return GetFileAttributesW(at.c_str()) != INVALID_FILE_ATTRIBUTES;
+  // Wine does not wait for a program of the system's own: the link is
+  // looked for until it is there.
+  for (int tries = 0; tries < 300; ++tries) {
+    if (GetFileAttributesW(at.c_str()) != INVALID_FILE_ATTRIBUTES)
+      return true;
+    Sleep(100);
+  }
+  return false;
 }
 
 } // namespace velkrin::testing
