@@ -111,8 +111,8 @@ else
   echo "its window: $(xwininfo -id "$window" | awk '/Width/{w=$2}/Height/{h=$2}END{print w "x" h}')"
   sleep 1
   # While it runs (on Windows its files are locked), neither an install over
-  # it nor the uninstaller touches anything: a silent one gives up with
-  # exit code 2 (an interactive one asks the player to close it).
+  # it nor the uninstaller touches anything: a silent one gives up (with
+  # exit code 2; an interactive one asks the player to close it).
   say "installing $version and uninstalling while the launcher runs"
   code=0
   wine "$installer" /S || code=$?
@@ -120,11 +120,12 @@ else
   verdict "the installer gave up (exit code $code), 0.9.0 stays" \
     "the installer did not give up while the launcher ran (exit code $code, version $(entry DisplayVersion))" \
     test "$code" = 2 -a "$(entry DisplayVersion)" = 0.9.0
-  code=0
-  wine "$target/uninstall.exe" /S "_?=$target_windows" || code=$?
-  verdict "the uninstaller gave up (exit code $code), the launcher stays" \
-    "the uninstaller did not give up while the launcher ran (exit code $code)" \
-    test "$code" = 2 -a -f "$target/velkrin-launcher.exe"
+  # The uninstaller runs on from a copy in the temporary folder
+  # (~nsu*.tmp), whose end is waited for.
+  wine "$target/uninstall.exe" /S
+  for _ in $(seq 300); do pgrep -f '~nsu' >/dev/null || break; sleep 0.1; done
+  verdict "the uninstaller gave up, the launcher stays" "the uninstaller removed files while the launcher ran" \
+    test -f "$target/velkrin-launcher.exe" -a -f "$target/uninstall.exe" -a -f "$target/Language/English.lng"
   xdotool windowfocus --sync "$window" key alt+F4
   for _ in $(seq 100); do xdotool search --onlyvisible --name '^Launcher Velkrin Build 2215$' >/dev/null || break; sleep 0.1; done
   for _ in $(seq 100); do [[ -f $target/Setting.ini ]] && break; sleep 0.1; done
