@@ -7,7 +7,14 @@
 ; quiet uninstall command). Installing over an earlier version first removes
 ; that version's files through its own uninstaller; neither that nor the
 ; uninstaller ever removes Setting.ini or a file the player made (a language
-; file of their own): only the files the installer put there.
+; file of their own): only the files the installer put there. A shipped
+; language file that the player changed (a translator's Russian.lng) counts
+; as the player's: it is neither removed nor replaced by the shipped one.
+;
+; Windows keeps the files of a running program locked, so before it
+; installs, upgrades or uninstalls, the installer looks for a running
+; launcher and asks the player to close it (Retry / Cancel); a silent run
+; (/S) gives up at once, changing nothing, with exit code 2.
 ;   /S installs and uninstalls silently.
 ;
 ; makensis -DRELEASE=installer-release.nsh -DFILES=files.nsh -DOUTFILE=setup.exe
@@ -32,6 +39,12 @@ SetCompressor /SOLID lzma
 !define UNINSTALLER "uninstall.exe"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\VelkrinLauncher"
 !define SHORTCUT "$SMPROGRAMS\${VELKRIN_NAME}.lnk"
+; The mutex a running launcher holds (kRunningMarkName in
+; src/platform/RunningMark.h).
+!define RUNNING_MARK "Local\Velkrin Launcher running"
+; Under the uninstall key: the write time of each language file the
+; installer put there, to tell later whether the player has changed it.
+!define INSTALLED_LANGUAGE "Installed Language\"
 
 Name "${VELKRIN_NAME}"
 OutFile "${OUTFILE}"
@@ -50,6 +63,52 @@ BrandingText "${VELKRIN_NAME} ${VELKRIN_VERSION}"
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "English"
 !insertmacro MUI_LANGUAGE "Russian"
+
+LangString LauncherRunning ${LANG_ENGLISH} "Velkrin Launcher is running. Close it, then choose Retry."
+LangString LauncherRunning ${LANG_RUSSIAN} "Velkrin Launcher запущен. Закройте его и нажмите «Повтор»."
+
+; Waits until no launcher runs, asking the player to close it; Cancel (and
+; a silent run) ends the installer or uninstaller before it changes
+; anything.
+!macro WaitForNoLauncher
+  retry:
+    System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "${RUNNING_MARK}") p .r0'
+    ${If} $0 P<> 0
+      System::Call 'kernel32::CloseHandle(p r0)'
+      MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(LauncherRunning)" /SD IDCANCEL IDRETRY retry
+      SetErrorLevel 2
+      Quit
+    ${EndIf}
+!macroend
+
+Function .onInit
+  !insertmacro WaitForNoLauncher
+FunctionEnd
+
+Function un.onInit
+  !insertmacro WaitForNoLauncher
+FunctionEnd
+
+; A shipped language file goes in only where none of that name is: one left
+; there after the earlier version's uninstaller ran is the player's.
+!macro InstallLanguageFile NAME SOURCE
+  ${IfNot} ${FileExists} "$INSTDIR\Language\${NAME}"
+    File "${SOURCE}"
+    GetFileTime "$INSTDIR\Language\${NAME}" $1 $2
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "${INSTALLED_LANGUAGE}${NAME}" "$1 $2"
+  ${EndIf}
+!macroend
+
+; It is removed only as the installer left it.
+!macro UninstallLanguageFile NAME
+  ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "${INSTALLED_LANGUAGE}${NAME}"
+  ClearErrors
+  GetFileTime "$INSTDIR\Language\${NAME}" $1 $2
+  ${IfNot} ${Errors}
+  ${AndIf} $0 == "$1 $2"
+    Delete "$INSTDIR\Language\${NAME}"
+  ${EndIf}
+!macroend
 
 VIProductVersion "${VELKRIN_VERSION_QUAD}"
 VIFileVersion "${VELKRIN_VERSION_QUAD}"

@@ -29,13 +29,22 @@ windows() { printf '%s' "${1//\//\\}"; }
   while IFS= read -r folder; do
     echo "  SetOutPath \"\$INSTDIR$(windows "${folder#.}")\""
     find "$stage/$folder" -maxdepth 1 -type f -printf '%f\n' | sort | while IFS= read -r file; do
-      echo "  File \"$stage${folder#.}/$file\""
+      # A language file the player changed stays (see the .nsi).
+      if [[ $folder == ./Language && $file == *.lng ]]; then
+        echo "  !insertmacro InstallLanguageFile \"$file\" \"$stage${folder#.}/$file\""
+      else
+        echo "  File \"$stage${folder#.}/$file\""
+      fi
     done
   done < <(cd "$stage" && find . -type d | sort)
   echo '!macroend'
   echo '!macro UninstallFiles'
   (cd "$stage" && find . -type f | sort) | while IFS= read -r file; do
-    echo "  Delete \"\$INSTDIR$(windows "${file#.}")\""
+    if [[ $file == ./Language/*.lng ]]; then
+      echo "  !insertmacro UninstallLanguageFile \"${file#./Language/}\""
+    else
+      echo "  Delete \"\$INSTDIR$(windows "${file#.}")\""
+    fi
   done
   (cd "$stage" && find . -mindepth 1 -type d | sort -r) | while IFS= read -r folder; do
     echo "  RMDir \"\$INSTDIR$(windows "${folder#.}")\""

@@ -2,10 +2,11 @@
 # Proves the Windows installer under Wine: a silent install of an earlier
 # version, its entry in the list of installed programs and its Start-menu
 # shortcut, the installed launcher started through that shortcut (its
-# window, its Setting.ini written beside it on close), this version
-# installed silently over it (Setting.ini and a language file of the
-# player's kept), and the silent uninstall (program, entry and shortcut
-# gone; Setting.ini and the player's file left).
+# window, its Setting.ini written beside it on close; while it runs, the
+# installer and the uninstaller give up), this version installed silently
+# over it (Setting.ini, a language file of the player's and a shipped one
+# the player changed kept), and the silent uninstall (program, entry and
+# shortcut gone; Setting.ini and the player's files left).
 #
 #   scripts/test-installer.sh [BUILD_FOLDER]     (default: build-windows-release)
 #
@@ -109,6 +110,22 @@ if [[ -z $window ]]; then
 else
   echo "its window: $(xwininfo -id "$window" | awk '/Width/{w=$2}/Height/{h=$2}END{print w "x" h}')"
   sleep 1
+  # While it runs (on Windows its files are locked), neither an install over
+  # it nor the uninstaller touches anything: a silent one gives up (with
+  # exit code 2; an interactive one asks the player to close it).
+  say "installing $version and uninstalling while the launcher runs"
+  code=0
+  wine "$installer" /S || code=$?
+  read_entries
+  verdict "the installer gave up (exit code $code), 0.9.0 stays" \
+    "the installer did not give up while the launcher ran (exit code $code, version $(entry DisplayVersion))" \
+    test "$code" = 2 -a "$(entry DisplayVersion)" = 0.9.0
+  # The uninstaller runs on from a copy in the temporary folder
+  # (~nsu*.tmp), whose end is waited for.
+  wine "$target/uninstall.exe" /S
+  for _ in $(seq 300); do pgrep -f '~nsu' >/dev/null || break; sleep 0.1; done
+  verdict "the uninstaller gave up, the launcher stays" "the uninstaller removed files while the launcher ran" \
+    test -f "$target/velkrin-launcher.exe" -a -f "$target/uninstall.exe" -a -f "$target/Language/English.lng"
   xdotool windowfocus --sync "$window" key alt+F4
   for _ in $(seq 100); do xdotool search --onlyvisible --name '^Launcher Velkrin Build 2215$' >/dev/null || break; sleep 0.1; done
   for _ in $(seq 100); do [[ -f $target/Setting.ini ]] && break; sleep 0.1; done
@@ -122,6 +139,9 @@ fi
 printf '[main]\r\nFolderPath=C:\\Games\\Velkrin\r\nSaveRunOptions=1\r\nLanguage=0\r\n' >"$target/Setting.ini"
 cp "$target/Setting.ini" "$work/Setting.ini"
 cp "$target/Language/English.lng" "$target/Language/Mine.lng"
+# A translator's change to a shipped language file.
+printf 'Русский (мой перевод)\r\n' >>"$target/Language/Russian.lng"
+cp "$target/Language/Russian.lng" "$work/Russian.lng"
 
 say "silent install of $version over it"
 wine "$installer" /S
@@ -130,6 +150,10 @@ expect_entry DisplayVersion "$version"
 [[ -f $target/velkrin-launcher.exe && -f $target/THIRD-PARTY-NOTICES.txt ]] || fail "the launcher's files are not all in $target"
 verdict "Setting.ini kept" "Setting.ini changed by the install" cmp -s "$work/Setting.ini" "$target/Setting.ini"
 verdict "the player's language file kept" "the player's language file is gone" test -f "$target/Language/Mine.lng"
+verdict "the translator's Russian.lng kept, not replaced by the shipped one" \
+  "the translator's Russian.lng was replaced or removed" cmp -s "$work/Russian.lng" "$target/Language/Russian.lng"
+verdict "the unchanged English.lng is the new version's" "English.lng is not the shipped one" \
+  cmp -s "$build/package/VelkrinLauncher/Language/English.lng" "$target/Language/English.lng"
 
 say "silent uninstall"
 # The entry's quiet command: "PROGRAM" ARGUMENTS. The uninstaller runs on
@@ -152,10 +176,10 @@ done
 verdict "the entry is gone" "the entry in the installed programs is still there" test -z "$(entry DisplayName)"
 verdict "the shortcut is gone" "the Start-menu shortcut is still there" test ! -e "$shortcut"
 left=$(cd "$target" && find . -type f | sort | tr '\n' ' ')
-if [[ $left == "./Language/Mine.lng ./Setting.ini " ]]; then
-  echo "left in $target: only the player's Setting.ini and language file"
+if [[ $left == "./Language/Mine.lng ./Language/Russian.lng ./Setting.ini " ]]; then
+  echo "left in $target: only the player's Setting.ini and language files (their own, and the changed Russian.lng)"
 else
-  fail "left in $target: $left (expected only ./Language/Mine.lng and ./Setting.ini)"
+  fail "left in $target: $left (expected only ./Language/Mine.lng, ./Language/Russian.lng and ./Setting.ini)"
 fi
 cmp -s "$work/Setting.ini" "$target/Setting.ini" || fail "Setting.ini changed by the uninstall"
 

@@ -9,7 +9,8 @@
 #   2. the settings file against Wine's own profile functions (a table);
 #   3. the windows on a screen scaled to 150 % and 200 % by Wine's screen
 #      resolution: every caption fits, no two controls overlap; the shipped
-#      languages in a German locale (code pages 1252 and 850);
+#      languages in a German locale (code pages 1252 and 850); a Windows set
+#      to UTF-8 (code pages 65001 and 65001, Wine's hi_IN.UTF-8);
 #   4. the package itself: unzipped into a fresh folder and started, with no
 #      Qt or runtime anywhere else, against a stand-in game whose command
 #      line it records; a screenshot of its window;
@@ -172,6 +173,37 @@ if WINEPATH=$test_path QT_PLUGIN_PATH="$qt/plugins" QT_QPA_PLATFORM=windows "${g
   echo "a Setting.ini from a 1251 system on a 1252 one: $(grep -a -E '^Totals:' "$log")"
 else
   echo "FAIL: a Setting.ini from a 1251 system on a German Windows:" >&2
+  grep -a -E -A4 '^(FAIL!|QFATAL)' "$log" >&2 || cat "$log" >&2
+  status=1
+fi
+
+# --- 3c. A Windows set to UTF-8 ------------------------------------------------------
+# Windows' "Use Unicode UTF-8 for worldwide language support" makes the ANSI
+# and OEM code pages 65001; Wine gives both in hi_IN.UTF-8 (a locale with no
+# code page of its own). There the game's command line with Cyrillic and
+# Greek, Setting.ini, a language file and Unpack.bat run through the command
+# interpreter (tests/windows/Utf8SystemTest.cpp, skipped in other runs), the
+# calls' rules (Win32CallsTest.cpp), and the shipped languages in the window.
+say "a Windows set to UTF-8 (code pages 65001 and 65001)"
+mkdir -p "$work/locale-hi"
+localedef -c -i hi_IN -f UTF-8 "$work/locale-hi/hi_IN.UTF-8" >/dev/null 2>&1 || true
+utf8=(env LOCPATH="$work/locale-hi" LC_ALL=hi_IN.UTF-8)
+if WINEPATH=$test_path VELKRIN_ANSI_CODE_PAGE=65001 "${utf8[@]}" wine "$build/bin/test_windows.exe" \
+  --gtest_filter='WindowsCodePage.TestsRunWithTheIntendedAnsiCodePage:Utf8System.*:Win32Calls.*:Credentials.*' \
+  >"$work/utf8.txt" 2>&1 && ! grep -a -q '^\[  SKIPPED \]' "$work/utf8.txt"; then
+  echo "code pages 65001 / 65001: $(grep -a -E '^\[  PASSED  \]' "$work/utf8.txt")"
+else
+  echo "FAIL: the launcher on a Windows set to UTF-8:" >&2
+  grep -a -E 'Failure|Which is|Expected|SKIPPED|Skipped|Windows refuses' "$work/utf8.txt" >&2 || cat "$work/utf8.txt" >&2
+  status=1
+fi
+log=$build/qtest-logs/test_main_window_languages-utf8.txt
+if WINEPATH=$test_path QT_PLUGIN_PATH="$qt/plugins" QT_QPA_PLATFORM=windows "${utf8[@]}" \
+  wine "$build/bin/test_main_window_languages.exe" shippedLanguagesAreListedAndApplied \
+  theShippedFilesAreWhatTheProgramWrites -o "$log,txt" >/dev/null 2>&1; then
+  echo "code pages 65001 / 65001: $(grep -a -E '^Totals:' "$log")"
+else
+  echo "FAIL: the shipped languages on a Windows set to UTF-8:" >&2
   grep -a -E -A4 '^(FAIL!|QFATAL)' "$log" >&2 || cat "$log" >&2
   status=1
 fi

@@ -1,6 +1,7 @@
 #include "platform/Files.h"
 
 #include "platform/FilesShared.h"
+#include "platform/Win32Calls.h"
 
 #include <algorithm>
 #include <chrono>
@@ -60,8 +61,10 @@ WholeFile ReadWholeFile(const fs::path &file, std::uint64_t maxBytes) {
     out.result = IoResult::openFailed(SystemErrorWording(ERROR_INVALID_NAME));
     return out;
   }
-  const HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const std::wstring name = win32::LongPathForm(file.native());
+  const HANDLE handle =
+      win32::CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     out.missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
@@ -129,7 +132,7 @@ void RemoveStaleTemporaries(const fs::path &folder, const std::wstring &base) {
     if (nameError || !fs::is_regular_file(fs::symlink_status(path, nameError)) ||
         fs::file_time_type::clock::now() - written < std::chrono::minutes(1))
       continue;
-    DeleteFileW(path.c_str());
+    win32::DeleteFileW(win32::LongPathForm(path.native()).c_str());
   }
 }
 
@@ -164,18 +167,64 @@ IoResult WriteInPlace(HANDLE handle, std::span<const std::string_view> pieces) {
 
 } // namespace
 
+// Room for what a temporary file adds to the name: ".<pid>.<n>.tmp".
+constexpr std::size_t kTemporaryEndingRoom = 32;
+
+// The file that name leads to when it is a symbolic link (the link may be
+// anywhere on the way). The standard library's link functions see no
+// Windows link under MinGW, and what ReplaceFileW does with a link as the
+// file to replace is nowhere documented (under Wine it fails); CreateFileW
+// is documented to open a link's target, and the system names the file it
+// opened. A name that leads to itself, or to nothing (a link whose target
+// is not there), stays as it is.
+std::wstring FollowedLink(const std::wstring &name) {
+  const std::wstring path = win32::LongPathForm(name);
+  const HANDLE handle =
+      win32::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE)
+    return name;
+  std::wstring target(MAX_PATH, L'\0');
+  DWORD length = GetFinalPathNameByHandleW(handle, target.data(), static_cast<DWORD>(target.size()),
+                                           FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  if (length >= target.size()) {
+    target.resize(length + 1);
+    length = GetFinalPathNameByHandleW(handle, target.data(), static_cast<DWORD>(target.size()),
+                                       FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  }
+  CloseHandle(handle);
+  if (length == 0 || length >= target.size())
+    return name;
+  target.resize(length);
+  // The same name (made whole, without the long form's prefix) is no link.
+  const auto plain = [](const std::wstring &named) {
+    if (named.starts_with(L"\\\\?\\UNC\\"))
+      return L"\\\\" + named.substr(8);
+    return named.starts_with(L"\\\\?\\") ? named.substr(4) : named;
+  };
+  const std::wstring found = plain(target);
+  const std::wstring asked = plain(win32::LongPathForm(name, MAX_PATH)); // MAX_PATH: made whole at any length
+  if (CompareStringOrdinal(found.c_str(), static_cast<int>(found.size()), asked.c_str(), static_cast<int>(asked.size()),
+                           TRUE) == CSTR_EQUAL)
+    return name;
+  return target;
+}
+
 // Windows has no copy between open files: every piece is written from
 // memory, and `source` is not needed.
 IoResult ReplaceFileAtomically(const fs::path &file, std::span<const std::string_view> pieces, const FileSource &,
                                LinkRule links) {
   if (HoldsNul(file))
     return IoResult::openFailed(SystemErrorWording(ERROR_INVALID_NAME));
-  const std::wstring target = (links == LinkRule::Follow ? ResolvedTarget(file) : file).wstring();
+  // The name as the file functions take it at any length, with room for
+  // the temporary file's ending.
+  const std::wstring target = win32::LongPathForm(
+      links == LinkRule::Follow ? FollowedLink(ResolvedTarget(file).wstring()) : file.wstring(), kTemporaryEndingRoom);
 
   // The file's own permission decides: a read-only file, or one this user may
   // not write, is refused before anything is written. A link that is to be
   // replaced is no file to keep: the move puts the new file in its place.
-  DWORD attributes = GetFileAttributesW(target.c_str());
+  DWORD attributes = win32::GetFileAttributesW(target.c_str());
   if (links == LinkRule::Replace && attributes != INVALID_FILE_ATTRIBUTES &&
       (attributes & FILE_ATTRIBUTE_REPARSE_POINT) && !(attributes & FILE_ATTRIBUTE_DIRECTORY))
     attributes = INVALID_FILE_ATTRIBUTES;
@@ -192,8 +241,8 @@ IoResult ReplaceFileAtomically(const fs::path &file, std::span<const std::string
   if (exists) {
     if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))
       return IoResult::openFailed(SystemErrorWording(ERROR_ACCESS_DENIED));
-    existing = CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    existing = win32::CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (existing == INVALID_HANDLE_VALUE)
       return IoResult::openFailed(SystemErrorWording(GetLastError()));
     if (GetFileType(existing) != FILE_TYPE_DISK)
@@ -230,7 +279,7 @@ IoResult ReplaceFileAtomically(const fs::path &file, std::span<const std::string
   for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
     temporary = temporaryStem + L"." + std::to_wstring(GetCurrentProcessId()) + L"." +
                 std::to_wstring(temporaryCounter++) + L".tmp";
-    handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    handle = win32::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle != INVALID_HANDLE_VALUE)
       break;
     const DWORD error = GetLastError();
@@ -251,7 +300,7 @@ IoResult ReplaceFileAtomically(const fs::path &file, std::span<const std::string
   const auto fail = [&](DWORD error) {
     if (handle != INVALID_HANDLE_VALUE)
       CloseHandle(handle);
-    DeleteFileW(temporary.c_str());
+    win32::DeleteFileW(temporary.c_str());
     return IoResult::failed(SystemErrorWording(error));
   };
 
@@ -267,9 +316,9 @@ IoResult ReplaceFileAtomically(const fs::path &file, std::span<const std::string
   // ReplaceFileW keeps the replaced file's attributes and security (its
   // owner among them).
   const bool replaced =
-      exists ? ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-                            nullptr) != 0
-             : MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+      exists ? win32::ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS) != 0
+             : win32::MoveFileExW(temporary.c_str(), target.c_str(),
+                                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
   if (!replaced)
     return fail(GetLastError());
   return IoResult::success();

@@ -1,7 +1,9 @@
 // The Windows ProgramStarter: the shell's "open" verb.
 
 #include "platform/CodePage.h"
+#include "platform/Files.h"
 #include "platform/ProgramStarter.h"
+#include "platform/Win32Calls.h"
 
 #include <windows.h>
 
@@ -34,12 +36,19 @@ public:
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
 
     // A failed "open" is reported by the shell itself in its own box, owned
-    // by ownerWindow; the launcher adds nothing of its own.
-    ShellExecuteW(reinterpret_cast<HWND>(ownerWindow), L"open", fileWide.c_str(),
-                  parameters ? parametersWide.c_str() : nullptr, folderWide.c_str(), SW_SHOWNORMAL);
+    // by ownerWindow; the launcher adds nothing of its own. A call Windows
+    // would refuse before the shell looks at it (a command line or a working
+    // folder too long for a process) shows no such box: that one is
+    // reported here.
+    const HINSTANCE result =
+        win32::ShellExecuteW(reinterpret_cast<HWND>(ownerWindow), L"open", fileWide.c_str(),
+                             parameters ? parametersWide.c_str() : nullptr, folderWide.c_str(), SW_SHOWNORMAL);
+    const DWORD error = GetLastError();
 
     if (SUCCEEDED(com))
       CoUninitialize();
+    if (result == nullptr)
+      return StartFailure{file, SystemErrorWording(error)};
     return std::nullopt;
   }
 };

@@ -235,6 +235,48 @@ private slots:
                           QStringLiteral("read %1 second").arg(static_cast<int>(SecretStore::Status::Found))}));
     QVERIFY(store.remove(key));
   }
+
+  // The Credential Manager keeps at most 2,560 bytes: 1,280 UTF-16 units (Wine
+  // keeps any number). A longer password is not remembered, the close says
+  // why, and the next start has no password at all: neither a cut one nor
+  // the one the player replaced.
+  void aPasswordLongerThanTheCredentialManagerKeepsIsNotRemembered() {
+    const QString service = QStringLiteral("Velkrin Launcher long %1").arg(GetCurrentProcessId());
+    CredentialSecretStore store(service);
+    QString error;
+    QVERIFY(store.write(QStringLiteral("ServerOptions/Password"), QStringLiteral("older"), &error));
+    const QString longest = QString(1279, QLatin1Char('k')) + u("ж");
+    const QString tooLong = longest + QLatin1Char('!');
+
+    MainWindowHarness h;
+    h.secrets = &store;
+    h.start();
+    QTRY_COMPARE(h.find<QLineEdit>("ePasswordServer")->text(), QStringLiteral("older"));
+    h.find<QLineEdit>("ePasswordServer")->setText(tooLong);
+    h.find<QLineEdit>("ePasswordClient")->setText(longest);
+    h.boxes.boxes.clear(); // what the start said (no language files here)
+    h.closeWindow();
+
+    QCOMPARE(h.boxes.boxes.size(), size_t(1));
+    QCOMPARE(h.boxes.boxes.front().kind, QStringLiteral("information"));
+    QCOMPARE(h.boxes.boxes.front().text,
+             u("Пароль не запомнен: он длиннее, чем хранит диспетчер учётных данных Windows (1280 знаков), а в "
+               "файл настроек открытым текстом пароли не записываются. Остальные настройки сохранены."));
+    QVERIFY(!h.readFile(QStringLiteral("Setting.ini")).toLower().contains("password"));
+
+    CredentialSecretStore later(service);
+    QCOMPARE(later.read(QStringLiteral("ServerOptions/Password")).status, SecretStore::Status::Missing);
+    const SecretStore::ReadResult client = later.read(QStringLiteral("ClientOptions/Password"));
+    QCOMPARE(client.error, QString());
+    QCOMPARE(client.status, SecretStore::Status::Found);
+    QCOMPARE(client.value, longest);
+    h.secrets = &later;
+    h.start();
+    QTRY_COMPARE(h.find<QLineEdit>("ePasswordClient")->text(), longest);
+    QCOMPARE(h.find<QLineEdit>("ePasswordServer")->text(), QString());
+    h.closeWindow();
+    QVERIFY(later.remove(QStringLiteral("ClientOptions/Password")));
+  }
 };
 
 QTEST_MAIN(LauncherOnWindowsTest)

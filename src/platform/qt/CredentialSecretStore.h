@@ -11,7 +11,8 @@ namespace velkrin {
 // Password"), its value in UTF-16, kept for this user on this machine.
 // A key without a credential reads as Missing; any other failure of the
 // store (no logon session, a profile that cannot be loaded) as Unavailable
-// with the system's wording.
+// with the system's wording. The Credential Manager keeps a value of at most
+// 2,560 bytes (CRED_MAX_CREDENTIAL_BLOB_SIZE): 1,280 UTF-16 units.
 //
 // The Credential Manager answers at once, so a job ends inside the call that
 // starts it; it is reported from the event loop all the same, as
@@ -24,10 +25,14 @@ public:
   void startWrite(const QString &key, const QString &value, QObject *context, Report done) override;
   Result read(const QString &key) override;
   bool write(const QString &key, const QString &value, QString *error) override;
+  WriteResult writeValue(const QString &key, const QString &value, QString *error) override;
   // Removes the credential of key; true when none is left.
   bool remove(const QString &key);
 
   const QString &service() const { return service_; }
+
+  // The longest value the store keeps, in UTF-16 units.
+  static qsizetype longestValue();
 
 private:
   QString service_;

@@ -89,6 +89,18 @@ public:
   // True once the store holds value under key.
   virtual bool write(const QString &key, const QString &value, QString *error) = 0;
 
+  enum class WriteResult {
+    Written,
+    Failed,  // the store did not take it (unavailable, locked, no answer)
+    TooLong, // longer than the store keeps; the store was not given it
+  };
+  // write, telling a value the store cannot keep for its length from the
+  // store's other failures. After TooLong the store holds no value under
+  // key, so an older one cannot come back in its place. A store without a
+  // limit answers as write does.
+  virtual WriteResult writeValue(const QString &key, const QString &value, QString *error) {
+    return write(key, value, error) ? WriteResult::Written : WriteResult::Failed;
+  }
   // True once the user has refused to unlock the store (or dismissed its
   // prompt): a store left locked is not asked again, reads say Locked and
   // writes fail. A store that never asks (Windows) is never left locked.

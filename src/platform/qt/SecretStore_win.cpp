@@ -4,6 +4,7 @@
 // in, so no other handler of the window can run while a password is read.
 #include "platform/qt/CredentialSecretStore.h"
 
+#include "platform/Win32Calls.h"
 #include "platform/qt/SecretJobReport.h"
 
 #include <windows.h>
@@ -51,7 +52,7 @@ SecretStore::Result CredentialSecretStore::read(const QString &key) {
   ReadResult result;
   const std::wstring target = TargetName(service_, key);
   PCREDENTIALW credential = nullptr;
-  if (!CredReadW(target.c_str(), CRED_TYPE_GENERIC, 0, &credential)) {
+  if (!win32::CredReadW(target.c_str(), CRED_TYPE_GENERIC, 0, &credential)) {
     const DWORD error = GetLastError();
     if (error == ERROR_NOT_FOUND) {
       result.status = Status::Missing;
@@ -71,7 +72,23 @@ SecretStore::Result CredentialSecretStore::read(const QString &key) {
   return result;
 }
 
+qsizetype CredentialSecretStore::longestValue() {
+  return static_cast<qsizetype>(win32::kLongestCredentialBlob / sizeof(char16_t));
+}
+
 bool CredentialSecretStore::write(const QString &key, const QString &value, QString *error) {
+  return writeValue(key, value, error) == WriteResult::Written;
+}
+
+SecretStore::WriteResult CredentialSecretStore::writeValue(const QString &key, const QString &value, QString *error) {
+  if (value.size() > longestValue()) {
+    // Never a cut password in its place: none at all, and not the older
+    // one either, which the player replaced.
+    if (error != nullptr)
+      *error = QStringLiteral("The Credential Manager keeps at most %1 characters").arg(longestValue());
+    remove(key);
+    return WriteResult::TooLong;
+  }
   const std::wstring target = TargetName(service_, key);
   const std::wstring user = key.toStdWString();
   const std::u16string blob = value.toStdU16String();
@@ -82,16 +99,16 @@ bool CredentialSecretStore::write(const QString &key, const QString &value, QStr
   credential.Persist = CRED_PERSIST_LOCAL_MACHINE;
   credential.CredentialBlobSize = static_cast<DWORD>(blob.size() * sizeof(char16_t));
   credential.CredentialBlob = reinterpret_cast<BYTE *>(const_cast<char16_t *>(blob.data()));
-  if (CredWriteW(&credential, 0))
-    return true;
+  if (win32::CredWriteW(&credential, 0))
+    return WriteResult::Written;
   if (error != nullptr)
     *error = Wording(GetLastError());
-  return false;
+  return WriteResult::Failed;
 }
 
 bool CredentialSecretStore::remove(const QString &key) {
   const std::wstring target = TargetName(service_, key);
-  return CredDeleteW(target.c_str(), CRED_TYPE_GENERIC, 0) || GetLastError() == ERROR_NOT_FOUND;
+  return win32::CredDeleteW(target.c_str(), CRED_TYPE_GENERIC, 0) || GetLastError() == ERROR_NOT_FOUND;
 }
 
 std::unique_ptr<SecretStore> CreateSystemSecretStore() { return std::make_unique<CredentialSecretStore>(); }

@@ -94,17 +94,21 @@ SecretKeeper::Kept RememberedPasswords::keep(const OptionRow &row, const std::u1
   // entry can make it ask the user to set up a keyring).
   if (password.empty() && nothingStored_.count(&row) != 0)
     return Kept::NothingToStore;
-  bool stored = false;
+  SecretStore::WriteResult written = SecretStore::WriteResult::Failed;
   // A store whose library throws keeps nothing; the box for unforeseen
   // errors has said why.
   const bool answered = RunGuarded(boxes_, window_, [&] {
     QString error;
-    stored = store_.write(keyOf(row), QString::fromStdU16String(password), &error);
+    written = store_.writeValue(keyOf(row), QString::fromStdU16String(password), &error);
   });
-  if (stored)
+  if (written == SecretStore::WriteResult::Written)
     return Kept::Stored;
   if (answered && !password.empty())
     notRemembered_ = true;
+  // Longer than the store keeps: the store holds none under the key now,
+  // so an older one cannot come back in its place.
+  if (written == SecretStore::WriteResult::TooLong)
+    tooLong_ = true;
   return Kept::NotStored;
 }
 

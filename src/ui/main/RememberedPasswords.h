@@ -66,8 +66,10 @@ public:
   Kept keep(const OptionRow &row, const std::u16string &password) override;
   // Whether a typed password could not be remembered in this close (the
   // store is unavailable); cleared by startClose().
-  void startClose() { notRemembered_ = false; }
+  void startClose() { notRemembered_ = tooLong_ = false; }
   bool notRemembered() const { return notRemembered_; }
+  // Whether that was because a password is longer than the store keeps.
+  bool tooLong() const { return tooLong_; }
   // Whether that was because the player did not unlock the store.
   bool storeLeftLocked() const;
 
@@ -92,6 +94,7 @@ private:
   bool storeDidNotAnswer_ = false;
   bool storeNotUnlocked_ = false;
   bool notRemembered_ = false;
+  bool tooLong_ = false;
 };
 
 } // namespace velkrin

@@ -72,7 +72,11 @@ void SettingsSession::close() {
                        QString::fromUtf8("Папка Velkrin не запомнена: путь с переводом строки нельзя записать в файл "
                                          "настроек. Остальные настройки сохранены."));
   }
-  if (passwords_->notRemembered() && passwords_->storeLeftLocked()) {
+  if (passwords_->notRemembered() && passwords_->tooLong()) {
+    boxes_.information(window_, QString::fromUtf8("Пароль не запомнен: он длиннее, чем хранит диспетчер учётных данных "
+                                                  "Windows (1280 знаков), а в файл настроек открытым текстом пароли "
+                                                  "не записываются. Остальные настройки сохранены."));
+  } else if (passwords_->notRemembered() && passwords_->storeLeftLocked()) {
     boxes_.information(window_,
                        QString::fromUtf8("Пароли не запомнены: хранилище паролей не открыто, а в файл настроек "
                                          "открытым текстом они не записываются. Остальные настройки сохранены."));
