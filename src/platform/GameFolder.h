@@ -35,4 +35,9 @@ GameFolderFault CheckGameFolder(const std::filesystem::path &folder);
 // such shorthand: there the folder is the text unchanged.
 std::filesystem::path GameFolderPath(const std::filesystem::path &typed);
 
+// The game folder as Unpack.bat names it to the command interpreter: the
+// folder of GameFolderPath, but one typed with a drive letter as typed, which
+// Wine's command interpreter finds itself. On Windows the text unchanged.
+std::filesystem::path GameFolderForBatch(const std::filesystem::path &typed);
+
 } // namespace velkrin

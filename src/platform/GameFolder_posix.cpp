@@ -99,6 +99,12 @@ std::optional<std::string> FindAsWineDoes(const std::filesystem::path &folder, c
   return std::nullopt;
 }
 
+// "X:\" or "X:/" (X a letter) of the alphabet: a path from a drive's root.
+bool StartsWithDrive(const std::string &text) {
+  const auto isLetter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  return text.size() >= 3 && isLetter(text[0]) && text[1] == ':' && (text[2] == '\\' || text[2] == '/');
+}
+
 // A path with a drive letter ("C:\games\Velkrin", "d:/Velkrin") as Wine
 // takes it: the drive is the link of that letter in the prefix's dosdevices
 // folder, "." and ".." are taken from the text alone, as Windows takes
@@ -106,8 +112,7 @@ std::optional<std::string> FindAsWineDoes(const std::filesystem::path &folder, c
 // there on, the rest is kept as typed. Nothing when the text names no drive
 // or the prefix has no such drive.
 std::optional<std::filesystem::path> WineDriveFolder(const std::string &text) {
-  const auto isLetter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
-  if (text.size() < 3 || !isLetter(text[0]) || text[1] != ':' || (text[2] != '\\' && text[2] != '/'))
+  if (!StartsWithDrive(text))
     return std::nullopt;
   const std::filesystem::path prefix = WinePrefix();
   if (prefix.empty())
@@ -159,6 +164,10 @@ std::filesystem::path GameFolderPath(const std::filesystem::path &typed) {
     folder += '/';
   folder += text.substr(2);
   return folder;
+}
+
+std::filesystem::path GameFolderForBatch(const std::filesystem::path &typed) {
+  return StartsWithDrive(typed.native()) ? typed : GameFolderPath(typed);
 }
 
 } // namespace velkrin

@@ -101,6 +101,7 @@ TEST(GameFolderPathOnLinux, ALeadingTildeSlashIsTheHomeFolder) {
     SCOPED_TRACE(c.typed);
     ASSERT_EQ(setenv("HOME", c.home, 1), 0);
     EXPECT_EQ(GameFolderPath(c.typed).native(), c.folder);
+    EXPECT_EQ(GameFolderForBatch(c.typed).native(), c.folder);
   }
   if (saved)
     setenv("HOME", savedHome.c_str(), 1);
@@ -164,6 +165,9 @@ TEST_F(WineDriveFolder, IsFoundInThePrefixThroughItsDrivesIgnoringCase) {
     SCOPED_TRACE(typed);
     EXPECT_EQ(GameFolderPath(typed).native(), typed);
   }
+  // Unpack.bat names it as typed: Wine's command interpreter reads the drive
+  // letter itself.
+  EXPECT_EQ(GameFolderForBatch("c:/GAMES/velkrin").native(), "c:/GAMES/velkrin");
   // The folder found is one Wine can give the game.
   EXPECT_EQ(CheckGameFolder(GameFolderPath("C:\\games\\velkrin")), GameFolderFault::None);
 }

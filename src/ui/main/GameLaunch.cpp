@@ -59,8 +59,9 @@ void GameLaunch::unpack(const QString &gameFolder, const QString &extractFolder)
   }
   // The folder as the system is to find it (a leading "~/" expanded on
   // Linux), in the batch line too: the command interpreter knows no "~".
+  // A drive letter it knows: that folder stays as typed there.
   const std::filesystem::path folder = GameFolderPath(PathFromText(gameFolder));
-  const std::u16string game = TextFromPath(folder).toStdU16String();
+  const std::u16string game = TextFromPath(GameFolderForBatch(PathFromText(gameFolder))).toStdU16String();
   const std::u16string out = extractFolder.toStdU16String();
   if (!FitsOnOneBatchLine(game, out)) {
     boxes_.error(owner_,
