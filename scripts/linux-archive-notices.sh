@@ -51,19 +51,20 @@ done
   cat <<HEAD
 Velkrin Launcher $version for Linux (x86-64): the launcher and what comes with it
 
-The launcher itself (velkrin-launcher, Language/) is
+The launcher itself (velkrin-launcher.bin, Language/, and the starter
+velkrin-launcher but for musl's C library linked into it) is
 $(sed -n 2p "$root/LICENSE.txt" | sed 's/\. All rights reserved\.$//'),
 under the terms in LICENSE.txt (SPDX: LicenseRef-proprietary).
 
 Beside it, this folder holds files of others, each under its own licence:
 Debian 12's Qt 6 (LGPL 3) and the libraries it and the launcher load,
-Qt's translations and Wine's MS Sans Serif face (LGPL 2.1 or later). Each
-comes unchanged from the Debian package named below, but for the search
-path of the libraries and plugins (their RUNPATH, set to the folder they
-are in). For each package its licence and copyright holders are in
-licenses/<package>.copyright.txt, Debian's copyright file of that package;
-where it names a licence by the path /usr/share/common-licenses/NAME, the
-text is licenses/NAME.txt.
+Qt's translations, Wine's MS Sans Serif face (LGPL 2.1 or later) and musl's
+C library in the starter (MIT). Each comes unchanged from the Debian
+package named below, but for the search path of the libraries and plugins
+(their RUNPATH, set to the folder they are in). For each package its
+licence and copyright holders are in licenses/<package>.copyright.txt,
+Debian's copyright file of that package; where it names a licence by the
+path /usr/share/common-licenses/NAME, the text is licenses/NAME.txt.
 
 You may replace the libraries with your own builds of the same versions
 (the launcher loads them as shared libraries); LICENSE.txt allows what

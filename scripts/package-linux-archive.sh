@@ -4,7 +4,10 @@
 # which a player unpacks into any folder and starts from there, on any
 # x86-64 Linux whose C library is at least the one it names (it prints it).
 # The folder holds the launcher (Release build with Debian's build flags,
-# portable layout: Setting.ini, Language/ and fonts/ beside the executable)
+# portable layout: Setting.ini, Language/ and fonts/ beside the executable
+# velkrin-launcher.bin), the starter the player runs (velkrin-launcher,
+# src/app/ArchiveStarter.c, linked statically with musl: it tells a system
+# whose C library is too old what is needed, and else starts the launcher)
 # and, found beside it and never on the system, Debian 12's Qt 6, QtKeychain,
 # libsecret and every library they load but the few the system must give
 # (scripts/lib/system-libraries.sh), the X11 (xcb) and Wayland platform
@@ -60,6 +63,13 @@ stage=$build/archive
 folder=$stage/$name
 rm -rf "$stage"
 cmake --install "$build" --prefix "$folder" --strip >/dev/null
+# The player starts velkrin-launcher: the starter, which runs on any x86-64
+# Linux and starts the launcher beside it.
+mv "$folder/velkrin-launcher" "$folder/velkrin-launcher.bin"
+starter=$root/src/app/ArchiveStarter.c
+musl-gcc -std=c11 -D_DEFAULT_SOURCE -static -O2 -s -ffile-prefix-map="$root"=. \
+  -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion -Werror \
+  -o "$folder/velkrin-launcher" "$starter"
 
 echo "== carrying Qt's plugins and translations"
 for plugin in "${plugins[@]}"; do
@@ -76,7 +86,7 @@ printf '[Paths]\nPrefix = .\nPlugins = plugins\nTranslations = translations\n' >
 echo "== carrying the libraries"
 mkdir -p "$folder/lib"
 declare -A carried=()
-pending=("$folder/velkrin-launcher")
+pending=("$folder/velkrin-launcher.bin")
 # The libraries loaded by name when needed rather than linked: QtKeychain's
 # Secret Service client (libsecret) and the cursor themes' library of Qt's
 # xcb plugin (libXcursor). Qt Core loads them, so they are found through its
@@ -108,7 +118,7 @@ done
 # not the shell's).
 # shellcheck disable=SC2016
 {
-  patchelf --set-rpath '$ORIGIN/lib' "$folder/velkrin-launcher"
+  patchelf --set-rpath '$ORIGIN/lib' "$folder/velkrin-launcher.bin"
   for library in "$folder"/lib/*.so*; do patchelf --set-rpath '$ORIGIN' "$library"; done
   for plugin in "${plugins[@]}"; do patchelf --set-rpath '$ORIGIN/../../lib' "$folder/plugins/$plugin"; done
 }
@@ -122,11 +132,11 @@ while IFS= read -r -d '' file; do
       status=1
     fi
   done < <(readelf -d "$file" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
-done < <(find "$folder" -type f \( -name '*.so*' -o -name velkrin-launcher \) -print0)
+done < <(find "$folder" -type f \( -name '*.so*' -o -name velkrin-launcher.bin \) -print0)
 ((status == 0))
 
 # The newest C library version any of the files asks for.
-glibc=$(find "$folder" -type f \( -name '*.so*' -o -name velkrin-launcher \) -exec objdump -T {} + |
+glibc=$(find "$folder" -type f \( -name '*.so*' -o -name velkrin-launcher.bin \) -exec objdump -T {} + |
   grep -o 'GLIBC_[0-9][0-9.]*' | sed 's/GLIBC_//' | sort -V | tail -n 1)
 echo "$glibc" >"$build/glibc-version.txt"
 
@@ -135,6 +145,8 @@ echo "$glibc" >"$build/glibc-version.txt"
   for soname in "${!carried[@]}"; do echo "lib/$soname ${carried[$soname]}"; done
   for plugin in "${plugins[@]}"; do echo "plugins/$plugin $qt_plugins/$plugin"; done
   for file in /usr/share/qt6/translations/qtbase_*.qm; do echo "translations/${file##*/} $file"; done
+  # The starter holds musl's C library, linked in.
+  echo "velkrin-launcher /usr/lib/x86_64-linux-musl/libc.a"
   font=$(sed -n 's/^VELKRIN_MS_SANS_SERIF_FONT:FILEPATH=//p' "$build/CMakeCache.txt")
   for file in "$folder"/fonts/*; do echo "fonts/${file##*/} $(realpath "$font")"; done
 } | sort >"$build/carried.txt"

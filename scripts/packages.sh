@@ -45,7 +45,16 @@ installer_packages=(nsis)
 # The portable Linux archive (scripts/package-linux-archive.sh): Qt's Wayland
 # platform plugin, and patchelf to point each carried file's library search
 # path at the archive's folder.
-archive_packages=(qt6-wayland patchelf)
+# musl's compiler wrapper links the archive's starter statically: a C
+# library under the MIT licence, which runs on any x86-64 Linux.
+archive_packages=(qt6-wayland patchelf musl-tools)
 # Its test (scripts/test-linux-archive.sh): the launcher's window under X
 # and under a headless Wayland compositor, whose screen is read back.
 archive_test_packages=(xdotool weston imagemagick)
+# The systems the portable archive and the Debian package are started on
+# (scripts/debian-root.sh, scripts/test-debian-systems.sh): what a desktop
+# gives a program, and no more. The C library comes with every root;
+# libglvnd (GL, EGL and OpenGL), D-Bus and a Secret Service (gnome-keyring).
+desktop_root_packages=(dbus gnome-keyring libgl1 libegl1 libopengl0)
+# The Debian releases they are started on, oldest first.
+desktop_root_suites=(bullseye bookworm trixie)

@@ -70,7 +70,8 @@ launch=(LANG=ru_RU.UTF-8 "$root/scripts/hide-system-qt.sh" "$folder/velkrin-laun
 check_maps() {
   local pid=$1 file library soname status=0 mapped outside
   shift
-  if [[ $(readlink "/proc/$pid/exe") != "$folder/velkrin-launcher" ]]; then
+  # The starter the player runs gives its place to the launcher beside it.
+  if [[ $(readlink "/proc/$pid/exe") != "$folder/velkrin-launcher.bin" ]]; then
     echo "error: process $pid is not the unpacked launcher: $(readlink "/proc/$pid/exe")" >&2
     return 1
   fi

@@ -2,7 +2,9 @@
 # Starts Windows programs from the Linux launcher through the real Wine and
 # checks that they get what was composed: the Linux start hands the command
 # line to Wine as arguments, and Unpack.bat to Wine's command interpreter;
-# the Windows build's probe program reports the command line it gets. Run
+# the Windows build's probe program reports the command line it gets; a game
+# folder typed with a drive letter is the one Wine's winepath names, and the
+# game started from it sees itself on that drive. Run
 # in a fresh Wine prefix with a Russian locale, as a Russian player has
 # (Wine's OEM code page is then 866).
 #

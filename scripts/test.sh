@@ -8,7 +8,8 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer, the Debian package built,
 # installed, started once under Xvfb and removed, the portable Linux archive
 # built and started from its folder with the system's Qt hidden (under Xvfb
-# and a headless weston), then the launcher
+# and a headless weston), the archive started in minimal Debian 11, 12 and
+# 13 systems and the package installed into Debian 13, then the launcher
 # cross-built for Windows with its tests run under Wine, the Setting.ini of
 # one session from both builds compared, and last Windows programs started
 # from Linux through the real Wine.
@@ -30,6 +31,15 @@ source "$root/scripts/packages.sh"
 # shellcheck source=lib/compiler-cache.sh
 source "$root/scripts/lib/compiler-cache.sh"
 compiler_cache_start "$root"
+
+# The Debian systems the Linux files are started on are made once per
+# machine (scripts/debian-root.sh) while the builds below run: their
+# download and unpacking wait on the network and the disk, not the CPU.
+roots_log=$(mktemp "${TMPDIR:-/tmp}/velkrin-roots.XXXXXX")
+for suite in "${desktop_root_suites[@]}"; do
+  "$root/scripts/debian-root.sh" "$suite" "${desktop_root_packages[@]}" || exit 1
+done >"$roots_log" 2>&1 &
+roots_pid=$!
 
 build=$root/build-tests
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_EXPORT_COMPILE_COMMANDS=ON "${compiler_cache_options[@]}"
@@ -68,6 +78,11 @@ section "the Debian package: build, install, start, remove"
 
 section "the portable Linux archive: build, start from its folder under X and Wayland"
 "$root/scripts/test-linux-archive.sh"
+
+section "the Linux files in Debian 11, 12 and 13"
+wait "$roots_pid" || { cat "$roots_log" >&2; exit 1; }
+rm -f "$roots_log"
+"$root/scripts/test-debian-systems.sh"
 
 section "Windows build, its tests and its package under Wine"
 VELKRIN_SESSION_OUT=$sessions "$root/scripts/test-windows.sh" "$root/build-windows"

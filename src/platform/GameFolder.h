@@ -25,9 +25,19 @@ GameFolderFault CheckGameFolder(const std::filesystem::path &folder);
 // as in a file dialog or a shell ("~/games/Velkrin" is games/Velkrin in
 // it): the home folder is $HOME, or the system's record of the user when
 // HOME is unset or empty. Only "~/" counts: "~" alone, "~user/" and a "~"
-// anywhere else are names like any other. The typed text itself stays as it
-// is (in the field and in Setting.ini). Windows has no such shorthand: there
-// the folder is the text unchanged.
+// anywhere else are names like any other. A folder with a drive letter
+// ("C:\games\Velkrin", "c:/games/velkrin") is the one Wine gives a
+// Windows program by that name: in the Wine prefix the game starts in
+// (WINEPREFIX, else ~/.wine), through the drive's link in its dosdevices
+// folder, each name matched without regard to case where it is not there as
+// typed; a drive the prefix lacks leaves the text as it is. The typed text
+// itself stays as it is (in the field and in Setting.ini). Windows has no
+// such shorthand: there the folder is the text unchanged.
 std::filesystem::path GameFolderPath(const std::filesystem::path &typed);
+
+// The game folder as Unpack.bat names it to the command interpreter: the
+// folder of GameFolderPath, but one typed with a drive letter as typed, which
+// Wine's command interpreter finds itself. On Windows the text unchanged.
+std::filesystem::path GameFolderForBatch(const std::filesystem::path &typed);
 
 } // namespace velkrin

@@ -9,4 +9,6 @@ GameFolderFault CheckGameFolder(const std::filesystem::path &folder) {
 
 std::filesystem::path GameFolderPath(const std::filesystem::path &typed) { return typed; }
 
+std::filesystem::path GameFolderForBatch(const std::filesystem::path &typed) { return typed; }
+
 } // namespace velkrin

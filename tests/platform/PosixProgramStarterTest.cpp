@@ -1,6 +1,8 @@
 #include "platform/PosixProgramStarter.h"
 
 #include "platform/CodePage.h"
+#include "platform/GameFolder.h"
+#include "platform/Paths.h"
 #include "platform/Unicode.h"
 
 #include "support/RecordingProgram.h"
@@ -15,13 +17,19 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <optional>
 #include <sstream>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+extern char **environ;
 
 namespace velkrin {
 namespace {
@@ -346,6 +354,81 @@ TEST_F(PosixStarterTest, ALineAtTheLimitReachesAWindowsProgramUnderRealWineWhole
   std::getline(in, commandLine);
   EXPECT_EQ(commandLine.size(), line.size());
   EXPECT_TRUE(commandLine == line);
+}
+
+// What a program (looked up on PATH) writes to its output, less the line
+// break at the end; nothing when it cannot be started or fails.
+std::optional<std::string> OutputOf(std::vector<std::string> arguments) {
+  int pipeEnds[2];
+  if (::pipe(pipeEnds) != 0)
+    return std::nullopt;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+  std::vector<char *> argv;
+  argv.reserve(arguments.size() + 1);
+  for (std::string &argument : arguments)
+    argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(pipeEnds[1]);
+  std::string output;
+  char buffer[4096];
+  for (ssize_t got; !failed && (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+    output.append(buffer, static_cast<std::size_t>(got));
+  ::close(pipeEnds[0]);
+  int status = 0;
+  if (failed || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return std::nullopt;
+  while (!output.empty() && (output.back() == '\n' || output.back() == '\r'))
+    output.pop_back();
+  return output;
+}
+
+// A game installed with Wine at C:\Games\ВЕЛКРИН, typed in another case:
+// the launcher finds the folder Wine's own winepath names, and the game
+// starts there, seeing itself on drive C:.
+TEST_F(PosixStarterTest, AGameOnAWineDriveUnderRealWineStartsFromIt) {
+  const char *probe = std::getenv("VELKRIN_WINDOWS_PROBE");
+  if (!probe || !*probe)
+    GTEST_SKIP() << "VELKRIN_WINDOWS_PROBE names no Windows program that reports its command line";
+  for (const auto &[name, value] : savedVariables_)
+    ::setenv(name.c_str(), value.c_str(), 1);
+  const char *prefixVariable = std::getenv("WINEPREFIX");
+  ASSERT_TRUE(prefixVariable && *prefixVariable) << "the real Wine runs in the caller's prefix, not in ~/.wine";
+  const fs::path prefix = prefixVariable;
+  // winepath makes the prefix when it is not there yet.
+  ASSERT_TRUE(OutputOf({"winepath", "-u", "C:\\"})) << "winepath failed";
+  const fs::path game = fs::canonical(prefix / "drive_c") / "Games" / "ВЕЛКРИН";
+  fs::create_directories(game);
+  fs::copy_file(probe, game / "xr_3da.exe", fs::copy_options::overwrite_existing);
+
+  for (const char *typed : {"C:\\games\\велкрин", "c:/GAMES/Велкрин/", "C:\\Games\\x\\..\\ВЕЛКРИН"}) {
+    SCOPED_TRACE(typed);
+    const std::optional<std::string> wines = OutputOf({"winepath", "-u", typed});
+    ASSERT_TRUE(wines);
+    const fs::path ours = GameFolderPath(typed);
+    std::error_code error;
+    EXPECT_TRUE(fs::equivalent(ours, *wines, error)) << ours << " is not Wine's " << *wines;
+    EXPECT_TRUE(fs::equivalent(ours, game, error)) << ours;
+  }
+
+  const fs::path folder = GameFolderPath("C:\\games\\велкрин");
+  PosixProgramStarter starter;
+  const auto failure =
+      starter.open(JoinGamePath(folder, "xr_3da.exe"), AnsiFromUtf16(u"-nointro"), JoinGamePath(folder, ""), 0);
+  ASSERT_FALSE(failure) << failure->reason;
+  const std::optional<std::string> report = test::WaitForFile(game / "started.txt", std::chrono::seconds(120));
+  ASSERT_TRUE(report) << "the game did not start under Wine";
+  std::istringstream in(*report);
+  std::string started, commandLine;
+  std::getline(in, started);
+  std::getline(in, commandLine);
+  EXPECT_EQ(started, "C:\\Games\\ВЕЛКРИН");
+  EXPECT_EQ(commandLine, "-nointro");
 }
 
 TEST(ClassifyForStart, NeedsTheRunBitForScriptsAndKnowsBatchFiles) {

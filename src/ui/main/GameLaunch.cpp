@@ -76,9 +76,10 @@ void GameLaunch::unpack(const QString &gameFolder, const QString &extractFolder)
   }
   // Both folders as the system is to find them (a leading "~/" expanded on
   // Linux), in the batch line too: the command interpreter knows no "~".
+  // A drive letter it knows: that folder stays as typed there.
   const std::filesystem::path folder = GameFolderPath(PathFromText(gameFolder));
-  const std::u16string game = TextFromPath(folder).toStdU16String();
-  const std::u16string out = TextFromPath(GameFolderPath(PathFromText(extractFolder))).toStdU16String();
+  const std::u16string game = TextFromPath(GameFolderForBatch(PathFromText(gameFolder))).toStdU16String();
+  const std::u16string out = TextFromPath(GameFolderForBatch(PathFromText(extractFolder))).toStdU16String();
   if (!FitsOnOneBatchLine(game, out)) {
     boxes_.error(owner_,
                  QString::fromUtf8("Путь к папке содержит перевод строки или символ с кодом 0 или 26 и не может "

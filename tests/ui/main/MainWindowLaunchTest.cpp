@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -609,6 +611,47 @@ private slots:
 
     QCOMPARE(h.find<QLineEdit>("ePath")->text(), typed);
     QCOMPARE(h.find<QLineEdit>("ePathExtract")->text(), QStringLiteral("~/unpacked"));
+    h.closeWindow();
+    QVERIFY(h.readFile(QStringLiteral("Setting.ini")).contains("FolderPath=" + typed.toUtf8() + "\r\n"));
+  }
+
+  // On Linux a game folder typed with a drive letter is where Wine has that
+  // drive: in the prefix's dosdevices, names matched without regard to case.
+  // The game starts there; Unpack.bat, written there, names it as typed,
+  // since Wine's command interpreter reads drive letters itself. The field
+  // and Setting.ini keep the text as typed.
+  void aDriveLetterInTheGameFolderIsWinesDrive() {
+    MainWindowHarness h;
+    const QString prefix = h.path(QStringLiteral("prefix"));
+    const QString game = prefix + QStringLiteral("/drive_c/Games/Velkrin");
+    QVERIFY(QDir().mkpath(game));
+    QVERIFY(QDir().mkpath(prefix + QStringLiteral("/dosdevices")));
+    QVERIFY(QFile::link(QStringLiteral("../drive_c"), prefix + QStringLiteral("/dosdevices/c:")));
+    struct PrefixFor {
+      QByteArray saved = qgetenv("WINEPREFIX");
+      bool wasSet = qEnvironmentVariableIsSet("WINEPREFIX");
+      ~PrefixFor() { wasSet ? qputenv("WINEPREFIX", saved) : qunsetenv("WINEPREFIX"); }
+    } restore;
+    qputenv("WINEPREFIX", prefix.toUtf8());
+    start(h);
+    const QString typed = QStringLiteral("C:\\games\\velkrin");
+    h.find<QLineEdit>("ePath")->setText(typed);
+    h.find<QLineEdit>("ePathExtract")->setText(QStringLiteral("C:\\Unpacked"));
+
+    press(h, "bRunSingle");
+    press(h, "bUnpack");
+    QVERIFY(h.boxes.boxes.empty());
+    QCOMPARE(h.recordingStarter.starts.size(), size_t(2));
+    const QString found = QFileInfo(game).canonicalFilePath();
+    QCOMPARE(TextFromPath(h.recordingStarter.starts[0].file), found + QStringLiteral("/xr_3da.exe"));
+    QCOMPARE(TextFromPath(h.recordingStarter.starts[1].file), found + QStringLiteral("/Unpack.bat"));
+    QCOMPARE(TextFromPath(h.recordingStarter.starts[1].folder), found + QStringLiteral("/"));
+    const QByteArray batch = h.readFile(QStringLiteral("prefix/drive_c/Games/Velkrin/Unpack.bat"));
+    QVERIFY2(batch.startsWith("xrCompress.exe -diff C:\\games\\velkrin C:\\games\\velkrin\\gamedata -out "
+                              "C:\\Unpacked"),
+             batch.constData());
+
+    QCOMPARE(h.find<QLineEdit>("ePath")->text(), typed);
     h.closeWindow();
     QVERIFY(h.readFile(QStringLiteral("Setting.ini")).contains("FolderPath=" + typed.toUtf8() + "\r\n"));
   }
