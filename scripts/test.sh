@@ -10,8 +10,9 @@
 # built and started from its folder with the system's Qt hidden (under Xvfb
 # and a headless weston), then the launcher
 # cross-built for Windows with its tests run under Wine, the Setting.ini of
-# one session from both builds compared, and last Windows programs started
-# from Linux through the real Wine.
+# one session from both builds compared, every benchmark run once briefly
+# (scripts/test-benchmarks.sh), and last Windows programs started from Linux
+# through the real Wine.
 #   scripts/test.sh
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -32,7 +33,8 @@ source "$root/scripts/lib/compiler-cache.sh"
 compiler_cache_start "$root"
 
 build=$root/build-tests
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_EXPORT_COMPILE_COMMANDS=ON "${compiler_cache_options[@]}"
+# The builds are CMakePresets.json's, as an IDE opens them.
+cmake -S "$root" -B "$build" --preset development "${compiler_cache_options[@]}"
 cmake --build "$build" -j "$(nproc)"
 
 # The build above fails on a compiler warning in the project's code; the
@@ -55,9 +57,7 @@ section "Linux tests again, built with AddressSanitizer and UndefinedBehaviorSan
 # client keep memory until the process ends by design. The benchmarks, built
 # and compiled above, are not built again here.
 asan=$root/build-asan
-cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELKRIN_BUILD_BENCHMARKS=OFF "${compiler_cache_options[@]}" \
-  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer" \
-  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
+cmake -S "$root" -B "$asan" --preset sanitizers "${compiler_cache_options[@]}"
 cmake --build "$asan" -j "$(nproc)"
 "$root/scripts/with-secret-service.sh" \
   env ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
@@ -75,6 +75,9 @@ VELKRIN_SESSION_OUT=$sessions "$root/scripts/test-windows.sh" "$root/build-windo
 section "the same session's Setting.ini from the Linux and the Windows build"
 cmp "$sessions/Setting-linux.ini" "$sessions/Setting-windows.ini"
 echo "identical ($(wc -c <"$sessions/Setting-linux.ini") bytes)"
+
+section "every benchmark once, briefly (one pair, no timing judged)"
+"$root/scripts/test-benchmarks.sh" "$build" "$root/build-windows"
 
 section "Windows programs started from Linux through the real Wine"
 "$root/scripts/test-real-wine.sh" "$build" "$root/build-windows"
