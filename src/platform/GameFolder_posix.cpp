@@ -1,13 +1,11 @@
 #include "platform/GameFolder.h"
 
+#include "platform/HomeFolder.h"
+
 #include "platform/WindowsNames.h"
 
 #include <cstdlib>
 #include <string>
-#include <vector>
-
-#include <pwd.h>
-#include <unistd.h>
 
 namespace velkrin {
 
@@ -30,26 +28,11 @@ GameFolderFault CheckGameFolder(const std::filesystem::path &folder) {
   return GameFolderFault::None;
 }
 
-namespace {
-
-std::filesystem::path HomeFolder() {
-  if (const char *home = std::getenv("HOME"); home && home[0] != '\0')
-    return home;
-  std::vector<char> buffer(16384);
-  passwd entry{};
-  passwd *found = nullptr;
-  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir)
-    return found->pw_dir;
-  return {};
-}
-
-} // namespace
-
 std::filesystem::path GameFolderPath(const std::filesystem::path &typed) {
   const std::string &text = typed.native();
   if (!text.starts_with("~/"))
     return typed;
-  std::filesystem::path home = HomeFolder();
+  std::filesystem::path home = HomeFolder(std::getenv("HOME"));
   if (home.empty())
     return typed; // no home folder to put in its place
   // The rest as typed, after the home folder and one separator.

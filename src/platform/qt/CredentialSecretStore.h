@@ -21,8 +21,6 @@ public:
   // Removes the credential of key; true when none is left.
   bool remove(const QString &key);
 
-  const QString &service() const { return service_; }
-
 private:
   QString service_;
 };

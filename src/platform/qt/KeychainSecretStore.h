@@ -81,8 +81,6 @@ public:
   bool write(const QString &key, const QString &value, QString *error) override;
   bool leftLocked() const override { return refused_ == Status::Locked; }
 
-  const QString &service() const { return service_; }
-
 private:
   void giveUp();
   void refuse(Status status, QString wording);

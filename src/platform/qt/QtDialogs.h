@@ -12,11 +12,4 @@ public:
   void unforeseenError(QWidget *owner, const QString &wording) override;
 };
 
-// The folder chooser: the Windows folder browser on Windows, Qt's own
-// folder dialog elsewhere.
-class SystemFolderPicker final : public FolderPicker {
-public:
-  std::optional<QString> pickFolder(QWidget *owner, const QString &instruction) override;
-};
-
 } // namespace velkrin
