@@ -208,16 +208,11 @@ void ProfileDocument::index() {
   const std::string_view file = bytes_;
   constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   std::size_t current = kNone; // the section whose body the lines belong to, if it counts
-  // Sorted by the hash of their names; keys with the same hash stay in file
-  // order, so the first one found is the first one in the file.
   const auto endSection = [&](std::size_t bodyEnd) {
-    if (current == kNone)
-      return;
-    Section &section = sections_[current];
-    section.bodyEnd = bodyEnd;
-    section.keysEnd = keys_.size();
-    std::stable_sort(keys_.begin() + static_cast<std::ptrdiff_t>(section.keysBegin), keys_.end(),
-                     [](const KeyEntry &a, const KeyEntry &b) { return a.nameHash < b.nameHash; });
+    if (current != kNone) {
+      sections_[current].bodyEnd = bodyEnd;
+      sections_[current].keysEnd = keys_.size();
+    }
     current = kNone;
   };
   LineScanner lines(file, ByteOrderMarkLength(file), file.size());
@@ -232,11 +227,7 @@ void ProfileDocument::index() {
       const std::string_view name = TrimProfileBlanks(content.substr(1, close - 1));
       if (sectionIndex_.try_emplace(LowerAscii(name), sections_.size()).second) {
         current = sections_.size();
-        Section section;
-        section.bodyBegin = line.end;
-        section.insertAt = line.end;
-        section.keysBegin = keys_.size();
-        sections_.push_back(section);
+        sections_.push_back({line.end, file.size(), line.end, keys_.size(), keys_.size()});
       }
       continue;
     }
@@ -259,17 +250,14 @@ std::optional<ProfileDocument::KeyLine> ProfileDocument::findKey(const Section &
   if (key.empty())
     return std::nullopt;
   const std::string_view file = bytes_;
-  const auto begin = keys_.begin() + static_cast<std::ptrdiff_t>(section.keysBegin);
-  const auto end = keys_.begin() + static_cast<std::ptrdiff_t>(section.keysEnd);
   const std::uint64_t hash = HashName(key);
-  auto candidate =
-      std::lower_bound(begin, end, hash, [](const KeyEntry &e, std::uint64_t h) { return e.nameHash < h; });
-  for (; candidate != end && candidate->nameHash == hash; ++candidate) {
-    LineScanner lines(file, candidate->lineBegin, section.bodyEnd);
+  for (std::size_t i = section.keysBegin; i < section.keysEnd; ++i) {
+    if (keys_[i].nameHash != hash)
+      continue;
+    LineScanner lines(file, keys_[i].lineBegin, section.bodyEnd);
     LineSpan line;
     lines.Next(line);
-    const std::string_view content = TrimProfileBlanks(file.substr(line.begin, line.contentEnd - line.begin));
-    const KeyText text = SplitKeyLine(content);
+    const KeyText text = SplitKeyLine(TrimProfileBlanks(file.substr(line.begin, line.contentEnd - line.begin)));
     if (EqualIgnoringAsciiCase(text.name, key))
       return KeyLine{line.begin, line.end, text.name, text.value};
   }

@@ -108,17 +108,18 @@ public:
 
 private:
   // Made with the document, in one pass over it: the sections that count
-  // (the first of each name), and their key lines by the hash of their
-  // lower-case names, so that a look-up costs no pass over the file.
+  // (the first of each name) and their key lines, each with the hash of its
+  // lower-case name. A look-up compares the hashes of its section's keys
+  // and reads only the lines whose hash matches, so it never walks the
+  // file's lines again (blank lines and all).
   struct Section {
     std::size_t bodyBegin = 0; // just after the header line
     std::size_t bodyEnd = 0;   // the next header line, or the end of the file
     std::size_t insertAt = 0;  // just after the last non-blank line (or the header)
-    std::size_t keysBegin = 0; // the section's key lines in keys_
+    std::size_t keysBegin = 0; // the section's key lines in keys_, in file order
     std::size_t keysEnd = 0;
   };
 
-  // A key line of a section, found by the hash of its lower-case name.
   struct KeyEntry {
     std::uint64_t nameHash = 0;
     std::size_t lineBegin = 0;
