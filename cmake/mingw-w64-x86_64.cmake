@@ -1,8 +1,7 @@
 # Cross build for 64-bit Windows with Debian's MinGW-w64 (g++-mingw-w64-x86-64).
 # The whole launcher is built this way against Qt cross-built by
 # scripts/build-windows-deps.sh (pass its prefix in CMAKE_PREFIX_PATH, with
-# QT_HOST_PATH=/usr for the host's moc and uic); with -DVELKRIN_BASE_ONLY=ON
-# only the Qt-free library and its tests. Tests run under Wine
+# QT_HOST_PATH=/usr for the host's moc and uic). Tests run under Wine
 # (scripts/test-windows.sh).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)

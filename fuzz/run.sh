@@ -7,7 +7,9 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 out="$here/build"
-"$root/scripts/ensure-packages.sh" clang-14 libfuzzer-14-dev libclang-rt-14-dev
+# shellcheck source=../scripts/packages.sh
+source "$root/scripts/packages.sh"
+"$root/scripts/ensure-packages.sh" "${fuzz_packages[@]}"
 cxx=${CXX_FUZZ:-clang++-14}
 
 mkdir -p "$out/corpus"

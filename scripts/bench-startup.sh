@@ -13,16 +13,35 @@
 #   windows startup ratio: time T, memory M
 #   windows floor ratio: time T          (the launcher over the plain window)
 #
-#   scripts/bench-startup.sh [PAIRS [WARMUP]]     default 15 pairs, 2 warm-up
+#   scripts/bench-startup.sh [--builds LINUX_FOLDER WINDOWS_FOLDER] [PAIRS [WARMUP]]
+#                                   default 15 pairs, 2 warm-up
+# --builds takes the programs from two builds made already (the test
+# command's, which runs this once with one pair to see that it still
+# runs) instead of building them.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+linux_build=
+windows_build=
+if [[ ${1:-} == --builds ]]; then
+  (($# >= 3)) || {
+    echo "usage: scripts/bench-startup.sh [--builds LINUX_FOLDER WINDOWS_FOLDER] [PAIRS [WARMUP]]" >&2
+    exit 2
+  }
+  linux_build=$(realpath "$2")
+  windows_build=$(realpath "$3")
+  shift 3
+fi
 # shellcheck source=packages.sh
 source "$root/scripts/packages.sh"
 "$root/scripts/ensure-packages.sh" "${build_packages[@]}" "${display_packages[@]}" "${wine_packages[@]}"
 
-# shellcheck source=lib/benchmark-build.sh
-source "$root/scripts/lib/benchmark-build.sh"
-benchmark_build "$root" bench_startup
+if [[ -n $linux_build ]]; then
+  benchmark_bin=$linux_build/bin
+else
+  # shellcheck source=lib/benchmark-build.sh
+  source "$root/scripts/lib/benchmark-build.sh"
+  benchmark_build "$root" bench_startup
+fi
 
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
 memory=$(awk '/^MemTotal:/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo)
@@ -55,11 +74,13 @@ echo "== Linux"
 # WINEPATH as the Windows tests do.
 echo
 echo "== Windows under $(wine --version 2>/dev/null)"
-windows_build=$root/build-bench-windows
-"$root/scripts/build-windows.sh" --benchmarks --no-package "$windows_build" >"$work/windows-build.log" 2>&1 || {
-  cat "$work/windows-build.log" >&2
-  exit 1
-}
+if [[ -z $windows_build ]]; then
+  windows_build=$root/build-bench-windows
+  "$root/scripts/build-windows.sh" --benchmarks --no-package "$windows_build" >"$work/windows-build.log" 2>&1 || {
+    cat "$work/windows-build.log" >&2
+    exit 1
+  }
+fi
 qt=$("$root/scripts/build-windows-deps.sh" | tail -n 1)
 wine_env_start "$work"
 wine_env_boot

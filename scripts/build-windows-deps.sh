@@ -27,8 +27,9 @@ qt_version=6.4.2+dfsg-10
 
 say() { printf '== [windows deps] %s\n' "$*" >&2; }
 
-"$root/scripts/ensure-packages.sh" g++-mingw-w64-x86-64 cmake ninja-build dpkg-dev xz-utils \
-  qt6-base-dev-tools qt6-base-dev >&2
+# shellcheck source=packages.sh
+source "$root/scripts/packages.sh"
+"$root/scripts/ensure-packages.sh" "${windows_deps_packages[@]}" >&2
 
 # The compilers and the options Qt is built with. Any change here changes
 # the cache key below, and so builds Qt anew.
@@ -102,7 +103,12 @@ if [[ ${1:-} == --print-prefix ]]; then
   exit 0
 fi
 
+# The Qt last built is also reached as qt6-windows in the cache, where the
+# preset "windows" of CMakePresets.json (an IDE's build) looks for it.
+link_current() { ln -sfn "$(basename "$prefix")" "$cache/qt6-windows"; }
+
 if [[ -f $prefix/.complete ]]; then
+  link_current
   echo "$prefix"
   exit 0
 fi
@@ -141,6 +147,7 @@ cmake --install "$work/build" >"$work/install.log" 2>&1 || {
   exit 1
 }
 touch "$prefix/.complete"
+link_current
 rm -rf "$work"
 say "Qt for Windows built in $((SECONDS - started)) s: $prefix"
 echo "$prefix"

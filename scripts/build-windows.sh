@@ -45,8 +45,9 @@ source "$root/scripts/lib/version.sh"
 SOURCE_DATE_EPOCH=$(release_epoch "$root")
 export SOURCE_DATE_EPOCH
 
-"$root/scripts/ensure-packages.sh" g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 cmake ninja-build googletest \
-  qt6-translations-l10n zip
+# shellcheck source=packages.sh
+source "$root/scripts/packages.sh"
+"$root/scripts/ensure-packages.sh" "${windows_build_packages[@]}"
 qt=$("$root/scripts/build-windows-deps.sh" | tail -n 1)
 say "Qt for Windows: $qt"
 
@@ -57,11 +58,10 @@ if [[ -f $build/CMakeCache.txt ]] && ! grep -q "^CMAKE_TOOLCHAIN_FILE:.*=$toolch
 fi
 say "configuring $build"
 mkdir -p "$build"
-cmake -S "$root" -B "$build" -G Ninja \
-  -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-  -DCMAKE_BUILD_TYPE=Release \
+# The preset "windows" of CMakePresets.json (the toolchain, Release, the
+# host's Qt tools), with the Qt just found and the parts asked for.
+cmake -S "$root" -B "$build" --preset windows \
   -DCMAKE_PREFIX_PATH="$qt" \
-  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
   -DVELKRIN_BUILD_TESTS="$tests" -DVELKRIN_BUILD_BENCHMARKS="$benchmarks" >"$build/configure.log" 2>&1 || {
   cat "$build/configure.log" >&2
   exit 1

@@ -37,7 +37,9 @@ while [[ ${1:-} == --* ]]; do
 done
 # shellcheck source=lib/version.sh
 source "$root/scripts/lib/version.sh"
-"$root/scripts/ensure-packages.sh" diffoscope-minimal
+# shellcheck source=packages.sh
+source "$root/scripts/packages.sh"
+"$root/scripts/ensure-packages.sh" "${reproducible_packages[@]}"
 version=$(project_version "$root")
 files=("velkrin-launcher_${version}_$(dpkg --print-architecture).deb" "velkrin-launcher-$version-linux-x86_64.tar.gz")
 if ((windows)); then

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The checkers of the project's own sources, each failing the run on a
 # finding: clang-format (scripts/check-format.sh), shellcheck on every shell
-# script (.shellcheckrc at the root), and clang-tidy (.clang-tidy at the
+# script (.shellcheckrc at the root), the layer rules of CONTRIBUTING.md
+# (scripts/check-layers.sh, itself tested by scripts/test-check-layers.sh),
+# and clang-tidy (.clang-tidy at the
 # root) on the C++ sources of a configured and built build folder, through
 # its compile_commands.json.
 #   scripts/check-sources.sh [--all] [BUILD_FOLDER]
@@ -45,6 +47,11 @@ if (cd "$root" && shellcheck "${scripts[@]}"); then
 else
   status=1
 fi
+
+# The layer rules of CONTRIBUTING.md, and the check of them itself on
+# seeded includes.
+"$root/scripts/check-layers.sh" || status=1
+"$root/scripts/test-check-layers.sh" || status=1
 
 if [[ ! -f $build/compile_commands.json ]]; then
   echo "error: no $build/compile_commands.json (configure with -DCMAKE_EXPORT_COMPILE_COMMANDS=ON)" >&2

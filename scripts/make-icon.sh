@@ -6,7 +6,9 @@
 #   scripts/make-icon.sh
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-"$root/scripts/ensure-packages.sh" librsvg2-bin imagemagick
+# shellcheck source=packages.sh
+source "$root/scripts/packages.sh"
+"$root/scripts/ensure-packages.sh" "${icon_packages[@]}"
 work=$(mktemp -d "${TMPDIR:-/tmp}/velkrin-icon.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 sizes=(16 24 32 48 64 256)

@@ -24,7 +24,7 @@ build=$root/build-deb
 source "$root/scripts/lib/version.sh"
 SOURCE_DATE_EPOCH=$(release_epoch "$root")
 export SOURCE_DATE_EPOCH
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELKRIN_BUILD_TESTS=OFF \
+cmake -S "$root" -B "$build" --preset release \
   -DVELKRIN_BUILD_BENCHMARKS=OFF -DVELKRIN_INSTALL_LAYOUT=linux "${debian_cmake_options[@]}" >/dev/null
 appstreamcli validate --no-net "$build/release/velkrin-launcher.metainfo.xml"
 cmake --build "$build" -j "$(nproc)"

@@ -55,7 +55,7 @@ plugins=(
 )
 
 debian_cmake_flags "$root"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELKRIN_BUILD_TESTS=OFF \
+cmake -S "$root" -B "$build" --preset release \
   -DVELKRIN_BUILD_BENCHMARKS=OFF -DVELKRIN_INSTALL_LAYOUT=portable "${debian_cmake_options[@]}" >/dev/null
 cmake --build "$build" -j "$jobs"
 

@@ -48,6 +48,22 @@ installer_packages=(nsis)
 # musl's compiler wrapper links the archive's starter statically: a C
 # library under the MIT licence, which runs on any x86-64 Linux.
 archive_packages=(qt6-wayland patchelf musl-tools)
+# Driving and reading back a window on a display: the screenshots
+# (scripts/screenshots.sh, scripts/screenshots-windows.sh) and the Windows
+# package test of scripts/test-windows.sh, which also unzips the package.
+screen_packages=(xdotool imagemagick)
+windows_test_packages=("${screen_packages[@]}" unzip)
+# The Windows cross build (scripts/build-windows.sh) and the Qt it is built
+# against, cross-built from Debian's sources (scripts/build-windows-deps.sh).
+windows_build_packages=(g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 cmake ninja-build googletest
+  qt6-translations-l10n zip)
+windows_deps_packages=(g++-mingw-w64-x86-64 cmake ninja-build dpkg-dev xz-utils qt6-base-dev-tools qt6-base-dev)
+# The fuzzer (fuzz/run.sh): clang 14 with libFuzzer and the sanitizers.
+fuzz_packages=(clang-14 libfuzzer-14-dev libclang-rt-14-dev)
+# The comparison of two release builds (scripts/check-reproducible.sh).
+reproducible_packages=(diffoscope-minimal)
+# The Windows icon made from the SVG (scripts/make-icon.sh).
+icon_packages=(librsvg2-bin imagemagick)
 # Its test (scripts/test-linux-archive.sh): the launcher's window under X
 # and under a headless Wayland compositor, whose screen is read back.
 archive_test_packages=(xdotool weston imagemagick)

@@ -14,7 +14,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$(realpath -m "${1:-$root/build-windows-release}")
 # shellcheck source=packages.sh
 source "$root/scripts/packages.sh"
-"$root/scripts/ensure-packages.sh" "${wine_packages[@]}" "${display_packages[@]}" xdotool imagemagick
+"$root/scripts/ensure-packages.sh" "${wine_packages[@]}" "${display_packages[@]}" "${screen_packages[@]}"
 stage=$build/package/VelkrinLauncher
 [[ -f $stage/velkrin-launcher.exe ]] || {
   echo "error: no laid-out launcher in $build (run scripts/build-windows.sh first)" >&2

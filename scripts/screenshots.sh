@@ -14,7 +14,7 @@ build=$(realpath -m "${1:-$root/build}")
 suffix=${2:-}
 # shellcheck source=packages.sh
 source "$root/scripts/packages.sh"
-"$root/scripts/ensure-packages.sh" "${build_packages[@]}" "${display_packages[@]}" xdotool imagemagick
+"$root/scripts/ensure-packages.sh" "${build_packages[@]}" "${display_packages[@]}" "${screen_packages[@]}"
 
 if [[ -f $build/CMakeCache.txt ]]; then
   cmake -S "$root" -B "$build" >/dev/null

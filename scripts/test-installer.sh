@@ -42,7 +42,7 @@ trap cleanup EXIT
 if ((own_wine)); then
   # shellcheck source=packages.sh
   source "$root/scripts/packages.sh"
-  "$root/scripts/ensure-packages.sh" "${wine_packages[@]}" "${display_packages[@]}" "${installer_packages[@]}" xdotool
+  "$root/scripts/ensure-packages.sh" "${wine_packages[@]}" "${display_packages[@]}" "${installer_packages[@]}" "${screen_packages[@]}"
   x_display_start 1280x1024x24 --no-window-manager
   wine_env_start "$work"
   wine_env_boot

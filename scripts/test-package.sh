@@ -7,7 +7,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # shellcheck source=packages.sh
 source "$root/scripts/packages.sh"
-"$root/scripts/ensure-packages.sh" "${display_packages[@]}" "${wayland_packages[@]}" xdotool
+"$root/scripts/ensure-packages.sh" "${display_packages[@]}" "${wayland_packages[@]}" "${screen_packages[@]}"
 
 "$root/scripts/package-deb.sh"
 # shellcheck disable=SC2012 # the newest by time; the names are CPack's, without blanks

@@ -34,10 +34,11 @@ say() { printf '== [%3d s] %s\n' "$((SECONDS - started))" "$*"; }
 
 # shellcheck source=packages.sh
 source "$root/scripts/packages.sh"
-"$root/scripts/ensure-packages.sh" "${wine_packages[@]}" "${display_packages[@]}" "${installer_packages[@]}" xdotool imagemagick unzip
+"$root/scripts/ensure-packages.sh" "${wine_packages[@]}" "${display_packages[@]}" "${installer_packages[@]}" "${windows_test_packages[@]}"
 
 # --- Build -----------------------------------------------------------------
-VELKRIN_JOBS=$jobs "$root/scripts/build-windows.sh" --tests "$build"
+# The benchmarks too: the test command runs them once (scripts/test-benchmarks.sh).
+VELKRIN_JOBS=$jobs "$root/scripts/build-windows.sh" --tests --benchmarks "$build"
 qt=$("$root/scripts/build-windows-deps.sh" | tail -n 1)
 # shellcheck source=lib/version.sh
 source "$root/scripts/lib/version.sh"

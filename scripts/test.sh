@@ -11,8 +11,9 @@
 # and a headless weston), the archive started in minimal Debian 11, 12 and
 # 13 systems and the package installed into Debian 13, then the launcher
 # cross-built for Windows with its tests run under Wine, the Setting.ini of
-# one session from both builds compared, and last Windows programs started
-# from Linux through the real Wine.
+# one session from both builds compared, every benchmark run once briefly
+# (scripts/test-benchmarks.sh), and last Windows programs started from Linux
+# through the real Wine.
 #   scripts/test.sh
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -42,7 +43,8 @@ done >"$roots_log" 2>&1 &
 roots_pid=$!
 
 build=$root/build-tests
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_EXPORT_COMPILE_COMMANDS=ON "${compiler_cache_options[@]}"
+# The builds are CMakePresets.json's, as an IDE opens them.
+cmake -S "$root" -B "$build" --preset development "${compiler_cache_options[@]}"
 cmake --build "$build" -j "$(nproc)"
 
 # The build above fails on a compiler warning in the project's code; the
@@ -65,9 +67,7 @@ section "Linux tests again, built with AddressSanitizer and UndefinedBehaviorSan
 # client keep memory until the process ends by design. The benchmarks, built
 # and compiled above, are not built again here.
 asan=$root/build-asan
-cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELKRIN_BUILD_BENCHMARKS=OFF "${compiler_cache_options[@]}" \
-  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer" \
-  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
+cmake -S "$root" -B "$asan" --preset sanitizers "${compiler_cache_options[@]}"
 cmake --build "$asan" -j "$(nproc)"
 "$root/scripts/with-secret-service.sh" \
   env ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
@@ -90,6 +90,9 @@ VELKRIN_SESSION_OUT=$sessions "$root/scripts/test-windows.sh" "$root/build-windo
 section "the same session's Setting.ini from the Linux and the Windows build"
 cmp "$sessions/Setting-linux.ini" "$sessions/Setting-windows.ini"
 echo "identical ($(wc -c <"$sessions/Setting-linux.ini") bytes)"
+
+section "every benchmark once, briefly (one pair, no timing judged)"
+"$root/scripts/test-benchmarks.sh" "$build" "$root/build-windows"
 
 section "Windows programs started from Linux through the real Wine"
 "$root/scripts/test-real-wine.sh" "$build" "$root/build-windows"

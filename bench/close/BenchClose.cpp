@@ -1,7 +1,9 @@
 // Times the close sequence's writes to a big hand-made Setting.ini (100 MB
 // of a section the launcher does not know, none of its own keys: every key
 // of the close is missing) beside copying that file, and ends with
-// "close ratio: R", the close's time over the copy's (goal: at most 2).
+// "close ratio: R", the close's time over the copy's. No player has such a
+// file; the close must stay linear in its size and hold the window for a
+// few seconds at most.
 //
 // The close is SettingsStore as the main window's close uses it: open (read
 // the file), stage every remembered option in the window's order (the two
@@ -14,6 +16,9 @@
 // Setting.ini has been for long when the launcher closes): without that,
 // the close's flush would also wait for the 100 MB its preparation had
 // just copied.
+//
+//   bench_close [--brief]    --brief: a file of 1 MB, one run, to see that
+//                            it still runs
 
 #include "platform/Unicode.h"
 #include "settings/LauncherOptions.h"
@@ -41,8 +46,12 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr std::size_t kFileBytes = std::size_t{100} * 1000 * 1000;
-constexpr int kRuns = 7;
+// The file's size and the count of runs; smaller with --brief.
+struct Scale {
+  std::size_t fileBytes = std::size_t{100} * 1000 * 1000;
+  int runs = 7;
+};
+Scale scale;
 
 [[noreturn]] void fail(const std::string &what) {
   (void)std::fprintf(stderr, "bench_close: %s\n", what.c_str()); // nowhere to say it failed
@@ -90,11 +99,11 @@ void closeSequence(const fs::path &file) {
     fail("cannot write " + file.string() + ": " + store.lastWriteResult().wording);
 }
 
-// The median of kRuns runs after one warm-up run; prepare() runs untimed
+// The median of scale.runs runs after one warm-up run; prepare() runs untimed
 // before each.
 double medianMilliseconds(const std::function<void()> &prepare, const std::function<void()> &run) {
   std::vector<double> times;
-  for (int i = 0; i <= kRuns; ++i) {
+  for (int i = 0; i <= scale.runs; ++i) {
     prepare();
     const auto start = Clock::now();
     run();
@@ -108,7 +117,11 @@ double medianMilliseconds(const std::function<void()> &prepare, const std::funct
 
 } // namespace
 
-int main() {
+int main(int argc, char *argv[]) {
+  if (argc == 2 && std::string(argv[1]) == "--brief")
+    scale = Scale{std::size_t{1} << 20, 1};
+  else if (argc != 1)
+    fail("usage: bench_close [--brief]");
   const fs::path folder = fs::temp_directory_path() / ("velkrin-bench-close-" + std::to_string(getpid()));
   fs::create_directories(folder);
   const fs::path original = folder / "original.ini";
@@ -116,7 +129,7 @@ int main() {
   const fs::path copy = folder / "copy.ini";
   {
     std::string bytes = "; a hand-made file\r\n[Mods]\r\n";
-    for (int i = 0; bytes.size() < kFileBytes; ++i)
+    for (int i = 0; bytes.size() < scale.fileBytes; ++i)
       bytes += "Mod" + std::to_string(i) + "=enabled, with a note of a few dozen bytes\r\n";
     std::FILE *out = std::fopen(original.c_str(), "wb");
     if (!out || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size() || std::fclose(out) != 0)
@@ -140,7 +153,7 @@ int main() {
       [&] { closeSequence(settings); });
 
   std::printf("Setting.ini of %ju bytes, none of the launcher's keys; median of %d runs, milliseconds\n",
-              static_cast<std::uintmax_t>(fs::file_size(original)), kRuns);
+              static_cast<std::uintmax_t>(fs::file_size(original)), scale.runs);
   std::printf("%-34s %10.1f\n", "close (read, 22 keys, replace)", closeMs);
   std::printf("%-34s %10.1f\n", "cp, then flush the copy", copyMs);
   std::printf("%-34s %10.1f\n", "cp alone", cpMs);

@@ -6,6 +6,9 @@
 // file's last line). The launcher itself refuses language files this big;
 // the benchmark measures the reading and splitting, with the size limit
 // lifted.
+//
+//   bench_readers [--brief]    --brief: files of 1 MB and 10000 lines, one
+//                              run each, to see that it still runs
 
 #include "language/LanguageFile.h"
 #include "language/LanguageLineSplitter.h"
@@ -36,9 +39,13 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr std::size_t kLineBytes = std::size_t{100} * 1024 * 1024;
-constexpr int kManyLines = 1'000'000;
-constexpr int kRuns = 11;
+// The sizes and the count of runs; smaller with --brief.
+struct Scale {
+  std::size_t lineBytes = std::size_t{100} * 1024 * 1024;
+  int manyLines = 1'000'000;
+  int runs = 11;
+};
+Scale scale;
 
 [[noreturn]] void fail(const std::string &what) {
   (void)std::fprintf(stderr, "bench_readers: %s\n", what.c_str()); // nowhere to say it failed
@@ -57,7 +64,7 @@ void writeFile(const fs::path &file, const std::function<void(std::string &)> &f
 void fillOneLine(std::string &bytes) {
   // The same bytes every run, so that runs compare.
   std::mt19937 random(26); // NOLINT(cert-msc32-c,cert-msc51-cpp)
-  bytes.resize(kLineBytes);
+  bytes.resize(scale.lineBytes);
   for (auto &byte : bytes) {
     const auto value = static_cast<unsigned>(random() % 100);
     byte = static_cast<char>(value < 10 ? ' ' : value < 60 ? 'a' + value % 26 : 0xc0 + value % 64);
@@ -66,7 +73,7 @@ void fillOneLine(std::string &bytes) {
 }
 
 void fillManyLines(std::string &bytes) {
-  for (int i = 1; i <= kManyLines; ++i) {
+  for (int i = 1; i <= scale.manyLines; ++i) {
     // "Строка " in Windows-1251, the number and some words.
     bytes += "\xd1\xf2\xf0\xee\xea\xe0 ";
     bytes += std::to_string(i);
@@ -77,7 +84,7 @@ void fillManyLines(std::string &bytes) {
 double medianMilliseconds(const std::function<void()> &run) {
   run(); // warm the page cache and the allocator
   std::vector<double> times;
-  for (int i = 0; i < kRuns; ++i) {
+  for (int i = 0; i < scale.runs; ++i) {
     const auto start = Clock::now();
     run();
     times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
@@ -127,13 +134,17 @@ struct Row {
 
 } // namespace
 
-int main() {
+int main(int argc, char *argv[]) {
+  if (argc == 2 && std::string(argv[1]) == "--brief")
+    scale = Scale{std::size_t{1} << 20, 10'000, 1};
+  else if (argc != 1)
+    fail("usage: bench_readers [--brief]");
   const fs::path folder = fs::temp_directory_path() / ("velkrin-bench-" + std::to_string(getpid()));
   fs::create_directories(folder);
 
   std::vector<Row> rows = {
-      {"100 MB single line", folder / "line.lng", kLineBytes},
-      {"1000000 lines", folder / "lines.lng", std::string("\xd1\xf2\xf0\xee\xea\xe0 1 of a long language file").size()},
+      {"single line", folder / "line.lng", scale.lineBytes},
+      {"many lines", folder / "lines.lng", std::string("\xd1\xf2\xf0\xee\xea\xe0 1 of a long language file").size()},
   };
   writeFile(rows[0].file, fillOneLine);
   writeFile(rows[1].file, fillManyLines);
@@ -143,7 +154,7 @@ int main() {
     row.wcMs = medianMilliseconds([&] { runWc(row.file); });
   }
 
-  std::printf("median of %d runs, milliseconds\n", kRuns);
+  std::printf("median of %d runs, milliseconds\n", scale.runs);
   std::printf("%-20s %12s %12s %12s\n", "file", "bytes", "reader", "wc -l");
   for (const auto &row : rows)
     std::printf("%-20s %12ju %12.2f %12.2f\n", row.name, static_cast<std::uintmax_t>(fs::file_size(row.file)),

@@ -143,6 +143,10 @@ Run spawn(const fs::path &program, const std::vector<std::string> &arguments,
 
   std::istringstream lines(run.output);
   for (std::string line; std::getline(lines, line);) {
+    // A Windows child's lines end in CR LF (its standard output is in text
+    // mode): the CR is no part of the line's last word.
+    if (line.ends_with('\r'))
+      line.pop_back();
     std::istringstream words(line);
     std::string kind, name;
     long long value = 0;

@@ -25,6 +25,7 @@
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtFileDialogs.h"
 #include "platform/qt/SecretStore.h"
+#include "platform/qt/SystemFolderPicker.h"
 #include "settings/LauncherOptions.h"
 #include "settings/SettingsStore.h"
 #include "ui/ApplicationTitle.h"
@@ -346,8 +347,12 @@ int profile(int argc, char *argv[], const std::filesystem::path &exeFolder, Mark
   });
   TimedSecretStore timedSecrets(*secrets, marks);
 
+  // Each root named as the window is: the builder finds its controls'
+  // parents by name, the window's own among them.
   QWidget first;
+  first.setObjectName(QStringLiteral("frmMain"));
   QWidget second;
+  second.setObjectName(QStringLiteral("frmMain"));
   MainWindowControls controls;
   timed("controls-first", [&] { controls.create(&first); });
   timed("controls-again", [&] { controls.create(&second); });

@@ -4,6 +4,7 @@
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtFileDialogs.h"
 #include "platform/qt/SecretStore.h"
+#include "platform/qt/SystemFolderPicker.h"
 #include "platform/qt/SystemLanguage.h"
 #include "ui/ApplicationTitle.h"
 #include "ui/languageeditor/TfrmLanguageEditor.h"

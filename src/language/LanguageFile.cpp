@@ -22,8 +22,6 @@ namespace {
 // window a caption of megabytes.
 constexpr std::uint64_t kLargestLanguageFile = std::uint64_t{64} * 1024;
 
-constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
-
 } // namespace
 
 IoResult ReadLanguageLines(const std::filesystem::path &path, int lineCount,

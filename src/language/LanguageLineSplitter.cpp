@@ -1,7 +1,5 @@
 #include "language/LanguageLineSplitter.h"
 
-#include "platform/Memory.h"
-
 #include <cstring>
 #include <utility>
 
@@ -64,13 +62,10 @@ bool LanguageLineSplitter::take(const char *data, std::size_t size, bool last) {
 }
 
 void LanguageLineSplitter::appendWithoutCr(const char *begin, const char *end) {
-  // A long line gets its room at once (large pages where the system has
-  // them) rather than growing into it.
+  // A long line gets its room at once rather than growing into it.
   const auto size = static_cast<std::size_t>(end - begin);
-  if (text_.capacity() - text_.size() < size) {
+  if (text_.capacity() - text_.size() < size)
     text_.reserve(text_.size() + size);
-    PreferLargePages(text_);
-  }
   while (begin < end) {
     const char *const cr = find(begin, end, '\r');
     const char *const pieceEnd = cr ? cr : end;

@@ -93,13 +93,6 @@ unsigned long TemporaryOwner(const fs::path::string_type &name, const fs::path::
   return owner;
 }
 
-std::size_t TotalSize(std::span<const std::string_view> pieces) {
-  std::size_t size = 0;
-  for (const std::string_view piece : pieces)
-    size += piece.size();
-  return size;
-}
-
 IoResult ReadOutcome(ReadEnd end, unsigned long tooLarge, unsigned long readError, std::string &bytes) {
   if (end == ReadEnd::Complete)
     return IoResult::success();
@@ -110,9 +103,5 @@ IoResult ReadOutcome(ReadEnd end, unsigned long tooLarge, unsigned long readErro
 }
 
 } // namespace files_detail
-
-IoResult ReplaceFileAtomically(const std::filesystem::path &file, std::string_view bytes, LinkRule links) {
-  return ReplaceFileAtomically(file, std::span<const std::string_view>(&bytes, 1), FileSource{}, links);
-}
 
 } // namespace velkrin

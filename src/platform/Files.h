@@ -4,8 +4,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <memory>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -23,12 +21,6 @@ namespace velkrin {
 // Windows), in UTF-8 and without a line end.
 std::string SystemErrorWording(unsigned long error);
 
-// The file that ReadWholeFile read, kept open, and how it stood then: a
-// later replacement may copy unchanged ranges of it inside the system
-// instead of writing them from memory (see FileSource). Only where the
-// system copies between files (Linux).
-class ReadOrigin;
-
 struct WholeFile {
   // OpenFailed when there is nothing at the path, when it is no regular file
   // (a folder, a pipe, a device), when it holds more than the caller's limit
@@ -36,9 +28,6 @@ struct WholeFile {
   IoResult result;
   bool missing = false; // nothing at all at the path (no file, no link)
   std::string bytes;
-  // Empty where the system has no copy between files, or when the file
-  // changed while it was read.
-  std::shared_ptr<const ReadOrigin> origin;
 };
 
 // Reads a whole regular file of at most maxBytes. The file is opened without
@@ -76,22 +65,5 @@ enum class LinkRule {
 // Windows, half of a UTF-16 surrogate pair) is passed over.
 IoResult ReplaceFileAtomically(const std::filesystem::path &file, std::string_view bytes,
                                LinkRule links = LinkRule::Follow);
-
-// Bytes that ReadWholeFile gave, unchanged since, with the origin it gave
-// with them.
-struct FileSource {
-  std::string_view bytes;
-  std::shared_ptr<const ReadOrigin> origin;
-};
-
-// As above, with the new content given as pieces written one after another.
-// A piece that lies inside source.bytes is a range of the file that was
-// read: where the system can, and while that file is still as it was read,
-// the range is copied from it inside the system rather than written from
-// memory (a big file's unchanged part then costs about what a copy of the
-// file costs). The file written is the pieces joined, byte for byte,
-// whichever way each piece went.
-IoResult ReplaceFileAtomically(const std::filesystem::path &file, std::span<const std::string_view> pieces,
-                               const FileSource &source, LinkRule links = LinkRule::Follow);
 
 } // namespace velkrin

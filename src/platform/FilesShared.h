@@ -4,12 +4,10 @@
 // use outside src/platform/Files*.cpp and their tests.
 
 #include "platform/IoResult.h"
-#include "platform/Memory.h"
 
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -50,8 +48,6 @@ fs::path ResolvedTarget(const fs::path &file);
 // the name is not of that form. Both names as the system holds them.
 unsigned long TemporaryOwner(const fs::path::string_type &name, const fs::path::string_type &base);
 
-std::size_t TotalSize(std::span<const std::string_view> pieces);
-
 enum class ReadEnd { Complete, TooLarge, Failed };
 
 // What a read that ended so gives: success, the file over the limit (the
@@ -67,7 +63,6 @@ template <typename ReadSome>
 ReadEnd ReadToEnd(std::uint64_t sizeWhenOpened, std::uint64_t maxBytes, std::string &bytes, ReadSome readSome) {
   bytes.clear();
   bytes.reserve(static_cast<std::size_t>(sizeWhenOpened) + 1);
-  PreferLargePages(bytes);
   bytes.resize(static_cast<std::size_t>(sizeWhenOpened) + 1);
   std::size_t used = 0;
   for (;;) {

@@ -2,7 +2,6 @@
 
 #include "platform/FileSpace.h"
 #include "platform/FilesShared.h"
-#include "platform/RangeCopy.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -75,36 +74,7 @@ IoResult NoFileThere(const struct stat &entry) {
   return IoResult::openFailed(S_ISDIR(entry.st_mode) ? SystemErrorWording(EISDIR) : kNotAFile);
 }
 
-// The same file with the same size, and neither written nor changed since:
-// a write, a cut or a change of mode or owner moves st_mtim or st_ctim on.
-bool SameFileState(const struct stat &a, const struct stat &b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
-         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
-         a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
-}
-
 } // namespace
-
-class ReadOrigin {
-public:
-  ReadOrigin(int fd, const struct stat &asRead) : fd_(fd), asRead_(asRead) {}
-  ReadOrigin(const ReadOrigin &) = delete;
-  ReadOrigin &operator=(const ReadOrigin &) = delete;
-  ~ReadOrigin() { ::close(fd_); }
-
-  int fd() const { return fd_; }
-  std::uint64_t size() const { return static_cast<std::uint64_t>(asRead_.st_size); }
-  // Whether the file still holds what was read. The descriptor keeps the
-  // file that was read, also once another one has taken its name.
-  bool AsRead() const {
-    struct stat now {};
-    return ::fstat(fd_, &now) == 0 && SameFileState(now, asRead_);
-  }
-
-private:
-  int fd_;
-  struct stat asRead_;
-};
 
 WholeFile ReadWholeFile(const fs::path &file, std::uint64_t maxBytes) {
   WholeFile out;
@@ -152,20 +122,6 @@ WholeFile ReadWholeFile(const fs::path &file, std::uint64_t maxBytes) {
     readError = ENOMEM;
   }
   out.result = ReadOutcome(end, EFBIG, static_cast<unsigned long>(readError), out.bytes);
-  if (!out.result.ok())
-    return out;
-  // Kept open as the origin of the bytes, unless the file changed while it
-  // was read (the bytes may then be of no one state of it).
-  struct stat after {};
-  if (CanCopyFileRanges() && ::fstat(fd.get(), &after) == 0 && SameFileState(after, info) &&
-      static_cast<std::uint64_t>(info.st_size) == out.bytes.size()) {
-    try {
-      out.origin = std::make_shared<const ReadOrigin>(fd.get(), info);
-      fd.release();
-    } catch (const std::bad_alloc &) {
-      // Without an origin: written from memory.
-    }
-  }
   return out;
 }
 
@@ -201,83 +157,29 @@ void RemoveStaleTemporaries(const fs::path &folder, const fs::path::string_type 
 // file has changed, and a shorter text cuts the file only once all of it is
 // written; but a crash or a power cut part way leaves a mix of the old and
 // the new text.
-//
-// Every piece is written from memory: the file being written over may be
-// the very file the pieces were read from.
-IoResult WriteInPlace(int fd, std::uint64_t oldSize, std::span<const std::string_view> pieces) {
-  const std::size_t newSize = TotalSize(pieces);
+IoResult WriteInPlace(int fd, std::uint64_t oldSize, std::string_view bytes) {
+  const std::size_t newSize = bytes.size();
   if (newSize > oldSize)
     if (const int error = ReserveFileSpace(fd, newSize); error != 0)
       return IoResult::failed(ErrnoWording(error));
-  std::size_t at = 0; // in the file
-  for (const std::string_view bytes : pieces) {
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-      const ssize_t done =
-          ::pwrite(fd, bytes.data() + written, bytes.size() - written, static_cast<off_t>(at + written));
-      if (done < 0) {
-        if (errno == EINTR)
-          continue;
-        return IoResult::failed(ErrnoWording(errno));
-      }
-      written += static_cast<std::size_t>(done);
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t done = ::pwrite(fd, bytes.data() + written, bytes.size() - written, static_cast<off_t>(written));
+    if (done < 0) {
+      if (errno == EINTR)
+        continue;
+      return IoResult::failed(ErrnoWording(errno));
     }
-    at += bytes.size();
+    written += static_cast<std::size_t>(done);
   }
   if (::ftruncate(fd, static_cast<off_t>(newSize)) != 0 || ::fsync(fd) != 0)
     return IoResult::failed(ErrnoWording(errno));
   return IoResult::success();
 }
 
-// The offset of `piece` in source.bytes, or nothing when it does not lie
-// inside them.
-std::optional<std::size_t> OffsetInSource(std::string_view piece, std::string_view bytes) {
-  const auto begin = reinterpret_cast<std::uintptr_t>(bytes.data());
-  const auto at = reinterpret_cast<std::uintptr_t>(piece.data());
-  if (piece.empty() || at < begin || at - begin > bytes.size() || piece.size() > bytes.size() - (at - begin))
-    return std::nullopt;
-  return static_cast<std::size_t>(at - begin);
-}
-
-// Writes the pieces one after another into the new, empty file `fd`. The
-// ranges of the source are copied from the file they were read from while
-// it is as it was read; anything the system does not copy (no such copy,
-// another file system, a failure) is written from memory. Should the
-// source file change while it is copied, everything is written again from
-// memory. False, with errno set, when writing failed.
-// NOLINTNEXTLINE(misc-no-recursion): once, from memory, which cannot recurse
-bool WritePieces(int fd, std::span<const std::string_view> pieces, const FileSource &source) {
-  const ReadOrigin *origin = source.origin.get();
-  bool copying = origin && origin->size() == source.bytes.size() && origin->AsRead();
-  bool copied = false;
-  for (const std::string_view piece : pieces) {
-    std::size_t done = 0;
-    const std::optional<std::size_t> offset = copying ? OffsetInSource(piece, source.bytes) : std::nullopt;
-    while (offset && copying && done < piece.size()) {
-      const long long got = CopyFileRange(origin->fd(), *offset + done, fd, piece.size() - done);
-      if (got > 0) {
-        done += static_cast<std::size_t>(got);
-        copied = true;
-      } else if (got < 0 && errno == EINTR) {
-        continue;
-      } else {
-        copying = false; // the rest from memory
-      }
-    }
-    if (!WriteAll(fd, piece.substr(done)))
-      return false;
-  }
-  if (!copied || origin->AsRead())
-    return true;
-  if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0)
-    return false;
-  return WritePieces(fd, pieces, FileSource{});
-}
-
 } // namespace
 
-IoResult ReplaceFileAtomically(const fs::path &file, std::span<const std::string_view> pieces, const FileSource &source,
-                               LinkRule links) {
+IoResult ReplaceFileAtomically(const fs::path &file, std::string_view bytes, LinkRule links) {
   if (HoldsNul(file))
     return IoResult::openFailed(SystemErrorWording(EINVAL));
   // Replace: the rename puts the new file in the link's place.
@@ -309,7 +211,7 @@ IoResult ReplaceFileAtomically(const fs::path &file, std::span<const std::string
   const auto inPlace = [&] {
     if (!mayWriteInPlace)
       return IoResult::openFailed(SystemErrorWording(EPERM));
-    IoResult result = WriteInPlace(existing->get(), static_cast<std::uint64_t>(old.st_size), pieces);
+    IoResult result = WriteInPlace(existing->get(), static_cast<std::uint64_t>(old.st_size), bytes);
     if (!existing->close() && result.ok())
       result = IoResult::failed(ErrnoWording(errno));
     return result;
@@ -363,7 +265,7 @@ IoResult ReplaceFileAtomically(const fs::path &file, std::span<const std::string
     if (::fchmod(fd, old.st_mode & 0777) != 0)
       return fail(errno);
   }
-  if (!WritePieces(fd, pieces, source))
+  if (!WriteAll(fd, bytes))
     return fail(errno);
   if (::fsync(fd) != 0)
     return fail(errno);

@@ -37,18 +37,16 @@ namespace {
 // At most this much per ReadFile or WriteFile call (their counts are DWORDs).
 constexpr std::size_t kLargestTransfer = std::size_t{1} << 30;
 
-IoResult WriteAll(HANDLE handle, std::span<const std::string_view> pieces, DWORD &error) {
-  for (const std::string_view bytes : pieces) {
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-      const DWORD chunk = static_cast<DWORD>(std::min(bytes.size() - written, kLargestTransfer));
-      DWORD done = 0;
-      if (!::WriteFile(handle, bytes.data() + written, chunk, &done, nullptr)) {
-        error = GetLastError();
-        return IoResult::failed(SystemErrorWording(error));
-      }
-      written += done;
+IoResult WriteAll(HANDLE handle, std::string_view bytes, DWORD &error) {
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const DWORD chunk = static_cast<DWORD>(std::min(bytes.size() - written, kLargestTransfer));
+    DWORD done = 0;
+    if (!::WriteFile(handle, bytes.data() + written, chunk, &done, nullptr)) {
+      error = GetLastError();
+      return IoResult::failed(SystemErrorWording(error));
     }
+    written += done;
   }
   return IoResult::success();
 }
@@ -139,12 +137,12 @@ void RemoveStaleTemporaries(const fs::path &folder, const std::wstring &base) {
 // Writes over the open file in place; what that costs is said on the
 // Linux side. The space is reserved first by growing the file (and given
 // back when that fails), so that a full disk fails before a byte changes.
-IoResult WriteInPlace(HANDLE handle, std::span<const std::string_view> pieces) {
+IoResult WriteInPlace(HANDLE handle, std::string_view bytes) {
   LARGE_INTEGER size{};
   if (!GetFileSizeEx(handle, &size))
     return IoResult::failed(SystemErrorWording(GetLastError()));
   LARGE_INTEGER position{};
-  const std::size_t newSize = TotalSize(pieces);
+  const std::size_t newSize = bytes.size();
   if (static_cast<std::uint64_t>(size.QuadPart) < newSize) {
     position.QuadPart = static_cast<LONGLONG>(newSize);
     if (!SetFilePointerEx(handle, position, nullptr, FILE_BEGIN) || !SetEndOfFile(handle)) {
@@ -158,7 +156,7 @@ IoResult WriteInPlace(HANDLE handle, std::span<const std::string_view> pieces) {
   if (!SetFilePointerEx(handle, position, nullptr, FILE_BEGIN))
     return IoResult::failed(SystemErrorWording(GetLastError()));
   DWORD error = 0;
-  if (IoResult written = WriteAll(handle, pieces, error); !written.ok())
+  if (IoResult written = WriteAll(handle, bytes, error); !written.ok())
     return written;
   if (!SetEndOfFile(handle) || !FlushFileBuffers(handle))
     return IoResult::failed(SystemErrorWording(GetLastError()));
@@ -210,10 +208,7 @@ std::wstring FollowedLink(const std::wstring &name) {
   return target;
 }
 
-// Windows has no copy between open files: every piece is written from
-// memory, and `source` is not needed.
-IoResult ReplaceFileAtomically(const fs::path &file, std::span<const std::string_view> pieces, const FileSource &,
-                               LinkRule links) {
+IoResult ReplaceFileAtomically(const fs::path &file, std::string_view bytes, LinkRule links) {
   if (HoldsNul(file))
     return IoResult::openFailed(SystemErrorWording(ERROR_INVALID_NAME));
   // The name as the file functions take it at any length, with room for
@@ -258,7 +253,7 @@ IoResult ReplaceFileAtomically(const fs::path &file, std::span<const std::string
   const auto inPlace = [&] {
     if (!mayWriteInPlace)
       return IoResult::openFailed(SystemErrorWording(ERROR_ACCESS_DENIED));
-    IoResult result = WriteInPlace(existing, pieces);
+    IoResult result = WriteInPlace(existing, bytes);
     const HANDLE closing = existing;
     existing = INVALID_HANDLE_VALUE;
     if (!CloseHandle(closing) && result.ok())
@@ -305,7 +300,7 @@ IoResult ReplaceFileAtomically(const fs::path &file, std::span<const std::string
   };
 
   DWORD error = 0;
-  if (!WriteAll(handle, pieces, error).ok())
+  if (!WriteAll(handle, bytes, error).ok())
     return fail(error);
   if (!FlushFileBuffers(handle))
     return fail(GetLastError());

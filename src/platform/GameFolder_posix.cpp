@@ -1,5 +1,6 @@
 #include "platform/GameFolder.h"
 
+#include "platform/HomeFolder.h"
 #include "platform/Unicode.h"
 #include "platform/WindowsNames.h"
 
@@ -11,8 +12,6 @@
 #include <vector>
 
 #include <locale.h>
-#include <pwd.h>
-#include <unistd.h>
 
 namespace velkrin {
 
@@ -37,17 +36,6 @@ GameFolderFault CheckGameFolder(const std::filesystem::path &folder) {
 
 namespace {
 
-std::filesystem::path HomeFolder() {
-  if (const char *home = std::getenv("HOME"); home && home[0] != '\0')
-    return home;
-  std::vector<char> buffer(16384);
-  passwd entry{};
-  passwd *found = nullptr;
-  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir)
-    return found->pw_dir;
-  return {};
-}
-
 // The Wine prefix the game is started in, as Wine finds it: WINEPREFIX, else
 // .wine in the home folder. Empty when there is none Wine would take (Wine
 // refuses a relative WINEPREFIX).
@@ -56,7 +44,7 @@ std::filesystem::path WinePrefix() {
     const std::filesystem::path named = prefix;
     return named.is_absolute() ? named : std::filesystem::path();
   }
-  const std::filesystem::path home = HomeFolder();
+  const std::filesystem::path home = HomeFolder(std::getenv("HOME"));
   return home.empty() ? home : home / ".wine";
 }
 
@@ -155,7 +143,7 @@ std::filesystem::path GameFolderPath(const std::filesystem::path &typed) {
     return *drive;
   if (!text.starts_with("~/"))
     return typed;
-  std::filesystem::path home = HomeFolder();
+  std::filesystem::path home = HomeFolder(std::getenv("HOME"));
   if (home.empty())
     return typed; // no home folder to put in its place
   // The rest as typed, after the home folder and one separator.

@@ -1,5 +1,7 @@
 #include "platform/Paths.h"
 
+#include "platform/HomeFolder.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <vector>
@@ -12,47 +14,44 @@ namespace velkrin {
 
 namespace {
 
-bool isFolder(const std::filesystem::path &path) {
+bool IsFolder(const std::filesystem::path &path) {
   std::error_code error;
   return std::filesystem::is_directory(path, error);
-}
-
-std::filesystem::path homeFolder(const char *home) {
-  std::filesystem::path homeFolder;
-  if (home && home[0] != '\0') {
-    homeFolder = home;
-  } else {
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd *found = nullptr;
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir)
-      homeFolder = found->pw_dir;
-  }
-  return homeFolder;
 }
 
 // A user's folder by the XDG base directory rules: the variable's value when
 // it is an absolute path (a relative one is ignored), else the default under
 // the home folder.
-std::filesystem::path xdgFolder(const char *variable, const char *home, const char *fallback) {
+std::filesystem::path XdgFolder(const char *variable, const char *home, const char *fallback) {
   if (variable && variable[0] == '/')
     return variable;
-  return homeFolder(home) / fallback;
+  return HomeFolder(home) / fallback;
 }
 
 } // namespace
 
+std::filesystem::path HomeFolder(const char *home) {
+  if (home && home[0] != '\0')
+    return home;
+  std::vector<char> buffer(16384);
+  passwd entry{};
+  passwd *found = nullptr;
+  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir)
+    return found->pw_dir;
+  return {};
+}
+
 LauncherFolders ChooseLauncherFolders(const std::filesystem::path &exeFolder, const char *xdgConfigHome,
                                       const char *home, const char *xdgDataHome) {
   LauncherFolders portable(exeFolder);
-  if (isFolder(portable.languages))
+  if (IsFolder(portable.languages))
     return portable;
   const std::filesystem::path share = exeFolder.parent_path() / "share" / kInstalledName;
-  if (!isFolder(share / "Language"))
+  if (!IsFolder(share / "Language"))
     return portable;
-  LauncherFolders installed(xdgFolder(xdgConfigHome, home, ".config") / kInstalledName, share / "Language",
+  LauncherFolders installed(XdgFolder(xdgConfigHome, home, ".config") / kInstalledName, share / "Language",
                             share / "fonts", true);
-  installed.userLanguages = xdgFolder(xdgDataHome, home, ".local/share") / kInstalledName / "Language";
+  installed.userLanguages = XdgFolder(xdgDataHome, home, ".local/share") / kInstalledName / "Language";
   return installed;
 }
 
@@ -66,16 +65,16 @@ bool MakeSettingsFolder(const LauncherFolders &folders) {
 }
 
 bool MakePrivateFolder(const std::filesystem::path &folder) {
-  if (isFolder(folder))
+  if (IsFolder(folder))
     return true;
   // Each missing folder from the top down.
   std::filesystem::path made;
   for (const auto &part : folder) {
     made /= part;
-    if (!isFolder(made) && ::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST)
+    if (!IsFolder(made) && ::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST)
       return false;
   }
-  return isFolder(folder);
+  return IsFolder(folder);
 }
 
 } // namespace velkrin

@@ -18,7 +18,7 @@ namespace velkrin {
 
 namespace {
 
-bool hasExtension(const std::string &file, const char *extension) {
+bool HasExtension(const std::string &file, const char *extension) {
   const std::size_t length = std::strlen(extension);
   if (file.size() < length)
     return false;
@@ -27,16 +27,16 @@ bool hasExtension(const std::string &file, const char *extension) {
   });
 }
 
-std::string systemWording(int error) { return std::strerror(error); }
+std::string SystemWording(int error) { return std::strerror(error); }
 
-bool isRunnableFile(const std::string &file) {
+bool IsRunnableFile(const std::string &file) {
   struct stat info {};
   return stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(file.c_str(), X_OK) == 0;
 }
 
 // file taken from the launcher's current folder when it is relative: the
 // start changes into the game's folder before it runs anything.
-std::string absoluteFile(const std::string &file) {
+std::string AbsoluteFile(const std::string &file) {
   if (file.empty() || file.front() == '/')
     return file;
   std::error_code error;
@@ -46,7 +46,7 @@ std::string absoluteFile(const std::string &file) {
 
 // Starts argv detached from the launcher: the program runs in its own session
 // and is never waited for. Returns 0 or the errno of the failed step.
-int spawnDetached(const std::vector<std::string> &argv, const std::string &folder) {
+int SpawnDetached(const std::vector<std::string> &argv, const std::string &folder) {
   std::vector<char *> pointers;
   pointers.reserve(argv.size() + 1);
   for (const auto &argument : argv)
@@ -112,7 +112,7 @@ int spawnDetached(const std::vector<std::string> &argv, const std::string &folde
 } // namespace
 
 StartKind ClassifyForStart(const std::string &fileUtf8) {
-  if (hasExtension(fileUtf8, ".bat") || hasExtension(fileUtf8, ".cmd"))
+  if (HasExtension(fileUtf8, ".bat") || HasExtension(fileUtf8, ".cmd"))
     return StartKind::Batch;
   char head[4] = {};
   // Without waiting: a pipe or a device put in the program's place must not
@@ -161,8 +161,8 @@ std::string FindOnPath(const std::string &name, const std::string &path) {
       candidate = ".";
     candidate += '/';
     candidate += name;
-    if (isRunnableFile(candidate))
-      return absoluteFile(candidate);
+    if (IsRunnableFile(candidate))
+      return AbsoluteFile(candidate);
     start = end + 1;
   }
   return {};
@@ -172,20 +172,20 @@ std::string FindWine(const char *wineVariable, const char *pathVariable) {
   const std::string wine = wineVariable && *wineVariable ? wineVariable : "wine";
   if (wine.find('/') == std::string::npos)
     return FindOnPath(wine, pathVariable ? pathVariable : "");
-  return isRunnableFile(wine) ? absoluteFile(wine) : std::string();
+  return IsRunnableFile(wine) ? AbsoluteFile(wine) : std::string();
 }
 
 std::optional<StartFailure> PosixProgramStarter::open(const std::filesystem::path &file,
                                                       const std::optional<AnsiString> &parameters,
                                                       const std::filesystem::path &workingFolder, std::uintptr_t) {
-  const std::string fileUtf8 = absoluteFile(file.native());
+  const std::string fileUtf8 = AbsoluteFile(file.native());
   // Only a regular file is started: a folder, a pipe or a device in its
   // place fails as a missing file does, and is never opened.
   struct stat info {};
   if (stat(fileUtf8.c_str(), &info) != 0)
-    return StartFailure{file, systemWording(errno)};
+    return StartFailure{file, SystemWording(errno)};
   if (S_ISDIR(info.st_mode))
-    return StartFailure{file, systemWording(EISDIR)};
+    return StartFailure{file, SystemWording(EISDIR)};
   if (!S_ISREG(info.st_mode))
     return StartFailure{file, "Not a regular file"};
 
@@ -219,9 +219,9 @@ std::optional<StartFailure> PosixProgramStarter::open(const std::filesystem::pat
       started = file.filename().string();
   }
 
-  const int error = spawnDetached(BuildStartArguments(kind, started, arguments, wine), workingFolder.native());
+  const int error = SpawnDetached(BuildStartArguments(kind, started, arguments, wine), workingFolder.native());
   if (error != 0)
-    return StartFailure{file, systemWording(error)};
+    return StartFailure{file, SystemWording(error)};
   return std::nullopt;
 }
 

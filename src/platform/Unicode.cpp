@@ -2,8 +2,6 @@
 
 namespace velkrin {
 
-namespace {
-
 void AppendUtf16(std::u16string &out, char32_t c) {
   if (c >= 0x10000) {
     out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
@@ -13,7 +11,50 @@ void AppendUtf16(std::u16string &out, char32_t c) {
   }
 }
 
-} // namespace
+Utf8Character DecodeUtf8At(std::string_view text, std::size_t at, Utf8Surrogates surrogates) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  if (lead < 0x80)
+    return {lead, 1, true};
+  // The well-formed sequences (the Unicode standard's table 3-7): the lead
+  // byte gives the length and the range of the second byte; every later
+  // byte is 80..BF.
+  std::size_t length = 0;
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+  char32_t value = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    value = lead & 0x1Fu;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    value = lead & 0x0Fu;
+    if (lead == 0xE0)
+      low = 0xA0; // below: overlong
+    else if (lead == 0xED && surrogates == Utf8Surrogates::Malformed)
+      high = 0x9F; // above: a surrogate
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    value = lead & 0x07u;
+    if (lead == 0xF0)
+      low = 0x90; // below: overlong
+    else if (lead == 0xF4)
+      high = 0x8F; // above: past U+10FFFF
+  } else {
+    return {}; // a continuation byte, C0, C1 or F5..FF: starts nothing
+  }
+  std::size_t taken = 1;
+  for (; taken < length && at + taken < text.size(); ++taken) {
+    const auto next = static_cast<unsigned char>(text[at + taken]);
+    if (next < low || next > high)
+      return {0xFFFD, taken, false};
+    value = value << 6 | (next & 0x3Fu);
+    low = 0x80;
+    high = 0xBF;
+  }
+  if (taken < length)
+    return {0xFFFD, taken, false};
+  return {value, length, true};
+}
 
 void AppendUtf8(std::string &out, char32_t c) {
   if (c < 0x80) {
@@ -51,40 +92,10 @@ std::string Utf8FromUtf16(std::u16string_view text) {
 std::u16string Utf16FromUtf8(std::string_view text) {
   std::u16string out;
   out.reserve(text.size());
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    std::size_t extra = 0;
-    char32_t c = b;
-    if (b >= 0x80) {
-      if ((b & 0xE0) == 0xC0) {
-        extra = 1;
-        c = b & 0x1F;
-      } else if ((b & 0xF0) == 0xE0) {
-        extra = 2;
-        c = b & 0x0F;
-      } else if ((b & 0xF8) == 0xF0) {
-        extra = 3;
-        c = b & 0x07;
-      } else {
-        out += u'\uFFFD';
-        ++i;
-        continue;
-      }
-    }
-    bool ok = i + extra < text.size();
-    for (std::size_t k = 1; ok && k <= extra; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      ok = (next & 0xC0) == 0x80;
-      c = (c << 6) | (next & 0x3F);
-    }
-    if (!ok) {
-      out += u'\uFFFD';
-      ++i;
-      continue;
-    }
-    AppendUtf16(out, c);
-    i += extra + 1;
+  for (std::size_t at = 0; at < text.size();) {
+    const Utf8Character c = DecodeUtf8At(text, at);
+    AppendUtf16(out, c.valid ? c.value : U'\uFFFD');
+    at += c.length;
   }
   return out;
 }

@@ -1,6 +1,6 @@
 #include "settings/ProfileDocument.h"
 
-#include "platform/Memory.h"
+#include "platform/Unicode.h"
 
 #include <algorithm>
 #include <cstring>
@@ -112,27 +112,20 @@ std::size_t ByteOrderMarkLength(std::string_view bytes) {
   return bytes.starts_with(kUtf8ByteOrderMark) ? kUtf8ByteOrderMark.size() : 0;
 }
 
-// The longest start of a UTF-8 text that holds at most `limit` UTF-16 units,
-// never ending inside a character.
+// The longest start of a UTF-8 text whose UTF-16 text (Utf16FromUtf8's)
+// holds at most `limit` units, never ending inside a character.
 std::string_view CutUtf8(std::string_view text, std::size_t limit) {
   std::size_t units = 0;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = 1;
-    if (lead >= 0xF0)
-      length = 4;
-    else if (lead >= 0xE0)
-      length = 3;
-    else if (lead >= 0xC0)
-      length = 2;
-    const std::size_t width = length == 4 ? 2 : 1; // a surrogate pair in UTF-16
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const Utf8Character c = DecodeUtf8At(text, at);
+    const std::size_t width = c.valid && c.value >= 0x10000 ? 2 : 1; // a surrogate pair in UTF-16
     if (units + width > limit)
       break;
     units += width;
-    i = std::min(text.size(), i + length);
+    at += c.length;
   }
-  return text.substr(0, i);
+  return text.substr(0, at);
 }
 
 struct KeyText {
@@ -209,17 +202,19 @@ std::string_view CutProfileValue(std::string_view value, ProfileEncoding encodin
   return value.substr(0, ProfileDocument::kProfileStringLimit);
 }
 
-ProfileDocument::ProfileDocument(std::string bytes) : bytes_(std::move(bytes)) {}
+ProfileDocument::ProfileDocument(std::string bytes) : bytes_(std::move(bytes)) { index(); }
 
-void ProfileDocument::IndexSections() const {
-  if (indexed_)
-    return;
-  sections_.clear();
-  sectionIndex_.clear();
-  keys_.clear();
+void ProfileDocument::index() {
   const std::string_view file = bytes_;
   constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   std::size_t current = kNone; // the section whose body the lines belong to, if it counts
+  const auto endSection = [&](std::size_t bodyEnd) {
+    if (current != kNone) {
+      sections_[current].bodyEnd = bodyEnd;
+      sections_[current].keysEnd = keys_.size();
+    }
+    current = kNone;
+  };
   LineScanner lines(file, ByteOrderMarkLength(file), file.size());
   LineSpan line;
   while (lines.Next(line)) {
@@ -228,149 +223,74 @@ void ProfileDocument::IndexSections() const {
       continue;
     const std::size_t close = content.front() == '[' ? content.rfind(']') : std::string_view::npos;
     if (close != std::string_view::npos) {
-      if (current != kNone)
-        sections_[current].bodyEnd = line.begin;
-      current = kNone;
+      endSection(line.begin);
       const std::string_view name = TrimProfileBlanks(content.substr(1, close - 1));
       if (sectionIndex_.try_emplace(LowerAscii(name), sections_.size()).second) {
         current = sections_.size();
-        Section section;
-        section.bodyBegin = line.end;
-        section.bodyEnd = file.size();
-        section.insertAt = line.end;
-        sections_.push_back(section);
+        sections_.push_back({line.end, file.size(), line.end, keys_.size(), keys_.size()});
       }
       continue;
     }
-    if (current != kNone)
-      sections_[current].insertAt = line.end;
-  }
-  indexed_ = true;
-}
-
-void ProfileDocument::IndexKeys(const Section &section) const {
-  if (section.keysIndexed)
-    return;
-  const std::string_view file = bytes_;
-  section.keysBegin = keys_.size();
-  LineScanner lines(file, section.bodyBegin, section.bodyEnd);
-  LineSpan line;
-  while (lines.Next(line)) {
-    const std::string_view content = TrimProfileBlanks(file.substr(line.begin, line.contentEnd - line.begin));
-    if (content.empty())
+    if (current == kNone)
       continue;
+    sections_[current].insertAt = line.end;
     if (const KeyText key = SplitKeyLine(content); !key.name.empty())
       keys_.push_back({HashName(key.name), line.begin});
   }
-  section.keysEnd = keys_.size();
-  section.keysIndexed = true;
-  // Sorted by the hash of their names; keys with the same hash stay in file
-  // order, so the first one found is the first one in the file.
-  std::stable_sort(keys_.begin() + static_cast<std::ptrdiff_t>(section.keysBegin), keys_.end(),
-                   [](const KeyEntry &a, const KeyEntry &b) { return a.nameHash < b.nameHash; });
+  endSection(file.size());
 }
 
-const ProfileDocument::Section *ProfileDocument::FindSection(std::string_view name) const {
-  IndexSections();
+const ProfileDocument::Section *ProfileDocument::findSection(std::string_view name) const {
   const auto found = sectionIndex_.find(LowerAscii(TrimProfileBlanks(name)));
   return found == sectionIndex_.end() ? nullptr : &sections_[found->second];
 }
 
-std::optional<ProfileDocument::KeyLine> ProfileDocument::FindKey(const Section &section, std::string_view key) const {
+std::optional<ProfileDocument::KeyLine> ProfileDocument::findKey(const Section &section, std::string_view key) const {
   key = TrimProfileBlanks(key);
   if (key.empty())
     return std::nullopt;
-  IndexKeys(section);
   const std::string_view file = bytes_;
-  const auto begin = keys_.begin() + static_cast<std::ptrdiff_t>(section.keysBegin);
-  const auto end = keys_.begin() + static_cast<std::ptrdiff_t>(section.keysEnd);
   const std::uint64_t hash = HashName(key);
-  auto candidate =
-      std::lower_bound(begin, end, hash, [](const KeyEntry &e, std::uint64_t h) { return e.nameHash < h; });
-  for (; candidate != end && candidate->nameHash == hash; ++candidate) {
-    LineScanner lines(file, candidate->lineBegin, section.bodyEnd);
+  for (std::size_t i = section.keysBegin; i < section.keysEnd; ++i) {
+    if (keys_[i].nameHash != hash)
+      continue;
+    LineScanner lines(file, keys_[i].lineBegin, section.bodyEnd);
     LineSpan line;
     lines.Next(line);
-    const std::string_view content = TrimProfileBlanks(file.substr(line.begin, line.contentEnd - line.begin));
-    const KeyText text = SplitKeyLine(content);
+    const KeyText text = SplitKeyLine(TrimProfileBlanks(file.substr(line.begin, line.contentEnd - line.begin)));
     if (EqualIgnoringAsciiCase(text.name, key))
       return KeyLine{line.begin, line.end, text.name, text.value};
   }
   return std::nullopt;
 }
 
-std::optional<std::string> ProfileDocument::Get(std::string_view section, std::string_view key) const {
-  const Section *found = FindSection(section);
+std::optional<std::string> ProfileDocument::get(std::string_view section, std::string_view key) const {
+  const Section *found = findSection(section);
   if (!found)
     return std::nullopt;
-  const std::optional<KeyLine> line = FindKey(*found, key);
+  const std::optional<KeyLine> line = findKey(*found, key);
   if (!line || !line->value)
     return std::nullopt;
   return std::string(CutProfileValue(DecodeProfileValue(*line->value), encoding()));
 }
 
-bool ProfileDocument::Has(std::string_view section, std::string_view key) const {
-  const Section *found = FindSection(section);
-  if (!found)
-    return false;
-  const std::optional<KeyLine> line = FindKey(*found, key);
-  return line && line->value;
+bool ProfileDocument::hasKeyLine(std::string_view section, std::string_view key) const {
+  const Section *found = findSection(section);
+  return found && findKey(*found, key).has_value();
 }
 
-bool ProfileDocument::HasKeyLine(std::string_view section, std::string_view key) const {
-  const Section *found = FindSection(section);
-  return found && FindKey(*found, key).has_value();
-}
-
-bool ProfileDocument::CanStand(std::string_view section, std::string_view key, std::string_view value) {
+bool ProfileDocument::canStand(std::string_view section, std::string_view key, std::string_view value) {
   return CanStandOf(section, key, value);
 }
 
-bool ProfileDocument::CanStand(std::u16string_view section, std::u16string_view key, std::u16string_view value) {
+bool ProfileDocument::canStand(std::u16string_view section, std::u16string_view key, std::u16string_view value) {
   return CanStandOf(section, key, value);
 }
 
-ProfileDocument::Edit ProfileDocument::WithString(std::string_view section, std::string_view key,
-                                                  std::string_view value) const {
-  return WithChanges({{section, key, value}});
-}
-
-ProfileDocument::Edit ProfileDocument::WithoutKey(std::string_view section, std::string_view key) const {
-  return WithChanges({{section, key, std::nullopt}});
-}
-
-ProfileDocument::Edit ProfileDocument::WithChanges(const std::vector<Change> &changes) const {
-  const PiecewiseEdit edit = WithChangesInPieces(changes);
-  if (edit.outcome != Outcome::Changed)
-    return {edit.outcome, {}};
-  return {Outcome::Changed, Joined(edit)};
-}
-
-std::vector<std::string_view> ProfileDocument::PieceTexts(const PiecewiseEdit &edit) const {
-  std::vector<std::string_view> texts;
-  texts.reserve(edit.pieces.size());
-  for (const PiecewiseEdit::Piece &piece : edit.pieces)
-    texts.push_back(std::string_view(piece.added ? edit.added : bytes_).substr(piece.begin, piece.size));
-  return texts;
-}
-
-std::string ProfileDocument::Joined(const PiecewiseEdit &edit) const {
-  const std::vector<std::string_view> texts = PieceTexts(edit);
-  std::size_t size = 0;
-  for (const std::string_view text : texts)
-    size += text.size();
-  std::string out;
-  out.reserve(size);
-  PreferLargePages(out);
-  for (const std::string_view text : texts)
-    out += text;
-  return out;
-}
-
-ProfileDocument::PiecewiseEdit ProfileDocument::WithChangesInPieces(const std::vector<Change> &changes) const {
+ProfileDocument::Edit ProfileDocument::withChanges(const std::vector<Change> &changes) const {
   for (const Change &change : changes)
-    if (change.value && !CanStand(change.section, change.key, *change.value))
-      return {Outcome::Refused, {}, {}};
+    if (change.value && !canStand(change.section, change.key, *change.value))
+      return {Outcome::Refused, {}};
 
   // The last change of each key, in the order given.
   std::vector<const Change *> last;
@@ -402,9 +322,9 @@ ProfileDocument::PiecewiseEdit ProfileDocument::WithChangesInPieces(const std::v
   for (const Change *change : last) {
     const std::string_view section = TrimProfileBlanks(change->section);
     const std::string_view key = TrimProfileBlanks(change->key);
-    const Section *found = FindSection(section);
+    const Section *found = findSection(section);
     if (found) {
-      if (const std::optional<KeyLine> line = FindKey(*found, key)) {
+      if (const std::optional<KeyLine> line = findKey(*found, key)) {
         if (!change->value) {
           splices.push_back({line->lineBegin, line->lineEnd, {}});
         } else if (!line->value || DecodeProfileValue(*line->value) != *change->value) {
@@ -435,56 +355,34 @@ ProfileDocument::PiecewiseEdit ProfileDocument::WithChangesInPieces(const std::v
     added += lines->size() - before;
   }
   if (splices.empty() && newSections.empty())
-    return {Outcome::Unchanged, {}, {}};
+    return {Outcome::Unchanged, {}};
 
   // Splices never overlap: each key line is changed once, and a section's
   // insertion point is the start of a blank or header line or the end.
   std::sort(splices.begin(), splices.end(), [](const Splice &a, const Splice &b) { return a.begin < b.begin; });
   const std::string_view file = bytes_;
   const std::size_t mark = ByteOrderMarkLength(file);
-  PiecewiseEdit edit;
-  edit.outcome = Outcome::Changed;
-  edit.added.reserve(added + 2 * (splices.size() + newSections.size()));
-  std::size_t length = 0; // of the new file so far
-  char lastByte = '\0';   // its last byte
-  const auto append = [&](bool fromAdded, std::size_t begin, std::size_t size) {
-    if (size == 0)
-      return;
-    length += size;
-    lastByte = (fromAdded ? std::string_view(edit.added) : file)[begin + size - 1];
-    // A range that goes on where the last piece ended joins it.
-    if (!edit.pieces.empty()) {
-      PiecewiseEdit::Piece &previous = edit.pieces.back();
-      if (previous.added == fromAdded && previous.begin + previous.size == begin) {
-        previous.size += size;
-        return;
-      }
-    }
-    edit.pieces.push_back({fromAdded, begin, size});
-  };
-  const auto appendText = [&](std::string_view text) {
-    const std::size_t begin = edit.added.size();
-    edit.added += text;
-    append(true, begin, text.size());
-  };
+  Edit edit{Outcome::Changed, {}};
+  std::string &out = edit.bytes;
+  out.reserve(file.size() + added + 2 * (splices.size() + newSections.size()));
   const auto endLine = [&] {
     // New lines start on a line of their own, also after a last line
     // without a line end.
-    if (length > mark && lastByte != '\n' && lastByte != '\r')
-      appendText(kLineEnd);
+    if (out.size() > mark && out.back() != '\n' && out.back() != '\r')
+      out += kLineEnd;
   };
   std::size_t copied = 0;
   for (const Splice &splice : splices) {
-    append(false, copied, splice.begin - copied);
-    if (splice.begin == splice.end)
+    out += file.substr(copied, splice.begin - copied);
+    if (splice.begin == splice.end && !splice.text.empty())
       endLine();
-    appendText(splice.text);
+    out += splice.text;
     copied = splice.end;
   }
-  append(false, copied, file.size() - copied);
+  out += file.substr(copied);
   for (const std::string &lines : newSections) {
     endLine();
-    appendText(lines);
+    out += lines;
   }
   return edit;
 }

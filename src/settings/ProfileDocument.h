@@ -19,8 +19,6 @@ enum class ProfileEncoding {
   Utf8,     // UTF-8, after a byte order mark
 };
 
-inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
-
 ProfileEncoding DetectProfileEncoding(std::string_view file);
 
 // The profile (INI) file as the Windows profile functions read and write it,
@@ -85,11 +83,10 @@ public:
 
   // The value as a reader gets it, in the file's encoding, or nothing when
   // there is no such key. A key with an empty value reads as empty text.
-  std::optional<std::string> Get(std::string_view section, std::string_view key) const;
-  bool Has(std::string_view section, std::string_view key) const;
+  std::optional<std::string> get(std::string_view section, std::string_view key) const;
   // Whether the section holds a line of that key, also one without a value
-  // (which Get reads as missing): a delete removes it.
-  bool HasKeyLine(std::string_view section, std::string_view key) const;
+  // (which get() reads as missing): a delete removes it.
+  bool hasKeyLine(std::string_view section, std::string_view key) const;
 
   struct Change {
     std::string_view section;
@@ -97,59 +94,32 @@ public:
     std::optional<std::string_view> value; // nothing: delete the key
   };
 
-  // The file bytes after the edit; the document itself does not change.
-  Edit WithString(std::string_view section, std::string_view key, std::string_view value) const;
-  Edit WithoutKey(std::string_view section, std::string_view key) const;
-
-  // Every change in one pass over the file, as if they were made one after
-  // another: where a key is changed twice, the later change counts, and new
+  // The file bytes after every change, made in one pass over the file as if
+  // they were made one after another (the document itself does not
+  // change): where a key is changed twice, the later change counts, and new
   // keys of a section follow in the order given. Refused (and nothing
   // changed) when any of them is.
-  Edit WithChanges(const std::vector<Change> &changes) const;
-
-  // The same edit as the pieces of the new file, in order: ranges of this
-  // document's bytes, unchanged, and ranges of `added`, the new and changed
-  // lines. Nothing is copied, so a writer can take the unchanged ranges from
-  // the file they were read from. Joined, the pieces are Edit::bytes.
-  struct PiecewiseEdit {
-    struct Piece {
-      bool added = false; // a range of `added`, else of the document's bytes
-      std::size_t begin = 0;
-      std::size_t size = 0;
-    };
-    Outcome outcome = Outcome::Unchanged;
-    std::vector<Piece> pieces; // none unless Changed
-    std::string added;
-  };
-  PiecewiseEdit WithChangesInPieces(const std::vector<Change> &changes) const;
-
-  // The pieces of `edit` (made by this document) as texts: views of this
-  // document's bytes and of edit.added, valid while both are.
-  std::vector<std::string_view> PieceTexts(const PiecewiseEdit &edit) const;
-
-  // The pieces joined: the whole new file.
-  std::string Joined(const PiecewiseEdit &edit) const;
+  Edit withChanges(const std::vector<Change> &changes) const;
 
   // Whether a key of that name with that value can stand in the file; the
   // same for the texts before they are encoded.
-  static bool CanStand(std::string_view section, std::string_view key, std::string_view value);
-  static bool CanStand(std::u16string_view section, std::u16string_view key, std::u16string_view value);
+  static bool canStand(std::string_view section, std::string_view key, std::string_view value);
+  static bool canStand(std::u16string_view section, std::u16string_view key, std::u16string_view value);
 
 private:
-  // The index is made when it is first needed: the sections at the first
-  // look-up, a section's keys at the first look-up in that section. A
-  // close over a big file that holds none of the launcher's sections so
-  // costs one pass over it, not a look at every key line.
+  // Made with the document, in one pass over it: the sections that count
+  // (the first of each name) and their key lines, each with the hash of its
+  // lower-case name. A look-up compares the hashes of its section's keys
+  // and reads only the lines whose hash matches, so it never walks the
+  // file's lines again (blank lines and all).
   struct Section {
     std::size_t bodyBegin = 0; // just after the header line
     std::size_t bodyEnd = 0;   // the next header line, or the end of the file
     std::size_t insertAt = 0;  // just after the last non-blank line (or the header)
-    mutable bool keysIndexed = false;
-    mutable std::size_t keysBegin = 0; // the section's key lines in keys_
-    mutable std::size_t keysEnd = 0;
+    std::size_t keysBegin = 0; // the section's key lines in keys_, in file order
+    std::size_t keysEnd = 0;
   };
 
-  // A key line of a section, found by the hash of its lower-case name.
   struct KeyEntry {
     std::uint64_t nameHash = 0;
     std::size_t lineBegin = 0;
@@ -163,16 +133,14 @@ private:
                                            // nothing on a line without "="
   };
 
-  void IndexSections() const;
-  void IndexKeys(const Section &section) const;
-  const Section *FindSection(std::string_view name) const;
-  std::optional<KeyLine> FindKey(const Section &section, std::string_view key) const;
+  void index();
+  const Section *findSection(std::string_view name) const;
+  std::optional<KeyLine> findKey(const Section &section, std::string_view key) const;
 
   std::string bytes_;
-  mutable bool indexed_ = false;
-  mutable std::vector<Section> sections_;                             // first occurrences only
-  mutable std::vector<KeyEntry> keys_;                                // key lines of those, by section
-  mutable std::unordered_map<std::string, std::size_t> sectionIndex_; // lower-case name -> sections_
+  std::vector<Section> sections_;                             // first occurrences only
+  std::vector<KeyEntry> keys_;                                // key lines of those, by section
+  std::unordered_map<std::string, std::size_t> sectionIndex_; // lower-case name -> sections_
 };
 
 // Whether the profile reader counts `c` as a blank around names and values.

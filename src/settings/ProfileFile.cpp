@@ -2,10 +2,7 @@
 
 #include "platform/Unicode.h"
 
-#include "settings/ProfileDocument.h"
-
 #include <cstddef>
-#include <cstdint>
 
 namespace velkrin {
 
@@ -26,51 +23,6 @@ void AppendUnit(std::string &out, char32_t unit, bool bigEndian) {
   out += bigEndian ? high : low;
   out += bigEndian ? low : high;
 }
-
-// The character of the sequence at `at` and its length, with surrogates
-// accepted (they are UTF-16 units of their own in WTF-8); length 0 when no
-// well-formed sequence starts there.
-struct Decoded {
-  char32_t c = 0;
-  std::size_t length = 0;
-};
-
-Decoded DecodeAt(std::string_view text, std::size_t at) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  if (lead < 0x80)
-    return {lead, 1};
-  std::size_t length = 0;
-  char32_t c = 0;
-  char32_t smallest = 0;
-  if ((lead & 0xE0) == 0xC0) {
-    length = 2;
-    c = lead & 0x1F;
-    smallest = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3;
-    c = lead & 0x0F;
-    smallest = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4;
-    c = lead & 0x07;
-    smallest = 0x10000;
-  } else {
-    return {};
-  }
-  if (at + length > text.size())
-    return {};
-  for (std::size_t k = 1; k < length; ++k) {
-    const auto next = static_cast<unsigned char>(text[at + k]);
-    if ((next & 0xC0) != 0x80)
-      return {};
-    c = c << 6 | (next & 0x3F);
-  }
-  if (c < smallest || c > 0x10FFFF)
-    return {};
-  return {c, length};
-}
-
-bool IsSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 
 } // namespace
 
@@ -111,45 +63,18 @@ std::string EncodeProfileFile(ProfileFileForm form, std::string_view text, std::
   std::string out;
   out.reserve(2 + text.size() * 2 + oddByte.size());
   out += bigEndian ? kUtf16BeMark : kUtf16LeMark;
+  std::u16string units;
   for (std::size_t at = 0; at < text.size();) {
-    const Decoded d = DecodeAt(text, at);
-    if (d.length == 0) {
-      // Not from a decoded file (every byte of one decodes); as the
-      // replacement character.
-      AppendUnit(out, 0xFFFD, bigEndian);
-      ++at;
-      continue;
-    }
-    if (d.c >= 0x10000) {
-      AppendUnit(out, 0xD800 + ((d.c - 0x10000) >> 10), bigEndian);
-      AppendUnit(out, 0xDC00 + ((d.c - 0x10000) & 0x3FF), bigEndian);
-    } else {
-      AppendUnit(out, d.c, bigEndian);
-    }
-    at += d.length;
+    // A lone surrogate of the file comes back as it was; anything else that
+    // is no UTF-8 (never from a decoded file) as the replacement character.
+    const Utf8Character c = DecodeUtf8At(text, at, Utf8Surrogates::Accepted);
+    units.clear();
+    AppendUtf16(units, c.valid ? c.value : U'\uFFFD');
+    for (const char16_t unit : units)
+      AppendUnit(out, unit, bigEndian);
+    at += c.length;
   }
   out += oddByte;
-  return out;
-}
-
-std::u16string TextFromUtf8Value(std::string_view bytes) {
-  std::u16string out;
-  out.reserve(bytes.size());
-  for (std::size_t at = 0; at < bytes.size();) {
-    const Decoded d = DecodeAt(bytes, at);
-    if (d.length == 0 || IsSurrogate(d.c)) {
-      out += u'\uFFFD'; // for each byte
-      ++at;
-      continue;
-    }
-    if (d.c >= 0x10000) {
-      out += static_cast<char16_t>(0xD800 + ((d.c - 0x10000) >> 10));
-      out += static_cast<char16_t>(0xDC00 + ((d.c - 0x10000) & 0x3FF));
-    } else {
-      out += static_cast<char16_t>(d.c);
-    }
-    at += d.length;
-  }
   return out;
 }
 

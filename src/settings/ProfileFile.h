@@ -32,9 +32,4 @@ ProfileFileText DecodeProfileFile(std::string bytes);
 // The file's bytes for `text` (a document of the decoded form).
 std::string EncodeProfileFile(ProfileFileForm form, std::string_view text, std::string_view oddByte);
 
-// The text of a value of a UTF-8 document, as any reader of UTF-8 gets it:
-// every byte that is not part of a well-formed character (invalid bytes, a
-// surrogate, a sequence cut short) becomes U+FFFD.
-std::u16string TextFromUtf8Value(std::string_view bytes);
-
 } // namespace velkrin

@@ -80,15 +80,8 @@ std::string Utf8FromCodePageFile(std::string_view bytes) { return Utf8FromUtf16(
 } // namespace
 
 struct SettingsStore::Impl {
-  // The file as Open() read it, with the commits since. A commit in the
-  // file's own bytes writes the file from the pieces of its edit and leaves
-  // them in `committed`: the new document is put together from them only
-  // when it is looked at again (a close never does).
-  mutable ProfileDocument written;
-  mutable std::optional<ProfileDocument::PiecewiseEdit> committed;
-  // The file that `written` was read from, while its bytes are still those
-  // read: the commit copies their unchanged ranges from it.
-  std::shared_ptr<const ReadOrigin> origin;
+  // The file as Open() read it, with the commits since.
+  ProfileDocument written;
   // The changes staged since, made in one pass over the file at the commit
   // (so that a close of many values costs one pass, however big the file).
   std::vector<PendingChange> pending;
@@ -107,13 +100,7 @@ struct SettingsStore::Impl {
   }
 
   // The document of the file as it is now.
-  const ProfileDocument &Written() const {
-    if (committed) {
-      written = ProfileDocument(written.Joined(*committed));
-      committed.reset();
-    }
-    return written;
-  }
+  const ProfileDocument &Written() const { return written; }
 
   bool InCodePage() const { return Written().encoding() == ProfileEncoding::CodePage; }
 
@@ -126,14 +113,14 @@ struct SettingsStore::Impl {
                                             const AnsiNames &ansi) const {
     const ProfileDocument &document = Written();
     if (document.encoding() == ProfileEncoding::Utf8) {
-      const std::optional<std::string> raw = document.Get(Utf8FromUtf16(section), Utf8FromUtf16(key));
+      const std::optional<std::string> raw = document.get(Utf8FromUtf16(section), Utf8FromUtf16(key));
       if (!raw)
         return std::nullopt;
-      return TextFromUtf8Value(*raw);
+      return Utf16FromUtf8(*raw);
     }
     if (!ansi.fit())
       return std::nullopt;
-    const std::optional<std::string> raw = document.Get(ansi.section->bytes(), ansi.key->bytes());
+    const std::optional<std::string> raw = document.get(ansi.section->bytes(), ansi.key->bytes());
     if (!raw)
       return std::nullopt;
     return Utf16FromAnsiBytes(*raw);
@@ -143,8 +130,8 @@ struct SettingsStore::Impl {
   bool WrittenKeyLine(std::u16string_view section, std::u16string_view key, const AnsiNames &ansi) const {
     const ProfileDocument &document = Written();
     if (document.encoding() == ProfileEncoding::Utf8)
-      return document.HasKeyLine(Utf8FromUtf16(section), Utf8FromUtf16(key));
-    return ansi.fit() && document.HasKeyLine(ansi.section->bytes(), ansi.key->bytes());
+      return document.hasKeyLine(Utf8FromUtf16(section), Utf8FromUtf16(key));
+    return ansi.fit() && document.hasKeyLine(ansi.section->bytes(), ansi.key->bytes());
   }
 
   // The value as a reader would get it from the file after the commit.
@@ -167,17 +154,7 @@ struct SettingsStore::Impl {
   // The written document with every pending change, in the encoding it
   // needs: a file in the code page becomes UTF-8 (with its mark) when a
   // name or value comes that the code page cannot carry.
-  //
-  // In the file's own bytes the edit comes as pieces (the unchanged ranges
-  // of the file and the new lines); a UTF-16 file or one that turns into
-  // UTF-8 is new bytes throughout, and comes whole.
-  struct Change {
-    std::optional<ProfileDocument::PiecewiseEdit> pieces;
-    ProfileDocument::Edit whole;
-    ProfileDocument::Outcome outcome() const { return pieces ? pieces->outcome : whole.outcome; }
-  };
-
-  Change Changed() const {
+  ProfileDocument::Edit Changed() const {
     const ProfileDocument &document = Written();
     bool needsUtf8 = false;
     if (document.encoding() == ProfileEncoding::CodePage)
@@ -211,17 +188,14 @@ struct SettingsStore::Impl {
       }
       changes.push_back(out);
     }
-    if (!needsUtf8) {
-      if (form == ProfileFileForm::Bytes)
-        return {document.WithChangesInPieces(changes), {}};
-      return {std::nullopt, document.WithChanges(changes)};
-    }
+    if (!needsUtf8)
+      return document.withChanges(changes);
     // The whole file turns UTF-8; nothing else in it changes.
     const ProfileDocument asUtf8(std::string(kUtf8ByteOrderMark) + Utf8FromCodePageFile(document.bytes()));
-    ProfileDocument::Edit edit = asUtf8.WithChanges(changes);
+    ProfileDocument::Edit edit = asUtf8.withChanges(changes);
     if (edit.outcome == ProfileDocument::Outcome::Unchanged)
       edit = {ProfileDocument::Outcome::Changed, asUtf8.bytes()};
-    return {std::nullopt, std::move(edit)};
+    return edit;
   }
 };
 
@@ -232,8 +206,6 @@ SettingsStore::~SettingsStore() = default;
 void SettingsStore::Open() {
   impl_->notRead.reset();
   impl_->pending.clear();
-  impl_->committed.reset();
-  impl_->origin.reset();
   try {
     impl_->written = ProfileDocument(); // the old file's memory first
     WholeFile read = ReadWholeFile(file_, kLargestFile);
@@ -243,8 +215,6 @@ void SettingsStore::Open() {
     impl_->form = text.form;
     impl_->oddByte = std::move(text.oddByte);
     impl_->written = ProfileDocument(std::move(text.text));
-    if (impl_->form == ProfileFileForm::Bytes)
-      impl_->origin = std::move(read.origin);
   } catch (const std::bad_alloc &) {
     impl_->notRead = IoResult::openFailed("Not enough memory");
     impl_->form = ProfileFileForm::Bytes;
@@ -288,7 +258,7 @@ bool SettingsStore::ReadBool(std::u16string_view section, std::u16string_view ke
 
 bool SettingsStore::StageString(std::u16string_view section, std::u16string_view key, std::u16string_view value) {
   Impl &d = *impl_;
-  if (!ProfileDocument::CanStand(section, key, value)) {
+  if (!ProfileDocument::canStand(section, key, value)) {
     d.lastWrite = IoResult::failed("The value cannot be stored in a settings file");
     return false;
   }
@@ -352,36 +322,25 @@ bool SettingsStore::Commit() {
     return false;
   }
   try {
-    Impl::Change change = d.Changed();
-    if (change.outcome() == ProfileDocument::Outcome::Refused) { // not staged so: never
+    ProfileDocument::Edit change = d.Changed();
+    if (change.outcome == ProfileDocument::Outcome::Refused) { // not staged so: never
       d.pending.clear();
       d.lastWrite = IoResult::failed("The value cannot be stored in a settings file");
       return false;
     }
-    if (change.outcome() == ProfileDocument::Outcome::Unchanged) {
+    if (change.outcome == ProfileDocument::Outcome::Unchanged) {
       d.pending.clear();
       d.lastWrite = IoResult::success();
       return true;
     }
-    if (change.pieces) {
-      // The document is as read or as last written: its bytes and the
-      // origin (while there is one) are the same file.
-      const std::vector<std::string_view> pieces = d.written.PieceTexts(*change.pieces);
-      d.lastWrite = ReplaceFileAtomically(file_, pieces, FileSource{d.written.bytes(), d.origin});
-    } else if (d.form == ProfileFileForm::Bytes) {
-      d.lastWrite = ReplaceFileAtomically(file_, change.whole.bytes);
-    } else {
-      d.lastWrite = ReplaceFileAtomically(file_, EncodeProfileFile(d.form, change.whole.bytes, d.oddByte));
-    }
+    if (d.form == ProfileFileForm::Bytes)
+      d.lastWrite = ReplaceFileAtomically(file_, change.bytes);
+    else
+      d.lastWrite = ReplaceFileAtomically(file_, EncodeProfileFile(d.form, change.bytes, d.oddByte));
     d.pending.clear();
     if (!d.lastWrite.ok())
       return false;
-    // The file is now what was just written, no longer the one read.
-    d.origin.reset();
-    if (change.pieces)
-      d.committed = std::move(change.pieces);
-    else
-      d.written = ProfileDocument(std::move(change.whole.bytes));
+    d.written = ProfileDocument(std::move(change.bytes));
     return true;
   } catch (const std::bad_alloc &) {
     d.pending.clear();

@@ -4,7 +4,7 @@ namespace velkrin {
 
 namespace {
 
-bool isBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
+bool IsBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
 
 } // namespace
 
@@ -13,14 +13,14 @@ bool HasLineBreak(std::u16string_view text) { return text.find_first_of(u"\r\n")
 std::u16string OneLineText(std::u16string_view text) {
   std::size_t begin = 0;
   std::size_t end = text.size();
-  while (begin < end && isBreak(text[begin]))
+  while (begin < end && IsBreak(text[begin]))
     ++begin;
-  while (end > begin && isBreak(text[end - 1]))
+  while (end > begin && IsBreak(text[end - 1]))
     --end;
   std::u16string line;
   line.reserve(end - begin);
   for (std::size_t i = begin; i < end; ++i) {
-    if (!isBreak(text[i])) {
+    if (!IsBreak(text[i])) {
       line += text[i];
       continue;
     }

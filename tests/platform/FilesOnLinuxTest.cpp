@@ -161,50 +161,6 @@ TEST_F(FilesTest, ReplaceFollowsOrReplacesALinkAsAsked) {
   EXPECT_EQ(get(at("other.txt")), "followed");
 }
 
-// The ranges are the file as it was read, also once it has been written
-// over (the same size, at once after the read) or another file has taken
-// its name: they then come from memory.
-TEST_F(FilesTest, PiecesOfAFileChangedSinceItWasReadAreTheBytesRead) {
-  const std::string before = "[main]\r\nLanguage=2\r\n" + std::string(100000, 'x');
-  const std::string after = "[main]\r\nLanguage=5\r\n" + std::string(100000, 'y');
-  for (const bool renamedOver : {false, true}) {
-    put(at("Setting.ini"), before);
-    const WholeFile read = ReadWholeFile(at("Setting.ini"), 1 << 20);
-    ASSERT_TRUE(read.result.ok());
-    if (renamedOver) {
-      put(at("new.ini"), after);
-      fs::rename(at("new.ini"), at("Setting.ini"));
-    } else {
-      put(at("Setting.ini"), after);
-    }
-    const std::string_view bytes = read.bytes;
-    const std::vector<std::string_view> pieces{bytes.substr(0, 20), "Extra=1\r\n", bytes.substr(20)};
-    ASSERT_TRUE(ReplaceFileAtomically(at("copy.ini"), pieces, FileSource{read.bytes, read.origin}).ok());
-    EXPECT_TRUE(get(at("copy.ini")) == before.substr(0, 20) + "Extra=1\r\n" + before.substr(20))
-        << (renamedOver ? "renamed over" : "written over");
-  }
-}
-
-// The system copies ranges only within a file system: from another one
-// (a file in /dev/shm, a tmpfs) every range is written from memory.
-TEST_F(FilesTest, PiecesOfAFileOnAnotherFileSystemAreWritten) {
-  struct stat shm {};
-  struct stat here {};
-  if (::stat("/dev/shm", &shm) != 0 || ::stat(folder().c_str(), &here) != 0 || shm.st_dev == here.st_dev)
-    GTEST_SKIP() << "no /dev/shm on a file system of its own";
-  const fs::path source = fs::path("/dev/shm") / ("velkrin-files-test-" + std::to_string(::getpid()));
-  const std::string original(200000, 'r');
-  put(source, original);
-  const WholeFile read = ReadWholeFile(source, 1 << 20);
-  const std::string_view bytes = read.bytes;
-  const std::vector<std::string_view> pieces{bytes.substr(5), "\r\n", bytes.substr(0, 5)};
-  const IoResult result = ReplaceFileAtomically(at("Setting.ini"), pieces, FileSource{read.bytes, read.origin});
-  fs::remove(source);
-  ASSERT_TRUE(read.result.ok());
-  ASSERT_TRUE(result.ok());
-  EXPECT_TRUE(get(at("Setting.ini")) == original.substr(5) + "\r\n" + original.substr(0, 5));
-}
-
 // A pipe without a reader and a device are refused at once, through a link
 // too, instead of waiting for a reader or taking the bytes.
 TEST_F(FilesTest, ReplaceNeverWaitsOnAPipeNorWritesADevice) {

@@ -14,7 +14,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <set>
 #include <string>
@@ -171,67 +170,6 @@ TEST_F(FilesTest, ReplaceKeepsHardLinks) {
     EXPECT_TRUE(fs::equivalent(at("Setting.ini"), at("backup.ini")));
   }
   EXPECT_EQ(entries(), 2u);
-}
-
-// The new content in pieces: ranges of a file that was read (copied from
-// it where the system can) and texts from memory. Whatever the pieces and
-// wherever they go (a new file, the file they were read from, the same
-// file through a second name, written in place), the file written is the
-// pieces joined.
-TEST_F(FilesTest, ReplaceWritesThePiecesJoined) {
-  std::string original;
-  for (int i = 0; original.size() < 300000; ++i)
-    original += "Line" + std::to_string(i) + "=some value\r\n";
-  struct Case {
-    const char *name;
-    std::function<std::vector<std::string_view>(std::string_view read)> pieces;
-  };
-  const std::vector<Case> cases = {
-      {"whole", [](std::string_view read) { return std::vector<std::string_view>{read}; }},
-      {"nothing", [](std::string_view) { return std::vector<std::string_view>{}; }},
-      {"text added at the end",
-       [](std::string_view read) {
-         return std::vector<std::string_view>{read, "", "[New]\r\nk=v\r\n"};
-       }},
-      {"ranges moved, repeated and between texts",
-       [](std::string_view read) {
-         return std::vector<std::string_view>{"head\r\n", read.substr(1000, 5000), read.substr(0, 1000),
-                                              "-",        read.substr(1000, 5000), read.substr(read.size() - 7)};
-       }},
-      {"a range that ends inside and a text before all",
-       [](std::string_view read) {
-         return std::vector<std::string_view>{"\xEF\xBB\xBF", read.substr(0, read.size() - 1)};
-       }},
-  };
-  for (const Case &c : cases) {
-    for (const bool sameFile : {true, false}) {
-      for (const bool secondName : {false, true}) {
-        if (secondName && !sameFile)
-          continue;
-        const fs::path source = at("Setting.ini");
-        const fs::path target = sameFile ? source : at("other.ini");
-        put(source, original);
-        if (secondName)
-          fs::create_hard_link(source, at("backup.ini")); // written in place
-        const WholeFile read = ReadWholeFile(source, original.size());
-        ASSERT_TRUE(read.result.ok());
-        const std::vector<std::string_view> pieces = c.pieces(read.bytes);
-        std::string joined;
-        for (const std::string_view piece : pieces)
-          joined += piece;
-
-        ASSERT_TRUE(ReplaceFileAtomically(target, pieces, FileSource{read.bytes, read.origin}).ok()) << c.name;
-        EXPECT_TRUE(get(target) == joined)
-            << c.name << (sameFile ? ", same file" : ", other file") << (secondName ? ", second name" : "");
-        if (secondName) {
-          EXPECT_TRUE(get(at("backup.ini")) == joined) << c.name;
-        }
-        for (const char *name : {"Setting.ini", "other.ini", "backup.ini"})
-          fs::remove(at(name));
-        EXPECT_EQ(entries(), 0u) << c.name; // no temporary file left
-      }
-    }
-  }
 }
 
 // Unpack.bat as a second name of another file: replaced, so the other file

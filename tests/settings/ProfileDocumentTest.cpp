@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace velkrin {
 namespace {
@@ -29,6 +30,12 @@ std::string Visible(const std::string &bytes) {
   return shown;
 }
 
+// One change: a value written, or the key deleted (nothing).
+ProfileDocument::Edit WithOne(const ProfileDocument &document, std::string_view section, std::string_view key,
+                              std::optional<std::string_view> value) {
+  return document.withChanges({{section, key, value}});
+}
+
 // ---------------------------------------------------------------------------
 // Reading
 
@@ -46,12 +53,11 @@ class ProfileReadTable : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(ProfileReadTable, ReadsAsTheProfileFunctionsDo) {
   const ReadCase &c = GetParam();
-  const std::optional<std::string> value = ProfileDocument(std::string(c.file)).Get(c.section, c.key);
+  const std::optional<std::string> value = ProfileDocument(std::string(c.file)).get(c.section, c.key);
   ASSERT_EQ(value.has_value(), c.expected.has_value()) << Visible(c.file);
   if (c.expected) {
     EXPECT_EQ(*value, *c.expected) << Visible(c.file);
   }
-  EXPECT_EQ(ProfileDocument(c.file).Has(c.section, c.key), c.expected.has_value());
 }
 
 const std::string kLongValue(3000, 'v');
@@ -133,9 +139,8 @@ class ProfileWriteTable : public ::testing::TestWithParam<WriteCase> {};
 
 TEST_P(ProfileWriteTable, WritesAsTheProfileFunctionsDo) {
   const WriteCase &c = GetParam();
-  const ProfileDocument::Edit edit = c.op == Op::Set
-                                         ? ProfileDocument(std::string(c.before)).WithString(c.section, c.key, c.value)
-                                         : ProfileDocument(std::string(c.before)).WithoutKey(c.section, c.key);
+  const ProfileDocument::Edit edit = WithOne(ProfileDocument(std::string(c.before)), c.section, c.key,
+                                             c.op == Op::Set ? std::optional<std::string_view>(c.value) : std::nullopt);
   ASSERT_EQ(edit.outcome, c.outcome) << Visible(c.before);
   if (c.outcome == Outcome::Changed)
     EXPECT_EQ(Visible(edit.bytes), Visible(c.after));
@@ -144,7 +149,7 @@ TEST_P(ProfileWriteTable, WritesAsTheProfileFunctionsDo) {
   if (c.op == Op::Set && c.outcome != Outcome::Refused) {
     // What was written reads back exactly.
     const std::string &file = c.outcome == Outcome::Changed ? edit.bytes : c.before;
-    EXPECT_EQ(ProfileDocument(std::string(file)).Get(c.section, c.key), c.value);
+    EXPECT_EQ(ProfileDocument(std::string(file)).get(c.section, c.key), c.value);
   }
 }
 
@@ -248,9 +253,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // After deleting the first of two equal keys, the second one counts.
 TEST(ProfileDocument, DeletingTheFirstOfTwoKeysRevealsTheSecond) {
-  const ProfileDocument::Edit edit = ProfileDocument(std::string("[a]\r\nk=1\r\nk=2\r\n")).WithoutKey("a", "k");
+  const ProfileDocument::Edit edit =
+      WithOne(ProfileDocument(std::string("[a]\r\nk=1\r\nk=2\r\n")), "a", "k", std::nullopt);
   ASSERT_EQ(edit.outcome, Outcome::Changed);
-  EXPECT_EQ(ProfileDocument(std::string(edit.bytes)).Get("a", "k"), "2");
+  EXPECT_EQ(ProfileDocument(std::string(edit.bytes)).get("a", "k"), "2");
 }
 
 // Every typed text comes back exactly as typed, also after several writes
@@ -262,23 +268,23 @@ TEST(ProfileDocument, TypedTextsRoundTrip) {
   ProfileDocument document("[main]\r\nFirst=1\r\n; keep me\r\n[Other]\r\nz=9\r\n");
   for (const std::string &text : texts) {
     for (const char *key : {"Value", "First"}) {
-      ProfileDocument::Edit edit = document.WithString("main", key, text);
+      ProfileDocument::Edit edit = WithOne(document, "main", key, text);
       ASSERT_NE(edit.outcome, Outcome::Refused) << Visible(text);
       if (edit.outcome == Outcome::Changed)
         document = ProfileDocument(std::move(edit.bytes));
-      EXPECT_EQ(document.Get("main", key), text) << Visible(text);
+      EXPECT_EQ(document.get("main", key), text) << Visible(text);
     }
-    EXPECT_EQ(document.Get("Other", "z"), "9");
+    EXPECT_EQ(document.get("Other", "z"), "9");
   }
   EXPECT_NE(document.bytes().find("; keep me\r\n"), std::string::npos);
 }
 
 TEST(ProfileDocument, EditsLeaveTheDocumentAsItWas) {
   const ProfileDocument document("[a]\r\nk=1\r\n");
-  EXPECT_EQ(document.WithString("a", "k", "2").outcome, Outcome::Changed);
-  EXPECT_EQ(document.WithoutKey("a", "k").outcome, Outcome::Changed);
+  EXPECT_EQ(WithOne(document, "a", "k", "2").outcome, Outcome::Changed);
+  EXPECT_EQ(WithOne(document, "a", "k", std::nullopt).outcome, Outcome::Changed);
   EXPECT_EQ(document.bytes(), "[a]\r\nk=1\r\n");
-  EXPECT_EQ(document.Get("a", "k"), "1");
+  EXPECT_EQ(document.get("a", "k"), "1");
 }
 
 TEST(ProfileDocument, CopiesAndMovesKeepWorking) {
@@ -286,9 +292,9 @@ TEST(ProfileDocument, CopiesAndMovesKeepWorking) {
   ProfileDocument copy = original;
   ProfileDocument moved = std::move(original);
   original = ProfileDocument("[x]\r\ny=z\r\n");
-  EXPECT_EQ(copy.Get("section", "k"), "v");
-  EXPECT_EQ(moved.Get("section", "k"), "v");
-  EXPECT_EQ(original.Get("x", "y"), "z");
+  EXPECT_EQ(copy.get("section", "k"), "v");
+  EXPECT_EQ(moved.get("section", "k"), "v");
+  EXPECT_EQ(original.get("x", "y"), "z");
 }
 
 } // namespace

@@ -95,7 +95,7 @@ TEST(ProfileInteger, ValuesReadFromAFile) {
                            "GameMode=\"5 \"\r\n"
                            "PlayerCount=' 7'\r\n";
   const auto integer = [&](const char *key) {
-    const std::optional<std::string> text = ProfileDocument(std::string(file)).Get("ServerOptions", key);
+    const std::optional<std::string> text = ProfileDocument(std::string(file)).get("ServerOptions", key);
     return text ? ProfileIntegerOr(*text, -100) : -100;
   };
   EXPECT_EQ(integer("MapName"), 2);

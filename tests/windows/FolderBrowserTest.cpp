@@ -2,7 +2,7 @@
 // is the system's own dialog, not a Qt window, so a thread finds it among
 // this process's windows and answers it.
 
-#include "platform/qt/QtDialogs.h"
+#include "platform/qt/SystemFolderPicker.h"
 
 #include <QDir>
 #include <QStringList>

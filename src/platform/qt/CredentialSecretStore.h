@@ -29,8 +29,6 @@ public:
   // Removes the credential of key; true when none is left.
   bool remove(const QString &key);
 
-  const QString &service() const { return service_; }
-
   // The longest value the store keeps, in UTF-16 units.
   static qsizetype longestValue();
 

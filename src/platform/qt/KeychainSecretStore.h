@@ -106,8 +106,6 @@ public:
   bool write(const QString &key, const QString &value, QString *error) override;
   bool leftLocked() const override { return refused_ == Status::Locked; }
 
-  const QString &service() const { return service_; }
-
 private:
   struct Queued {
     QString key;

@@ -13,11 +13,4 @@ public:
   bool confirmSave(QWidget *owner, const QString &text) override;
 };
 
-// The folder chooser: the Windows folder browser on Windows, Qt's own
-// folder dialog elsewhere.
-class SystemFolderPicker final : public FolderPicker {
-public:
-  std::optional<QString> pickFolder(QWidget *owner, const QString &instruction) override;
-};
-
 } // namespace velkrin

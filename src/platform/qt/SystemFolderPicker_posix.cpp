@@ -1,4 +1,4 @@
-#include "platform/qt/QtDialogs.h"
+#include "platform/qt/SystemFolderPicker.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -5,8 +5,8 @@
 #include "platform/Paths.h"
 #include "platform/ProgramStarter.h"
 #include "platform/qt/Dialogs.h"
-#include "platform/qt/NativeLook.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/StartOwner.h"
 #include "ui/widgets/IoReport.h"
 #include "unpack/UnpackCommand.h"
 

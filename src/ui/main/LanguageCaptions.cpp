@@ -15,7 +15,7 @@ namespace {
 // A language's word for one entry of a list. The list's selected position
 // stays (shown in the new language); a list without a selection keeps the
 // text shown in it.
-void setListEntry(QComboBox *list, int entry, const QString &text) {
+void SetListEntry(QComboBox *list, int entry, const QString &text) {
   if (entry < list->count()) {
     list->setItemText(entry, text);
     return;
@@ -58,7 +58,7 @@ void ShowLanguageLine(QWidget *window, const LanguageLine &line, const QString &
       }
       break;
     case CaptionKind::ListEntry:
-      setListEntry(static_cast<QComboBox *>(control), target.entry, text);
+      SetListEntry(static_cast<QComboBox *>(control), target.entry, text);
       break;
     }
   }

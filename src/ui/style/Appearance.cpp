@@ -1,6 +1,6 @@
 #include "ui/style/Appearance.h"
 
-#include "platform/qt/NativeLook.h"
+#include "platform/qt/BaseStyle.h"
 
 #include "ui/style/Fonts.h"
 #include "ui/widgets/AccessibleWindows.h"

@@ -17,7 +17,7 @@ const QString kFamily = QStringLiteral("MS Sans Serif");
 const QStringList kStandIns = {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Arial"),
                                QStringLiteral("Liberation Sans")};
 
-QFont fontOf(int pixelSize, bool bold, qreal scale) {
+QFont FontOf(int pixelSize, bool bold, qreal scale) {
   QFont font(kFamily);
   font.setPixelSize(pixelSize);
   font.setBold(bold);
@@ -37,9 +37,9 @@ QFont fontOf(int pixelSize, bool bold, qreal scale) {
 
 } // namespace
 
-QFont WindowFont(qreal scale) { return fontOf(11, false, scale); }
+QFont WindowFont(qreal scale) { return FontOf(11, false, scale); }
 
-QFont HeadlineFont(qreal scale) { return fontOf(19, true, scale); }
+QFont HeadlineFont(qreal scale) { return FontOf(19, true, scale); }
 
 QFont WindowFont() { return WindowFont(ScreenScale()); }
 

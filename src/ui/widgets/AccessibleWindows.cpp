@@ -11,7 +11,7 @@ namespace {
 // Qt asks the factories with each class name of the object in turn, from
 // its own class up; a window class of the launcher itself is asked for as
 // "QWidget".
-QAccessibleInterface *windowFactory(const QString &className, QObject *object) {
+QAccessibleInterface *WindowFactory(const QString &className, QObject *object) {
   if (className != QLatin1String("QWidget") || !object || !object->isWidgetType())
     return nullptr;
   auto *widget = static_cast<QWidget *>(object);
@@ -27,7 +27,7 @@ void InstallAccessibleWindows() {
   if (installed)
     return;
   installed = true;
-  QAccessible::installFactory(windowFactory);
+  QAccessible::installFactory(WindowFactory);
 }
 
 } // namespace velkrin

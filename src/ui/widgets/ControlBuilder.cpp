@@ -18,16 +18,16 @@ namespace velkrin {
 
 namespace {
 
-QRect rectOf(const ControlGeometry &g) { return QRect(g.x, g.y, g.width, g.height); }
+QRect RectOf(const ControlGeometry &g) { return QRect(g.x, g.y, g.width, g.height); }
 
 template <typename W> W *named(W *widget, const ControlLayout &row) {
   widget->setObjectName(QString::fromLatin1(row.name));
   return widget;
 }
 
-QWidget *make(const ControlLayout &row, QWidget *parent) {
+QWidget *MakeControl(const ControlLayout &row, QWidget *parent) {
   const QString text = QString::fromUtf8(row.text);
-  const QRect geometry = rectOf(row.geometry);
+  const QRect geometry = RectOf(row.geometry);
   switch (row.kind) {
   case ControlKind::PageControl: {
     auto *pages = named(new QTabWidget(parent), row);
@@ -129,7 +129,7 @@ void BuiltControls::failMissing(const char *name) { qFatal("layout: no control %
 BuiltControls BuildControls(std::span<const ControlLayout> rows, QWidget *root) {
   BuiltControls made(root);
   for (const ControlLayout &row : rows) {
-    QWidget *widget = make(row, made.get(row.parent));
+    QWidget *widget = MakeControl(row, made.get(row.parent));
     made.add(row.name, widget);
     if (TakesKeyboardFocus(row.kind))
       made.keyboardStops.push_back(widget);

@@ -15,7 +15,7 @@ namespace velkrin {
 
 namespace {
 
-bool hasLabel(const QComboBox *box) {
+bool HasLabel(const QComboBox *box) {
   if (!box->accessibleName().isEmpty())
     return true;
   const QWidget *parent = box->parentWidget();
@@ -32,7 +32,7 @@ bool hasLabel(const QComboBox *box) {
 // the chosen entry is the list's selected item, kept so from the first time
 // a screen reader asks for the box (Qt selects it only while the list is
 // open).
-void selectChosenEntry(QComboBox *box) {
+void SelectChosenEntry(QComboBox *box) {
   QItemSelectionModel *selection = box->view()->selectionModel();
   if (!selection)
     return;
@@ -56,8 +56,8 @@ class LabelledComboBoxAccessible final : public QAccessibleWidget, public QAcces
 public:
   explicit LabelledComboBoxAccessible(QComboBox *box) : QAccessibleWidget(box, QAccessible::ComboBox) {
     if (!box->isEditable()) {
-      selectChosenEntry(box);
-      QObject::connect(box, &QComboBox::currentIndexChanged, box, [box] { selectChosenEntry(box); });
+      SelectChosenEntry(box);
+      QObject::connect(box, &QComboBox::currentIndexChanged, box, [box] { SelectChosenEntry(box); });
     }
   }
 
@@ -77,7 +77,7 @@ public:
     if (t == QAccessible::Value)
       return value();
     // A box without a label is called by its value, as Qt does on Linux.
-    if (t == QAccessible::Name && !hasLabel(comboBox()))
+    if (t == QAccessible::Name && !HasLabel(comboBox()))
       return value();
     if (t == QAccessible::Accelerator)
       return QKeySequence(Qt::Key_Down).toString(QKeySequence::NativeText);
@@ -168,7 +168,7 @@ public:
   }
 };
 
-QAccessibleInterface *labelledComboBoxFactory(const QString &className, QObject *object) {
+QAccessibleInterface *LabelledComboBoxFactory(const QString &className, QObject *object) {
   if (className != QLatin1String("QComboBox"))
     return nullptr;
   auto *box = qobject_cast<QComboBox *>(object);
@@ -183,7 +183,7 @@ void InstallLabelledComboBoxes() {
     return;
   installed = true;
   // The factory installed last is asked first.
-  QAccessible::installFactory(labelledComboBoxFactory);
+  QAccessible::installFactory(LabelledComboBoxFactory);
 }
 
 } // namespace velkrin

@@ -2,7 +2,7 @@
 // user would; on Windows the system's folder browser is tested in
 // tests/windows (FolderBrowserTest).
 
-#include "platform/qt/QtDialogs.h"
+#include "platform/qt/SystemFolderPicker.h"
 
 #include <QDir>
 #include <QFileDialog>

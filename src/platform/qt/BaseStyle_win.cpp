@@ -1,0 +1,7 @@
+#include "platform/qt/BaseStyle.h"
+
+namespace velkrin {
+
+QStyle *LauncherBaseStyle() { return nullptr; }
+
+} // namespace velkrin
