@@ -86,16 +86,16 @@ void flushToDisk(const fs::path &file) {
 
 void closeSequence(const fs::path &file) {
   velkrin::SettingsStore store(file);
-  store.Open();
+  store.open();
   for (const velkrin::OptionRow &option : velkrin::OptionRows()) {
-    const bool staged = option.type == velkrin::OptionType::Secret ? store.StageDeleteKey(option.section, option.key)
+    const bool staged = option.type == velkrin::OptionType::Secret ? store.stageDeleteKey(option.section, option.key)
                         : option.type == velkrin::OptionType::Text
-                            ? store.StageString(option.section, option.key, option.textDefault)
-                            : store.StageInteger(option.section, option.key, option.numberDefault);
+                            ? store.stageString(option.section, option.key, option.textDefault)
+                            : store.stageInteger(option.section, option.key, option.numberDefault);
     if (!staged)
       fail("cannot stage " + velkrin::Utf8FromUtf16(option.section) + "/" + velkrin::Utf8FromUtf16(option.key));
   }
-  if (!store.Commit())
+  if (!store.commit())
     fail("cannot write " + file.string() + ": " + store.lastWriteResult().wording);
 }
 

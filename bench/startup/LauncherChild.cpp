@@ -247,19 +247,19 @@ int prepare(int argc, char *argv[], const std::filesystem::path &exeFolder) {
   frmMain.close();
 
   SettingsStore settings(exeFolder / "Setting.ini");
-  settings.Open();
+  settings.open();
   std::size_t keys = 0;
   std::set<QString> passwordsStored;
   for (const OptionRow &option : OptionRows()) {
     const std::string name =
         (QString::fromUtf16(option.section) + QStringLiteral("/") + QString::fromUtf16(option.key)).toStdString();
     if (option.type != OptionType::Secret) {
-      if (!settings.HasKey(option.section, option.key))
+      if (!settings.hasKey(option.section, option.key))
         fail("Setting.ini has no " + name);
       ++keys;
       continue;
     }
-    if (settings.HasKey(option.section, option.key))
+    if (settings.hasKey(option.section, option.key))
       fail("a password went into Setting.ini: " + name);
     // The store keeps each password under its section and key.
     const auto stored = secrets->read(QString::fromStdString(name));
@@ -365,9 +365,9 @@ int profile(int argc, char *argv[], const std::filesystem::path &exeFolder, Mark
   // The start-up sequence's reading, without the window.
   timed("settings-file", [&] {
     SettingsStore settings(exeFolder / "Setting.ini");
-    settings.Open();
+    settings.open();
     for (const OptionRow &option : OptionRows())
-      (void)settings.ReadString(option.section, option.key, u"");
+      (void)settings.readString(option.section, option.key, u"");
   });
   std::vector<std::filesystem::path> languages;
   timed("language-list", [&] {

@@ -229,7 +229,7 @@ std::optional<StartFailure> PosixProgramStarter::open(const std::filesystem::pat
 // longest of the names it may give: a drive of its own for a folder on
 // the way only shortens it.
 std::u16string StartedProgramName(const std::filesystem::path &file) {
-  std::u16string name = u"Z:" + Utf16FromUtf8(absoluteFile(file.native()));
+  std::u16string name = u"Z:" + Utf16FromUtf8(AbsoluteFile(file.native()));
   for (char16_t &c : name)
     if (c == u'/')
       c = u'\\';

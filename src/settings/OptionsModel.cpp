@@ -9,19 +9,19 @@ OptionsModel::OptionsModel(std::filesystem::path settingsFile)
     : store_(std::move(settingsFile)), read_(DefaultOptions()), shown_(read_) {}
 
 const LauncherOptions &OptionsModel::open() {
-  store_.Open();
+  store_.open();
   read_ = DefaultOptions();
   for (const OptionRow &row : OptionRows()) {
     switch (row.type) {
     case OptionType::Text:
     case OptionType::Secret: // a clear-text password an older launcher left in the file
-      read_.*row.text = store_.ReadString(row.section, row.key, row.textDefault);
+      read_.*row.text = store_.readString(row.section, row.key, row.textDefault);
       break;
     case OptionType::Integer:
-      read_.*row.integer = store_.ReadInteger(row.section, row.key, row.numberDefault);
+      read_.*row.integer = store_.readInteger(row.section, row.key, row.numberDefault);
       break;
     case OptionType::Flag:
-      read_.*row.flag = store_.ReadBool(row.section, row.key, row.numberDefault != 0);
+      read_.*row.flag = store_.readBool(row.section, row.key, row.numberDefault != 0);
       break;
     }
   }
@@ -32,7 +32,7 @@ const LauncherOptions &OptionsModel::open() {
 OptionsModel::CloseResult OptionsModel::close(const LauncherOptions &now, SecretKeeper &keeper) {
   // The file as it is now: what another program (or launcher) wrote since
   // the start stays unless the player changed the same value.
-  store_.Open();
+  store_.open();
   CloseResult result;
   // The values go into the store in order, and the file is replaced once
   // with all of them. A value that cannot stand in the file ends the
@@ -48,7 +48,7 @@ OptionsModel::CloseResult OptionsModel::close(const LauncherOptions &now, Secret
   }
   result.failure = store_.lastWriteResult();
   try {
-    result.written = store_.Commit() && staged;
+    result.written = store_.commit() && staged;
     if (!store_.lastWriteResult().ok())
       result.failure = store_.lastWriteResult();
   } catch (const std::exception &error) {
@@ -64,11 +64,11 @@ bool OptionsModel::stage(const OptionRow &row, const LauncherOptions &now, Secre
     return stagePassword(row, now.*row.text, keeper);
   // Shown at the close as it was once the start was done: the player left
   // it alone, and the file keeps it as it has it.
-  if (SameValue(row, now, shown_) && store_.HasKey(row.section, row.key) && !completesTheLanguage(row, now))
+  if (SameValue(row, now, shown_) && store_.hasKey(row.section, row.key) && !completesTheLanguage(row, now))
     return true;
   switch (row.type) {
   case OptionType::Text:
-    if (store_.StageString(row.section, row.key, now.*row.text))
+    if (store_.stageString(row.section, row.key, now.*row.text))
       return true;
     // A game folder with a line break is the one value the player can give
     // that the file cannot hold: it alone is left out (the file keeps the
@@ -80,12 +80,12 @@ bool OptionsModel::stage(const OptionRow &row, const LauncherOptions &now, Secre
     // A language file's name the file cannot hold: the position alone then
     // chooses, as it did before names were kept.
     if (row.text == &LauncherOptions::languageFile)
-      return store_.StageDeleteKey(row.section, row.key);
+      return store_.stageDeleteKey(row.section, row.key);
     return false;
   case OptionType::Integer:
-    return store_.StageInteger(row.section, row.key, now.*row.integer);
+    return store_.stageInteger(row.section, row.key, now.*row.integer);
   case OptionType::Flag:
-    return store_.StageBool(row.section, row.key, now.*row.flag);
+    return store_.stageBool(row.section, row.key, now.*row.flag);
   case OptionType::Secret:
     break;
   }
@@ -113,13 +113,13 @@ bool OptionsModel::stagePassword(const OptionRow &row, const std::u16string &pas
   switch (keeper.keep(row, password)) {
   case SecretKeeper::Kept::Stored:
   case SecretKeeper::Kept::NothingToStore:
-    return store_.StageDeleteKey(row.section, row.key);
+    return store_.stageDeleteKey(row.section, row.key);
   case SecretKeeper::Kept::NotStored:
     // Never into the file instead. The old clear text stays until a store
     // takes it, unless the player typed another: it would come back at the
     // next start in its place.
-    if (store_.HasKey(row.section, row.key) && store_.ReadString(row.section, row.key, u"") != password)
-      return store_.StageDeleteKey(row.section, row.key);
+    if (store_.hasKey(row.section, row.key) && store_.readString(row.section, row.key, u"") != password)
+      return store_.stageDeleteKey(row.section, row.key);
     return true;
   }
   return true;

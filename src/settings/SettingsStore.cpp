@@ -80,7 +80,7 @@ std::string Utf8FromCodePageFile(std::string_view bytes) { return Utf8FromUtf16(
 } // namespace
 
 struct SettingsStore::Impl {
-  // The file as Open() read it, with the commits since.
+  // The file as open() read it, with the commits since.
   ProfileDocument written;
   // The changes staged since, made in one pass over the file at the commit
   // (so that a close of many values costs one pass, however big the file).
@@ -203,7 +203,7 @@ SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)
 
 SettingsStore::~SettingsStore() = default;
 
-void SettingsStore::Open() {
+void SettingsStore::open() {
   impl_->notRead.reset();
   impl_->pending.clear();
   try {
@@ -237,26 +237,26 @@ std::u16string UpToNul(std::u16string value) {
 
 } // namespace
 
-std::u16string SettingsStore::ReadString(std::u16string_view section, std::u16string_view key,
+std::u16string SettingsStore::readString(std::u16string_view section, std::u16string_view key,
                                          std::u16string_view defaultValue) const {
   std::optional<std::u16string> value = impl_->Text(section, key);
   return value ? UpToNul(std::move(*value)) : std::u16string(defaultValue);
 }
 
-bool SettingsStore::HasKey(std::u16string_view section, std::u16string_view key) const {
+bool SettingsStore::hasKey(std::u16string_view section, std::u16string_view key) const {
   return impl_->Text(section, key).has_value();
 }
 
-int SettingsStore::ReadInteger(std::u16string_view section, std::u16string_view key, int defaultValue) const {
+int SettingsStore::readInteger(std::u16string_view section, std::u16string_view key, int defaultValue) const {
   const std::optional<std::u16string> value = impl_->Text(section, key);
   return value ? ProfileIntegerOr(UpToNul(*value), defaultValue) : defaultValue;
 }
 
-bool SettingsStore::ReadBool(std::u16string_view section, std::u16string_view key, bool defaultValue) const {
-  return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+bool SettingsStore::readBool(std::u16string_view section, std::u16string_view key, bool defaultValue) const {
+  return readInteger(section, key, defaultValue ? 1 : 0) != 0;
 }
 
-bool SettingsStore::StageString(std::u16string_view section, std::u16string_view key, std::u16string_view value) {
+bool SettingsStore::stageString(std::u16string_view section, std::u16string_view key, std::u16string_view value) {
   Impl &d = *impl_;
   if (!ProfileDocument::canStand(section, key, value)) {
     d.lastWrite = IoResult::failed("The value cannot be stored in a settings file");
@@ -283,15 +283,15 @@ bool SettingsStore::StageString(std::u16string_view section, std::u16string_view
   }
 }
 
-bool SettingsStore::StageInteger(std::u16string_view section, std::u16string_view key, int value) {
-  return StageString(section, key, FormatProfileInteger(value));
+bool SettingsStore::stageInteger(std::u16string_view section, std::u16string_view key, int value) {
+  return stageString(section, key, FormatProfileInteger(value));
 }
 
-bool SettingsStore::StageBool(std::u16string_view section, std::u16string_view key, bool value) {
-  return StageString(section, key, FormatProfileBool(value));
+bool SettingsStore::stageBool(std::u16string_view section, std::u16string_view key, bool value) {
+  return stageString(section, key, FormatProfileBool(value));
 }
 
-bool SettingsStore::StageDeleteKey(std::u16string_view section, std::u16string_view key) {
+bool SettingsStore::stageDeleteKey(std::u16string_view section, std::u16string_view key) {
   Impl &d = *impl_;
   try {
     PendingChange change{WellFormed(section), WellFormed(key), std::nullopt, {}, {}};
@@ -310,7 +310,7 @@ bool SettingsStore::StageDeleteKey(std::u16string_view section, std::u16string_v
   }
 }
 
-bool SettingsStore::Commit() {
+bool SettingsStore::commit() {
   Impl &d = *impl_;
   if (d.pending.empty()) {
     d.lastWrite = IoResult::success();

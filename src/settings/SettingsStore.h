@@ -10,12 +10,12 @@
 namespace velkrin {
 
 // Reads and writes Setting.ini in the layout of the Windows profile-file
-// functions. Open() reads the file once; reads come from what it read (a
+// functions. open() reads the file once; reads come from what it read (a
 // missing or unreadable file reads as empty, so every value has its
 // default).
 //
 // Changes are made in two steps: Stage* changes what the store holds, and
-// Commit() writes everything staged with one replacement of the file (a
+// commit() writes everything staged with one replacement of the file (a
 // temporary file beside it renamed over it), so the file is never left
 // half-written. A file that exists but
 // could not be read (no permission, no regular file, too big) is never
@@ -41,26 +41,26 @@ public:
   explicit SettingsStore(std::filesystem::path file);
   ~SettingsStore();
 
-  void Open();
+  void open();
   const std::filesystem::path &path() const;
 
   // A value holding a NUL reads up to it, as Windows' profile functions
   // read it.
-  std::u16string ReadString(std::u16string_view section, std::u16string_view key,
+  std::u16string readString(std::u16string_view section, std::u16string_view key,
                             std::u16string_view defaultValue) const;
-  bool HasKey(std::u16string_view section, std::u16string_view key) const;
-  int ReadInteger(std::u16string_view section, std::u16string_view key, int defaultValue) const;
-  bool ReadBool(std::u16string_view section, std::u16string_view key, bool defaultValue) const;
+  bool hasKey(std::u16string_view section, std::u16string_view key) const;
+  int readInteger(std::u16string_view section, std::u16string_view key, int defaultValue) const;
+  bool readBool(std::u16string_view section, std::u16string_view key, bool defaultValue) const;
 
   // False when the value cannot stand in the file (a line break); the store
   // then holds what it held before.
-  bool StageString(std::u16string_view section, std::u16string_view key, std::u16string_view value);
-  bool StageInteger(std::u16string_view section, std::u16string_view key, int value);
-  bool StageBool(std::u16string_view section, std::u16string_view key, bool value);
-  bool StageDeleteKey(std::u16string_view section, std::u16string_view key);
+  bool stageString(std::u16string_view section, std::u16string_view key, std::u16string_view value);
+  bool stageInteger(std::u16string_view section, std::u16string_view key, int value);
+  bool stageBool(std::u16string_view section, std::u16string_view key, bool value);
+  bool stageDeleteKey(std::u16string_view section, std::u16string_view key);
 
   // Writes what was staged. False when the file could not be written.
-  bool Commit();
+  bool commit();
 
   // How the last Stage* or Commit went (the system's wording when the
   // file could not be written or was not read).

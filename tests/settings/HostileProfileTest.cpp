@@ -44,9 +44,9 @@ protected:
       for (const char16_t *key : {u"FolderPath", u"SaveRunOptions", u"Language", u"LanguageFile", u"PlayerName",
                                   u"ServerName", u"MapName", u"Weather", u"Rotate", u"PlayerCount", u"Password",
                                   u"GameMode", u"IP", u"RunOptions", u"Build", u"Input", u"Prefetch"}) {
-        (void)store.ReadString(section, key, u"d");
-        (void)store.ReadInteger(section, key, 0);
-        (void)store.HasKey(section, key);
+        (void)store.readString(section, key, u"d");
+        (void)store.readInteger(section, key, 0);
+        (void)store.hasKey(section, key);
       }
   }
 };
@@ -59,31 +59,31 @@ TEST_F(HostileProfileTest, BinaryGarbage) {
   WriteBytes(settingsFile(), garbage);
 
   SettingsStore store(settingsFile());
-  store.Open();
+  store.open();
   ReadEverything(store);
-  EXPECT_EQ(store.ReadString(u"main", u"FolderPath", u"C:\\games\\Velkrin"), u"C:\\games\\Velkrin");
-  EXPECT_EQ(store.ReadInteger(u"main", u"Language", 7), 7);
+  EXPECT_EQ(store.readString(u"main", u"FolderPath", u"C:\\games\\Velkrin"), u"C:\\games\\Velkrin");
+  EXPECT_EQ(store.readInteger(u"main", u"Language", 7), 7);
 
   ASSERT_TRUE(velkrin::test::WriteString(store, u"main", u"FolderPath", u"C:\\x"));
   const std::string written = ReadBytes(settingsFile());
   EXPECT_EQ(written.substr(0, garbage.size()), garbage); // the garbage itself stays as it was
   SettingsStore reopened(settingsFile());
-  reopened.Open();
-  EXPECT_EQ(reopened.ReadString(u"main", u"FolderPath", u""), u"C:\\x");
+  reopened.open();
+  EXPECT_EQ(reopened.readString(u"main", u"FolderPath", u""), u"C:\\x");
 }
 
 TEST_F(HostileProfileTest, NulBytesAreOrdinaryBytes) {
   WriteBytes(settingsFile(), "\0\0\0[main]\r\nLanguage=1\r\n[main]\r\n\0\r\nLanguage=3\r\nFolderPath=C:\\a\0b\r\n"
                              "\0Rotate=2\r\nPlayerName=\0\r\n"s);
   SettingsStore store(settingsFile());
-  store.Open();
+  store.open();
   // "\0\0\0[main]" is no header, so the second [main] is the first one.
-  EXPECT_EQ(store.ReadInteger(u"main", u"Language", 0), 3);
+  EXPECT_EQ(store.readInteger(u"main", u"Language", 0), 3);
   // A value reads up to its NUL, as Windows' profile functions read it.
-  EXPECT_EQ(store.ReadString(u"main", u"FolderPath", u""), u"C:\\a");
-  EXPECT_FALSE(store.HasKey(u"main", u"Rotate")); // its name is "\0Rotate"
-  EXPECT_TRUE(store.HasKey(u"main", u"PlayerName"));
-  EXPECT_EQ(store.ReadString(u"main", u"PlayerName", u"default"), u"");
+  EXPECT_EQ(store.readString(u"main", u"FolderPath", u""), u"C:\\a");
+  EXPECT_FALSE(store.hasKey(u"main", u"Rotate")); // its name is "\0Rotate"
+  EXPECT_TRUE(store.hasKey(u"main", u"PlayerName"));
+  EXPECT_EQ(store.readString(u"main", u"PlayerName", u"default"), u"");
   ASSERT_TRUE(velkrin::test::WriteInteger(store, u"main", u"Language", 4));
   EXPECT_EQ(ReadBytes(settingsFile()),
             "\0\0\0[main]\r\nLanguage=1\r\n[main]\r\n\0\r\nLanguage=4\r\nFolderPath=C:\\a\0b\r\n"
@@ -101,11 +101,11 @@ TEST_F(HostileProfileTest, FiftyMegabyteLines) {
 
   const Clock::time_point start = Clock::now();
   SettingsStore store(settingsFile());
-  store.Open();
+  store.open();
   ReadEverything(store);
-  EXPECT_EQ(store.ReadString(u"main", u"Junk", u""), std::u16string(2047, u'j'));
-  EXPECT_EQ(store.ReadInteger(u"main", u"Language", 0), 3);
-  EXPECT_EQ(store.ReadInteger(u"ServerOptions", u"MapName", 0), 2);
+  EXPECT_EQ(store.readString(u"main", u"Junk", u""), std::u16string(2047, u'j'));
+  EXPECT_EQ(store.readInteger(u"main", u"Language", 0), 3);
+  EXPECT_EQ(store.readInteger(u"ServerOptions", u"MapName", 0), 2);
   const long long readMs = MillisecondsSince(start);
 
   const Clock::time_point writeStart = Clock::now();
@@ -121,10 +121,10 @@ TEST_F(HostileProfileTest, FiftyMegabyteLines) {
   EXPECT_LT(std::chrono::milliseconds(writeMs), kTimeBound);
 
   SettingsStore reopened(settingsFile());
-  reopened.Open();
-  EXPECT_EQ(reopened.ReadInteger(u"main", u"Language", 0), 5);
-  EXPECT_EQ(reopened.ReadInteger(u"ServerOptions", u"Weather", 0), 1);
-  EXPECT_EQ(reopened.ReadString(u"main", u"FolderPath", u""), u"C:\\games");
+  reopened.open();
+  EXPECT_EQ(reopened.readInteger(u"main", u"Language", 0), 5);
+  EXPECT_EQ(reopened.readInteger(u"ServerOptions", u"Weather", 0), 1);
+  EXPECT_EQ(reopened.readString(u"main", u"FolderPath", u""), u"C:\\games");
 }
 
 TEST_F(HostileProfileTest, MillionsOfLineEndsAndBlankLines) {
@@ -136,9 +136,9 @@ TEST_F(HostileProfileTest, MillionsOfLineEndsAndBlankLines) {
 
   const Clock::time_point start = Clock::now();
   SettingsStore store(settingsFile());
-  store.Open();
+  store.open();
   ReadEverything(store);
-  EXPECT_EQ(store.ReadInteger(u"main", u"Language", 0), 3);
+  EXPECT_EQ(store.readInteger(u"main", u"Language", 0), 3);
   ASSERT_TRUE(velkrin::test::WriteInteger(store, u"main", u"Language", 4));
   ASSERT_TRUE(velkrin::test::WriteInteger(store, u"main", u"MapName", 1));
   EXPECT_LT(std::chrono::milliseconds(MillisecondsSince(start)), kTimeBound);
@@ -155,9 +155,9 @@ TEST_F(HostileProfileTest, HugeFileReadsAsEmptyAndIsNeverReplaced) {
   const std::uintmax_t huge = std::uintmax_t{8} << 30;
   fs::resize_file(settingsFile(), huge);
   SettingsStore store(settingsFile());
-  store.Open();
+  store.open();
   ReadEverything(store);
-  EXPECT_EQ(store.ReadInteger(u"main", u"Language", 0), 0);
+  EXPECT_EQ(store.readInteger(u"main", u"Language", 0), 0);
   EXPECT_FALSE(velkrin::test::WriteInteger(store, u"main", u"Language", 4));
   EXPECT_FALSE(store.lastWriteResult().wording.empty());
   EXPECT_EQ(fs::file_size(settingsFile()), huge);
@@ -179,10 +179,10 @@ TEST_F(HostileProfileTest, ACloseOfManyMissingKeysIsOnePass) {
     WriteBytes(settingsFile(), bytes);
     const Clock::time_point start = Clock::now();
     SettingsStore store(settingsFile());
-    store.Open();
+    store.open();
     for (int i = 0; i < keys; ++i)
-      EXPECT_TRUE(store.StageInteger(i % 2 ? u"ServerOptions" : u"ClientOptions", u"Key" + FormatProfileInteger(i), i));
-    EXPECT_TRUE(store.Commit());
+      EXPECT_TRUE(store.stageInteger(i % 2 ? u"ServerOptions" : u"ClientOptions", u"Key" + FormatProfileInteger(i), i));
+    EXPECT_TRUE(store.commit());
     return MillisecondsSince(start);
   };
   // The quickest of three of each, so that a slow flush to the disk or a
@@ -193,10 +193,10 @@ TEST_F(HostileProfileTest, ACloseOfManyMissingKeysIsOnePass) {
   std::cout << "[ info ] close of a 24 MB file: 1 missing key " << one << " ms, 22 missing keys " << many << " ms\n";
   EXPECT_LT(many, 3 * one + 1000);
   SettingsStore reopened(settingsFile());
-  reopened.Open();
-  EXPECT_EQ(reopened.ReadInteger(u"ServerOptions", u"Key21", 0), 21);
-  EXPECT_EQ(reopened.ReadInteger(u"ClientOptions", u"Key20", 0), 20);
-  EXPECT_TRUE(reopened.HasKey(u"Other", u"Key0"));
+  reopened.open();
+  EXPECT_EQ(reopened.readInteger(u"ServerOptions", u"Key21", 0), 21);
+  EXPECT_EQ(reopened.readInteger(u"ClientOptions", u"Key20", 0), 20);
+  EXPECT_TRUE(reopened.hasKey(u"Other", u"Key0"));
 }
 
 TEST_F(HostileProfileTest, HundredThousandSections) {
@@ -208,20 +208,20 @@ TEST_F(HostileProfileTest, HundredThousandSections) {
 
   const Clock::time_point start = Clock::now();
   SettingsStore store(settingsFile());
-  store.Open();
+  store.open();
   ReadEverything(store);
-  EXPECT_EQ(store.ReadInteger(u"main", u"Language", 0), 3);
-  EXPECT_EQ(store.ReadInteger(u"s0", u"k", -1), 0);
-  EXPECT_EQ(store.ReadInteger(u"S99999", u"K", -1), 99999);
+  EXPECT_EQ(store.readInteger(u"main", u"Language", 0), 3);
+  EXPECT_EQ(store.readInteger(u"s0", u"k", -1), 0);
+  EXPECT_EQ(store.readInteger(u"S99999", u"K", -1), 99999);
   ASSERT_TRUE(velkrin::test::WriteInteger(store, u"s50000", u"j", 1));
   ASSERT_TRUE(velkrin::test::WriteInteger(store, u"ServerOptions", u"MapName", 2));
   EXPECT_LT(std::chrono::milliseconds(MillisecondsSince(start)), kTimeBound);
 
   SettingsStore reopened(settingsFile());
-  reopened.Open();
-  EXPECT_EQ(reopened.ReadInteger(u"s50000", u"j", 0), 1);
-  EXPECT_EQ(reopened.ReadInteger(u"s50000", u"k", 0), 50000);
-  EXPECT_EQ(reopened.ReadInteger(u"ServerOptions", u"MapName", 0), 2);
+  reopened.open();
+  EXPECT_EQ(reopened.readInteger(u"s50000", u"j", 0), 1);
+  EXPECT_EQ(reopened.readInteger(u"s50000", u"k", 0), 50000);
+  EXPECT_EQ(reopened.readInteger(u"ServerOptions", u"MapName", 0), 2);
 }
 
 TEST_F(HostileProfileTest, HundredThousandRepeatsOfOneSectionAndKey) {
@@ -232,9 +232,9 @@ TEST_F(HostileProfileTest, HundredThousandRepeatsOfOneSectionAndKey) {
 
   const Clock::time_point start = Clock::now();
   SettingsStore store(settingsFile());
-  store.Open();
+  store.open();
   ReadEverything(store);
-  EXPECT_EQ(store.ReadInteger(u"main", u"Language", -1), 0);
+  EXPECT_EQ(store.readInteger(u"main", u"Language", -1), 0);
   ASSERT_TRUE(velkrin::test::WriteInteger(store, u"main", u"Language", 7));
   ASSERT_TRUE(velkrin::test::WriteInteger(store, u"main", u"MapName", 1));
   EXPECT_LT(std::chrono::milliseconds(MillisecondsSince(start)), kTimeBound);
@@ -251,9 +251,9 @@ TEST_F(HostileProfileTest, HundredThousandKeysInOneSection) {
 
   const Clock::time_point start = Clock::now();
   SettingsStore store(settingsFile());
-  store.Open();
+  store.open();
   ReadEverything(store);
-  EXPECT_EQ(store.ReadInteger(u"main", u"k99999", -1), 99999);
+  EXPECT_EQ(store.readInteger(u"main", u"k99999", -1), 99999);
   ASSERT_TRUE(velkrin::test::WriteInteger(store, u"main", u"Language", 1));
   EXPECT_LT(std::chrono::milliseconds(MillisecondsSince(start)), kTimeBound);
   EXPECT_TRUE(ReadBytes(settingsFile()).ends_with("k99999=99999\r\nno equals sign here\r\nLanguage=1\r\n"));

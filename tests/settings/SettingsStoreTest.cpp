@@ -41,7 +41,7 @@ protected:
 TEST_F(SettingsStoreTest, RoundTripThroughARealFile) {
   {
     SettingsStore store(settingsFile());
-    store.Open();
+    store.open();
     // The file as it was named, for the messages that name it.
     const std::string folderName = folder().filename().string();
     EXPECT_EQ(folderName.rfind("velkrin-test-SettingsStoreTest-RoundTripThroughARealFile-", 0), 0u) << folderName;
@@ -57,7 +57,7 @@ TEST_F(SettingsStoreTest, RoundTripThroughARealFile) {
                                            u"-ltx user_net.ltx -start client(localhost/name=\"p q\")"));
     EXPECT_TRUE(store.lastWriteResult().ok());
     // What was written reads back from the same store at once.
-    EXPECT_EQ(store.ReadInteger(u"main", u"Language", 5), -1);
+    EXPECT_EQ(store.readInteger(u"main", u"Language", 5), -1);
   }
   EXPECT_EQ(ReadBytes(settingsFile()), "[main]\r\n"
                                        "FolderPath=C:\\games\\Velkrin\r\n"
@@ -72,28 +72,28 @@ TEST_F(SettingsStoreTest, RoundTripThroughARealFile) {
                                        "RunOptions=-ltx user_net.ltx -start client(localhost/name=\"p q\")\r\n");
 
   SettingsStore store(settingsFile());
-  store.Open();
-  EXPECT_EQ(store.ReadString(u"MAIN", u"folderpath", u"default"), u"C:\\games\\Velkrin");
-  EXPECT_TRUE(store.ReadBool(u"main", u"SaveRunOptions", false));
-  EXPECT_EQ(store.ReadInteger(u"main", u"Language", 0), -1);
-  EXPECT_EQ(store.ReadString(u"ServerOptions", u"PlayerName", u"You name"), u" spaced name ");
-  EXPECT_EQ(store.ReadInteger(u"ServerOptions", u"MapName", 0), INT_MIN);
-  EXPECT_EQ(store.ReadString(u"ServerOptions", u"Rotate", u"1.0"), u""); // present but empty
-  EXPECT_TRUE(store.HasKey(u"ServerOptions", u"Rotate"));
-  EXPECT_EQ(store.ReadInteger(u"ServerOptions", u"Rotate", 9), 9); // empty is no number
-  EXPECT_FALSE(store.ReadBool(u"ServerOptions", u"Build", true));
-  EXPECT_EQ(store.ReadString(u"Single", u"RunOptions", u""),
+  store.open();
+  EXPECT_EQ(store.readString(u"MAIN", u"folderpath", u"default"), u"C:\\games\\Velkrin");
+  EXPECT_TRUE(store.readBool(u"main", u"SaveRunOptions", false));
+  EXPECT_EQ(store.readInteger(u"main", u"Language", 0), -1);
+  EXPECT_EQ(store.readString(u"ServerOptions", u"PlayerName", u"You name"), u" spaced name ");
+  EXPECT_EQ(store.readInteger(u"ServerOptions", u"MapName", 0), INT_MIN);
+  EXPECT_EQ(store.readString(u"ServerOptions", u"Rotate", u"1.0"), u""); // present but empty
+  EXPECT_TRUE(store.hasKey(u"ServerOptions", u"Rotate"));
+  EXPECT_EQ(store.readInteger(u"ServerOptions", u"Rotate", 9), 9); // empty is no number
+  EXPECT_FALSE(store.readBool(u"ServerOptions", u"Build", true));
+  EXPECT_EQ(store.readString(u"Single", u"RunOptions", u""),
             u"-ltx user_net.ltx -start client(localhost/name=\"p q\")");
   // Missing keys and sections give the defaults.
-  EXPECT_TRUE(store.ReadBool(u"ServerOptions", u"Prefetch", true));
-  EXPECT_EQ(store.ReadString(u"ClientOptions", u"IP", u"127.0.0.1"), u"127.0.0.1");
-  EXPECT_FALSE(store.HasKey(u"ClientOptions", u"IP"));
+  EXPECT_TRUE(store.readBool(u"ServerOptions", u"Prefetch", true));
+  EXPECT_EQ(store.readString(u"ClientOptions", u"IP", u"127.0.0.1"), u"127.0.0.1");
+  EXPECT_FALSE(store.hasKey(u"ClientOptions", u"IP"));
 }
 
 TEST_F(SettingsStoreTest, WritingKeepsTheRestOfAnExistingFile) {
   WriteBytes(settingsFile(), "; written by hand\n[Main]\nfolderpath = D:\\old\n\n[ClientOptions]\nIP=10.0.0.1");
   SettingsStore store(settingsFile());
-  store.Open();
+  store.open();
   ASSERT_TRUE(velkrin::test::WriteString(store, u"main", u"FolderPath", u"D:\\new"));
   ASSERT_TRUE(velkrin::test::WriteInteger(store, u"main", u"Language", 2));
   ASSERT_TRUE(velkrin::test::WriteString(store, u"ClientOptions", u"Rotate", u"1.0"));
@@ -105,10 +105,10 @@ TEST_F(SettingsStoreTest, WritingKeepsTheRestOfAnExistingFile) {
 TEST_F(SettingsStoreTest, ReadsComeFromWhatOpenRead) {
   WriteBytes(settingsFile(), "[main]\r\nLanguage=2\r\n");
   SettingsStore store(settingsFile());
-  EXPECT_EQ(store.ReadInteger(u"main", u"Language", 7), 7); // not opened yet
-  store.Open();
+  EXPECT_EQ(store.readInteger(u"main", u"Language", 7), 7); // not opened yet
+  store.open();
   WriteBytes(settingsFile(), "[main]\r\nLanguage=5\r\n");
-  EXPECT_EQ(store.ReadInteger(u"main", u"Language", 7), 2);
+  EXPECT_EQ(store.readInteger(u"main", u"Language", 7), 2);
   // A write replaces the file with what the store holds, plus the new value.
   ASSERT_TRUE(velkrin::test::WriteBool(store, u"main", u"SaveRunOptions", false));
   EXPECT_EQ(ReadBytes(settingsFile()), "[main]\r\nLanguage=2\r\nSaveRunOptions=0\r\n");
@@ -117,35 +117,35 @@ TEST_F(SettingsStoreTest, ReadsComeFromWhatOpenRead) {
 TEST_F(SettingsStoreTest, UnreadableFilesReadAsEmpty) {
   // No file at all.
   SettingsStore missing(settingsFile());
-  missing.Open();
-  EXPECT_EQ(missing.ReadString(u"main", u"FolderPath", u"C:\\games\\Velkrin"), u"C:\\games\\Velkrin");
-  EXPECT_TRUE(missing.ReadBool(u"main", u"SaveRunOptions", true));
+  missing.open();
+  EXPECT_EQ(missing.readString(u"main", u"FolderPath", u"C:\\games\\Velkrin"), u"C:\\games\\Velkrin");
+  EXPECT_TRUE(missing.readBool(u"main", u"SaveRunOptions", true));
   EXPECT_FALSE(fs::exists(settingsFile()));
 
   // A folder where the file should be.
   fs::create_directory(settingsFile());
   WriteBytes(settingsFile() / "inside", "[main]\r\nLanguage=3\r\n");
   SettingsStore folderStore(settingsFile());
-  folderStore.Open();
-  EXPECT_EQ(folderStore.ReadInteger(u"main", u"Language", 0), 0);
-  EXPECT_FALSE(folderStore.HasKey(u"main", u"Language"));
+  folderStore.open();
+  EXPECT_EQ(folderStore.readInteger(u"main", u"Language", 0), 0);
+  EXPECT_FALSE(folderStore.hasKey(u"main", u"Language"));
 }
 
 TEST_F(SettingsStoreTest, KeysWithoutValuesAndBadNumbersGiveDefaults) {
   WriteBytes(settingsFile(), "[ServerOptions]\r\nMapName\r\nWeather=2abc\r\nGameMode=0x2\r\nPrefetch=true\r\n"
                              "Build=-0\r\nInput=$FFFFFFFF\r\nPlayerName=\r\n");
   SettingsStore store(settingsFile());
-  store.Open();
-  EXPECT_EQ(store.ReadInteger(u"ServerOptions", u"MapName", 4), 4);
-  EXPECT_FALSE(store.HasKey(u"ServerOptions", u"MapName"));
-  EXPECT_EQ(store.ReadString(u"ServerOptions", u"MapName", u"d"), u"d");
-  EXPECT_EQ(store.ReadInteger(u"ServerOptions", u"Weather", 0), 0);
-  EXPECT_EQ(store.ReadInteger(u"ServerOptions", u"GameMode", 0), 2);
-  EXPECT_TRUE(store.ReadBool(u"ServerOptions", u"Prefetch", true));
-  EXPECT_FALSE(store.ReadBool(u"ServerOptions", u"Prefetch", false));
-  EXPECT_FALSE(store.ReadBool(u"ServerOptions", u"Build", true));
-  EXPECT_TRUE(store.ReadBool(u"ServerOptions", u"Input", false));
-  EXPECT_EQ(store.ReadString(u"ServerOptions", u"PlayerName", u"You name"), u"");
+  store.open();
+  EXPECT_EQ(store.readInteger(u"ServerOptions", u"MapName", 4), 4);
+  EXPECT_FALSE(store.hasKey(u"ServerOptions", u"MapName"));
+  EXPECT_EQ(store.readString(u"ServerOptions", u"MapName", u"d"), u"d");
+  EXPECT_EQ(store.readInteger(u"ServerOptions", u"Weather", 0), 0);
+  EXPECT_EQ(store.readInteger(u"ServerOptions", u"GameMode", 0), 2);
+  EXPECT_TRUE(store.readBool(u"ServerOptions", u"Prefetch", true));
+  EXPECT_FALSE(store.readBool(u"ServerOptions", u"Prefetch", false));
+  EXPECT_FALSE(store.readBool(u"ServerOptions", u"Build", true));
+  EXPECT_TRUE(store.readBool(u"ServerOptions", u"Input", false));
+  EXPECT_EQ(store.readString(u"ServerOptions", u"PlayerName", u"You name"), u"");
 }
 
 // A line without "=" named like a key is the first key of that name: it
@@ -156,18 +156,18 @@ TEST_F(SettingsStoreTest, AKeyLineWithoutAValueIsTheKeyThatCounts) {
   const std::string file = "[main]\r\nLanguage\r\nLanguage=2\r\n";
   WriteBytes(settingsFile(), file);
   SettingsStore store(settingsFile());
-  store.Open();
-  EXPECT_EQ(store.ReadInteger(u"main", u"Language", 0), 0);
+  store.open();
+  EXPECT_EQ(store.readInteger(u"main", u"Language", 0), 0);
 
   ASSERT_TRUE(velkrin::test::WriteInteger(store, u"main", u"Language", 3));
   EXPECT_EQ(ReadBytes(settingsFile()), "[main]\r\nLanguage=3\r\nLanguage=2\r\n");
 
   WriteBytes(settingsFile(), file);
   SettingsStore again(settingsFile());
-  again.Open();
+  again.open();
   ASSERT_TRUE(velkrin::test::DeleteKey(again, u"main", u"Language"));
   EXPECT_EQ(ReadBytes(settingsFile()), "[main]\r\nLanguage=2\r\n");
-  EXPECT_EQ(again.ReadInteger(u"main", u"Language", 0), 2);
+  EXPECT_EQ(again.readInteger(u"main", u"Language", 0), 2);
 }
 
 // The file cannot be written: the write says so, and neither a file nor a
@@ -175,54 +175,54 @@ TEST_F(SettingsStoreTest, AKeyLineWithoutAValueIsTheKeyThatCounts) {
 TEST_F(SettingsStoreTest, WriteIntoAMissingFolderFails) {
   const fs::path file = folder() / "no such folder" / "Setting.ini";
   SettingsStore store(file);
-  store.Open();
+  store.open();
   EXPECT_FALSE(velkrin::test::WriteString(store, u"main", u"FolderPath", u"C:\\x"));
   EXPECT_FALSE(store.lastWriteResult().ok());
   EXPECT_FALSE(store.lastWriteResult().wording.empty());
   EXPECT_FALSE(velkrin::test::WriteInteger(store, u"main", u"Language", 1));
   EXPECT_TRUE(Entries(folder()).empty());
   // The failed writes did not count.
-  EXPECT_EQ(store.ReadString(u"main", u"FolderPath", u"default"), u"default");
+  EXPECT_EQ(store.readString(u"main", u"FolderPath", u"default"), u"default");
 }
 
 TEST_F(SettingsStoreTest, WriteOverAFolderFails) {
   fs::create_directory(settingsFile());
   SettingsStore store(settingsFile());
-  store.Open();
+  store.open();
   EXPECT_FALSE(velkrin::test::WriteString(store, u"main", u"FolderPath", u"C:\\x"));
   EXPECT_FALSE(store.lastWriteResult().ok());
   EXPECT_EQ(Entries(folder()), std::set<std::string>{"Setting.ini"});
   EXPECT_TRUE(fs::is_directory(settingsFile()));
   EXPECT_TRUE(fs::is_empty(settingsFile()));
-  EXPECT_EQ(store.ReadString(u"main", u"FolderPath", u"default"), u"default");
+  EXPECT_EQ(store.readString(u"main", u"FolderPath", u"default"), u"default");
 }
 
 TEST_F(SettingsStoreTest, FailedWriteKeepsThePreviousValues) {
   WriteBytes(settingsFile(), "[main]\r\nLanguage=1\r\n");
   SettingsStore store(settingsFile());
-  store.Open();
+  store.open();
   // The file turns into a folder after it was read.
   fs::remove(settingsFile());
   fs::create_directory(settingsFile());
   EXPECT_FALSE(velkrin::test::WriteInteger(store, u"main", u"Language", 4));
   EXPECT_FALSE(velkrin::test::DeleteKey(store, u"main", u"Language"));
-  EXPECT_EQ(store.ReadInteger(u"main", u"Language", 0), 1);
+  EXPECT_EQ(store.readInteger(u"main", u"Language", 0), 1);
   EXPECT_EQ(Entries(folder()), std::set<std::string>{"Setting.ini"});
 }
 
 TEST_F(SettingsStoreTest, ValueThatCannotStandInTheFileIsRefused) {
   WriteBytes(settingsFile(), "[main]\r\nFolderPath=C:\\a\r\n");
   SettingsStore store(settingsFile());
-  store.Open();
+  store.open();
   EXPECT_FALSE(velkrin::test::WriteString(store, u"main", u"FolderPath", u"C:\\b\r\n[main]\r\nLanguage=9"));
   EXPECT_FALSE(store.lastWriteResult().ok());
   EXPECT_EQ(ReadBytes(settingsFile()), "[main]\r\nFolderPath=C:\\a\r\n");
-  EXPECT_EQ(store.ReadString(u"main", u"FolderPath", u""), u"C:\\a");
+  EXPECT_EQ(store.readString(u"main", u"FolderPath", u""), u"C:\\a");
 }
 
 TEST_F(SettingsStoreTest, DeletingAMissingKeyOnAMissingFileCreatesNothing) {
   SettingsStore store(settingsFile());
-  store.Open();
+  store.open();
   EXPECT_TRUE(velkrin::test::DeleteKey(store, u"ServerOptions", u"Password"));
   EXPECT_TRUE(store.lastWriteResult().ok());
   EXPECT_FALSE(fs::exists(settingsFile()));
@@ -233,10 +233,10 @@ TEST_F(SettingsStoreTest, DeletingAMissingKeyOnAMissingFileCreatesNothing) {
 TEST_F(SettingsStoreTest, DeletingAKeyRemovesItsLine) {
   WriteBytes(settingsFile(), "[ServerOptions]\r\nPassword=secret\r\nGameMode=1\r\n[ClientOptions]\r\nPassword=x\r\n");
   SettingsStore store(settingsFile());
-  store.Open();
-  EXPECT_EQ(store.ReadString(u"ServerOptions", u"Password", u""), u"secret");
+  store.open();
+  EXPECT_EQ(store.readString(u"ServerOptions", u"Password", u""), u"secret");
   ASSERT_TRUE(velkrin::test::DeleteKey(store, u"ServerOptions", u"Password"));
-  EXPECT_FALSE(store.HasKey(u"ServerOptions", u"Password"));
+  EXPECT_FALSE(store.hasKey(u"ServerOptions", u"Password"));
   EXPECT_EQ(ReadBytes(settingsFile()), "[ServerOptions]\r\nGameMode=1\r\n[ClientOptions]\r\nPassword=x\r\n");
   EXPECT_TRUE(velkrin::test::DeleteKey(store, u"ServerOptions", u"Password")); // nothing left to delete
   EXPECT_EQ(ReadBytes(settingsFile()), "[ServerOptions]\r\nGameMode=1\r\n[ClientOptions]\r\nPassword=x\r\n");
@@ -251,7 +251,7 @@ TEST_F(SettingsStoreTest, UnchangedValuesLeaveTheFileUntouched) {
   const fs::file_time_type old = fs::last_write_time(settingsFile()); // as precise as the system keeps it
 
   SettingsStore store(settingsFile());
-  store.Open();
+  store.open();
   EXPECT_TRUE(velkrin::test::WriteString(store, u"main", u"FolderPath", u"C:\\games"));
   EXPECT_TRUE(velkrin::test::WriteBool(store, u"main", u"SaveRunOptions", true));
   EXPECT_TRUE(velkrin::test::WriteInteger(store, u"MAIN", u"language", 2));
@@ -323,15 +323,15 @@ TEST_F(SettingsStoreTest, TheFileIsInTheCodePageUntilAValueNeedsUtf8) {
       WriteBytes(settingsFile(), *c.start);
     {
       SettingsStore store(settingsFile());
-      store.Open();
+      store.open();
       for (const Write &write : c.writes)
         EXPECT_TRUE(velkrin::test::WriteString(store, u"main", U16(write.key), U16(write.value)));
     }
     EXPECT_EQ(ReadBytes(settingsFile()), c.bytes);
     SettingsStore store(settingsFile());
-    store.Open();
+    store.open();
     for (const auto &[key, value] : c.reads)
-      EXPECT_EQ(store.ReadString(u"MAIN", U16(key), u"<missing>"), U16(value)) << key;
+      EXPECT_EQ(store.readString(u"MAIN", U16(key), u"<missing>"), U16(value)) << key;
   }
 }
 
@@ -343,26 +343,26 @@ TEST_F(SettingsStoreTest, StagedValuesGoOutInOneCommitInTheEncodingTheyNeed) {
   WriteBytes(settingsFile(), russian);
   {
     SettingsStore store(settingsFile());
-    store.Open();
-    ASSERT_TRUE(store.StageString(u"main", u"FolderPath", u"/home/andré"));
-    ASSERT_TRUE(store.StageString(u"main", u"ServerName", u"Сервер"));
-    EXPECT_FALSE(store.StageString(u"main", u"Rotate", u"1\n2"));
-    EXPECT_EQ(store.ReadString(u"main", u"FolderPath", u""), u"/home/andré");
+    store.open();
+    ASSERT_TRUE(store.stageString(u"main", u"FolderPath", u"/home/andré"));
+    ASSERT_TRUE(store.stageString(u"main", u"ServerName", u"Сервер"));
+    EXPECT_FALSE(store.stageString(u"main", u"Rotate", u"1\n2"));
+    EXPECT_EQ(store.readString(u"main", u"FolderPath", u""), u"/home/andré");
     EXPECT_EQ(ReadBytes(settingsFile()), russian);
-    ASSERT_TRUE(store.Commit());
+    ASSERT_TRUE(store.commit());
     EXPECT_EQ(ReadBytes(settingsFile()),
               "\xEF\xBB\xBF[main]\r\nPlayerName=Игрок\r\nFolderPath=/home/andré\r\nServerName=Сервер\r\n");
   }
 
   WriteBytes(settingsFile(), russian);
   SettingsStore store(settingsFile());
-  store.Open();
+  store.open();
   // The file turns into a folder after it was read.
   fs::remove(settingsFile());
   fs::create_directory(settingsFile());
-  ASSERT_TRUE(store.StageString(u"main", u"FolderPath", u"/home/andré"));
-  EXPECT_FALSE(store.Commit());
-  EXPECT_EQ(store.ReadString(u"main", u"FolderPath", u"<missing>"), u"<missing>");
+  ASSERT_TRUE(store.stageString(u"main", u"FolderPath", u"/home/andré"));
+  EXPECT_FALSE(store.commit());
+  EXPECT_EQ(store.readString(u"main", u"FolderPath", u"<missing>"), u"<missing>");
   fs::remove(settingsFile());
   ASSERT_TRUE(velkrin::test::WriteString(store, u"main", u"ServerName", u"Сервер"));
   EXPECT_EQ(ReadBytes(settingsFile()), russian + "ServerName=\xD1\xE5\xF0\xE2\xE5\xF0\r\n");
@@ -385,45 +385,45 @@ TEST_F(SettingsStoreTest, CommitsWriteTheEditOfTheFileRead) {
   };
   const std::vector<Case> cases = {
       {"new section after a last line without line end", "[a]\r\nk=1",
-       [](SettingsStore &s) { s.StageString(u"b", u"x", u"2"); }, "[a]\r\nk=1\r\n[b]\r\nx=2\r\n"},
+       [](SettingsStore &s) { s.stageString(u"b", u"x", u"2"); }, "[a]\r\nk=1\r\n[b]\r\nx=2\r\n"},
       {"changed, deleted and new keys in the middle", "[a]\r\nk=1\r\nm=2\r\n\r\n[b]\r\nz=3\r\n[c]\r\n",
        [](SettingsStore &s) {
-         s.StageString(u"A", u"M", u"9");
-         s.StageDeleteKey(u"b", u"z");
-         s.StageString(u"a", u"n", u" 4 ");
+         s.stageString(u"A", u"M", u"9");
+         s.stageDeleteKey(u"b", u"z");
+         s.stageString(u"a", u"n", u" 4 ");
        },
        "[a]\r\nk=1\r\nm=9\r\nn=\" 4 \"\r\n\r\n[b]\r\n[c]\r\n"},
       {"LF and CR line ends", "[a]\nk=1\n\n[b]\rx=1\r",
        [](SettingsStore &s) {
-         s.StageString(u"a", u"j", u"2");
-         s.StageString(u"b", u"y", u"3");
+         s.stageString(u"a", u"j", u"2");
+         s.stageString(u"b", u"y", u"3");
        },
        "[a]\nk=1\nj=2\r\n\n[b]\rx=1\ry=3\r\n"},
-      {"UTF-8 after its mark", bom + "[a]\r\nk=Ж\r\nl=Ж\r\n", [](SettingsStore &s) { s.StageString(u"a", u"k", u"Я"); },
+      {"UTF-8 after its mark", bom + "[a]\r\nk=Ж\r\nl=Ж\r\n", [](SettingsStore &s) { s.stageString(u"a", u"k", u"Я"); },
        bom + "[a]\r\nk=Я\r\nl=Ж\r\n"},
-      {"only the mark", bom, [](SettingsStore &s) { s.StageString(u"a", u"k", u"1"); }, bom + "[a]\r\nk=1\r\n"},
+      {"only the mark", bom, [](SettingsStore &s) { s.stageString(u"a", u"k", u"1"); }, bom + "[a]\r\nk=1\r\n"},
       {"a big file changed at both ends", "[main]\r\nLanguage=1\r\n[Mods]\r\n" + big,
        [](SettingsStore &s) {
-         s.StageInteger(u"main", u"Language", 2);
-         s.StageString(u"Mods", u"Last", u"yes");
+         s.stageInteger(u"main", u"Language", 2);
+         s.stageString(u"Mods", u"Last", u"yes");
        },
        "[main]\r\nLanguage=2\r\n[Mods]\r\n" + big + "Last=yes\r\n"},
   };
   for (const Case &c : cases) {
     WriteBytes(settingsFile(), c.before);
     SettingsStore store(settingsFile());
-    store.Open();
+    store.open();
     c.stage(store);
-    ASSERT_TRUE(store.Commit()) << c.name;
+    ASSERT_TRUE(store.commit()) << c.name;
     EXPECT_TRUE(ReadBytes(settingsFile()) == c.after) << c.name;
     // Read back from what was committed, then a second commit over it.
     ASSERT_TRUE(velkrin::test::WriteString(store, u"Later", u"Key", u"v")) << c.name;
     EXPECT_TRUE(ReadBytes(settingsFile()) == c.after + "[Later]\r\nKey=v\r\n") << c.name;
     SettingsStore reopened(settingsFile());
-    reopened.Open();
+    reopened.open();
     for (SettingsStore *s : {&store, &reopened}) {
-      EXPECT_EQ(s->ReadString(u"Later", u"Key", u""), u"v") << c.name;
-      EXPECT_EQ(s->ReadString(u"a", u"k", u"<none>"), reopened.ReadString(u"a", u"k", u"<none>")) << c.name;
+      EXPECT_EQ(s->readString(u"Later", u"Key", u""), u"v") << c.name;
+      EXPECT_EQ(s->readString(u"a", u"k", u"<none>"), reopened.readString(u"a", u"k", u"<none>")) << c.name;
     }
   }
   EXPECT_EQ(Entries(folder()), std::set<std::string>{"Setting.ini"});
@@ -455,11 +455,11 @@ TEST_F(SettingsStoreTest, ValuesShownUnchangedKeepTheirBytes) {
     const std::string start = bom + "[main]\r\n" + c.line;
     WriteBytes(settingsFile(), start);
     SettingsStore store(settingsFile());
-    store.Open();
-    EXPECT_EQ(store.ReadString(u"main", U16(c.key), u"<missing>"), U16(c.shown));
-    ASSERT_TRUE(store.StageString(u"main", U16(c.key), U16(c.shown)));
-    ASSERT_TRUE(store.StageString(u"main", u"Language", u"1"));
-    ASSERT_TRUE(store.Commit());
+    store.open();
+    EXPECT_EQ(store.readString(u"main", U16(c.key), u"<missing>"), U16(c.shown));
+    ASSERT_TRUE(store.stageString(u"main", U16(c.key), U16(c.shown)));
+    ASSERT_TRUE(store.stageString(u"main", u"Language", u"1"));
+    ASSERT_TRUE(store.commit());
     EXPECT_EQ(ReadBytes(settingsFile()), start + "Language=1\r\n");
   }
 
@@ -467,7 +467,7 @@ TEST_F(SettingsStoreTest, ValuesShownUnchangedKeepTheirBytes) {
   const std::string start = "[main]\r\nFolderPath=" + std::string(3000, '\xB8') + "\r\n";
   WriteBytes(settingsFile(), start);
   SettingsStore store(settingsFile());
-  store.Open();
+  store.open();
   ASSERT_TRUE(velkrin::test::WriteString(store, u"main", u"FolderPath", U16(Repeated("ё", 2047))));
   EXPECT_EQ(ReadBytes(settingsFile()), start);
   // A change is a change.
@@ -500,10 +500,10 @@ TEST_F(SettingsStoreTest, ALoneSurrogateIsWrittenAsAQuestionMark) {
     SCOPED_TRACE(c.name);
     WriteBytes(settingsFile(), c.start);
     SettingsStore store(settingsFile());
-    store.Open();
-    ASSERT_TRUE(store.StageString(u"main", u"FolderPath", c.value));
-    EXPECT_EQ(store.ReadString(u"main", u"FolderPath", u""), c.read);
-    ASSERT_TRUE(store.Commit());
+    store.open();
+    ASSERT_TRUE(store.stageString(u"main", u"FolderPath", c.value));
+    EXPECT_EQ(store.readString(u"main", u"FolderPath", u""), c.read);
+    ASSERT_TRUE(store.commit());
     EXPECT_EQ(ReadBytes(settingsFile()), c.bytes);
   }
 }
@@ -517,23 +517,23 @@ TEST_F(SettingsStoreTest, NamesAreInTheFilesEncoding) {
   WriteBytes(settingsFile(), cp("[Профиль]\r\nИмя=Игрок\r\n"));
   {
     SettingsStore store(settingsFile());
-    store.Open();
-    EXPECT_EQ(store.ReadString(u"Профиль", u"Имя", u"<missing>"), u"Игрок");
-    EXPECT_TRUE(store.HasKey(u"Профиль", u"Имя"));
-    ASSERT_TRUE(store.StageString(u"Профиль", u"Имя", u"Другой"));
-    ASSERT_TRUE(store.StageString(u"Профиль", u"Цвет", u"синий"));
-    ASSERT_TRUE(store.StageString(u"Новый", u"Ключ", u"1"));
-    ASSERT_TRUE(store.Commit());
+    store.open();
+    EXPECT_EQ(store.readString(u"Профиль", u"Имя", u"<missing>"), u"Игрок");
+    EXPECT_TRUE(store.hasKey(u"Профиль", u"Имя"));
+    ASSERT_TRUE(store.stageString(u"Профиль", u"Имя", u"Другой"));
+    ASSERT_TRUE(store.stageString(u"Профиль", u"Цвет", u"синий"));
+    ASSERT_TRUE(store.stageString(u"Новый", u"Ключ", u"1"));
+    ASSERT_TRUE(store.commit());
   }
   EXPECT_EQ(ReadBytes(settingsFile()), cp("[Профиль]\r\nИмя=Другой\r\nЦвет=синий\r\n[Новый]\r\nКлюч=1\r\n"));
 
   SettingsStore store(settingsFile());
-  store.Open();
-  EXPECT_EQ(store.ReadString(u"Новый", u"Ключ", u"<missing>"), u"1");
+  store.open();
+  EXPECT_EQ(store.readString(u"Новый", u"Ключ", u"<missing>"), u"1");
   ASSERT_TRUE(velkrin::test::WriteString(store, u"Ελληνικά", u"κλειδί", u"1"));
   EXPECT_EQ(ReadBytes(settingsFile()), "\xEF\xBB\xBF[Профиль]\r\nИмя=Другой\r\nЦвет=синий\r\n[Новый]\r\nКлюч=1\r\n"
                                        "[Ελληνικά]\r\nκλειδί=1\r\n");
-  EXPECT_EQ(store.ReadString(u"профиль", u"Имя", u"<missing>"), u"<missing>"); // letter case counts only in ASCII
+  EXPECT_EQ(store.readString(u"профиль", u"Имя", u"<missing>"), u"<missing>"); // letter case counts only in ASCII
 }
 
 // The bytes of a UTF-16 text in either byte order, without a mark.
@@ -560,14 +560,14 @@ TEST_F(SettingsStoreTest, Utf16FilesAreReadAndStayUtf16) {
                                     u"[ServerOptions]\r\nPlayerName=André 😀\r\n"));
     {
       SettingsStore store(settingsFile());
-      store.Open();
-      EXPECT_EQ(store.ReadString(u"main", u"FolderPath", u"C:\\games\\Velkrin"), u"D:\\Игры\\Velkrin");
-      EXPECT_EQ(store.ReadInteger(u"main", u"Language", 0), 1);
-      EXPECT_EQ(store.ReadString(u"ServerOptions", u"PlayerName", u"You name"), u"André 😀");
-      ASSERT_TRUE(store.StageString(u"main", u"FolderPath", u"C:\\Jeux\\Noël"));
-      ASSERT_TRUE(store.StageInteger(u"main", u"Language", 0));
-      ASSERT_TRUE(store.StageString(u"ClientOptions", u"IP", u"127.0.0.1"));
-      ASSERT_TRUE(store.Commit());
+      store.open();
+      EXPECT_EQ(store.readString(u"main", u"FolderPath", u"C:\\games\\Velkrin"), u"D:\\Игры\\Velkrin");
+      EXPECT_EQ(store.readInteger(u"main", u"Language", 0), 1);
+      EXPECT_EQ(store.readString(u"ServerOptions", u"PlayerName", u"You name"), u"André 😀");
+      ASSERT_TRUE(store.stageString(u"main", u"FolderPath", u"C:\\Jeux\\Noël"));
+      ASSERT_TRUE(store.stageInteger(u"main", u"Language", 0));
+      ASSERT_TRUE(store.stageString(u"ClientOptions", u"IP", u"127.0.0.1"));
+      ASSERT_TRUE(store.commit());
     }
     EXPECT_EQ(ReadBytes(settingsFile()),
               file(u"[main]\r\nFolderPath=C:\\Jeux\\Noël\r\nLanguage=0\r\n[ServerOptions]\r\nPlayerName=André 😀\r\n"
@@ -582,8 +582,8 @@ TEST_F(SettingsStoreTest, Utf16FileKeepsWhatItDoesNotUnderstand) {
   WriteBytes(settingsFile(), start);
   {
     SettingsStore store(settingsFile());
-    store.Open();
-    EXPECT_EQ(store.ReadInteger(u"main", u"Language", 0), 1);
+    store.open();
+    EXPECT_EQ(store.readInteger(u"main", u"Language", 0), 1);
     ASSERT_TRUE(velkrin::test::WriteInteger(store, u"main", u"Language", 2));
   }
   EXPECT_EQ(ReadBytes(settingsFile()),
@@ -604,7 +604,7 @@ TEST_F(SettingsStoreOnPosixTest, ReplacementKeepsThePermissions) {
   WriteBytes(settingsFile(), "[main]\r\nLanguage=1\r\n");
   fs::permissions(settingsFile(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   SettingsStore store(settingsFile());
-  store.Open();
+  store.open();
   ASSERT_TRUE(velkrin::test::WriteInteger(store, u"main", u"Language", 2));
   EXPECT_EQ(fs::status(settingsFile()).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -620,8 +620,8 @@ TEST_F(SettingsStoreOnPosixTest, SymbolicLinkIsWrittenThroughKeepingTheMode) {
   fs::permissions(elsewhere, fs::perms::owner_read | fs::perms::owner_write);
   fs::create_symlink(elsewhere, settingsFile());
   SettingsStore store(settingsFile());
-  store.Open();
-  EXPECT_EQ(store.ReadInteger(u"main", u"Language", 0), 1);
+  store.open();
+  EXPECT_EQ(store.readInteger(u"main", u"Language", 0), 1);
   ASSERT_TRUE(velkrin::test::WriteInteger(store, u"main", u"Language", 2));
   EXPECT_TRUE(fs::is_symlink(settingsFile()));
   EXPECT_EQ(fs::read_symlink(settingsFile()), elsewhere);

@@ -11,19 +11,19 @@ namespace velkrin::test {
 
 inline bool WriteString(SettingsStore &store, std::u16string_view section, std::u16string_view key,
                         std::u16string_view value) {
-  return store.StageString(section, key, value) && store.Commit();
+  return store.stageString(section, key, value) && store.commit();
 }
 
 inline bool WriteInteger(SettingsStore &store, std::u16string_view section, std::u16string_view key, int value) {
-  return store.StageInteger(section, key, value) && store.Commit();
+  return store.stageInteger(section, key, value) && store.commit();
 }
 
 inline bool WriteBool(SettingsStore &store, std::u16string_view section, std::u16string_view key, bool value) {
-  return store.StageBool(section, key, value) && store.Commit();
+  return store.stageBool(section, key, value) && store.commit();
 }
 
 inline bool DeleteKey(SettingsStore &store, std::u16string_view section, std::u16string_view key) {
-  return store.StageDeleteKey(section, key) && store.Commit();
+  return store.stageDeleteKey(section, key) && store.commit();
 }
 
 } // namespace velkrin::test

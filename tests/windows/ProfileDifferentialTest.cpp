@@ -215,7 +215,7 @@ bool IsUnicodeFile(const std::string &bytes) {
 
 void StoreApply(const std::filesystem::path &file, const std::vector<Step> &steps) {
   SettingsStore store(file);
-  store.Open();
+  store.open();
   for (const Step &step : steps) {
     // The steps are in UTF-8; the store takes UTF-16, as the window gives it.
     const std::u16string section = Utf16FromUtf8(step.section);
@@ -228,8 +228,8 @@ void StoreApply(const std::filesystem::path &file, const std::vector<Step> &step
 
 std::string StoreRead(const std::filesystem::path &file, const Read &read) {
   SettingsStore store(file);
-  store.Open();
-  return Utf8FromUtf16(store.ReadString(Utf16FromUtf8(read.section), Utf16FromUtf8(read.key), Utf16FromUtf8(kMissing)));
+  store.open();
+  return Utf8FromUtf16(store.readString(Utf16FromUtf8(read.section), Utf16FromUtf8(read.key), Utf16FromUtf8(kMissing)));
 }
 
 // --- Reporting -------------------------------------------------------------

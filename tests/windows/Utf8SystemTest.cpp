@@ -73,13 +73,13 @@ TEST_F(Utf8System, SettingsAndLanguageFilesHoldEveryLetter) {
   TempFolder folder;
   const std::filesystem::path settings = folder.path() / L"Setting.ini";
   SettingsStore store(settings);
-  store.Open();
+  store.open();
   ASSERT_TRUE(test::WriteString(store, u"ServerOptions", u"PlayerName", kName));
   // The code page is UTF-8 and holds the name: no byte order mark needed.
   EXPECT_EQ(ReadBytes(settings), "[ServerOptions]\r\nPlayerName=" + Utf8FromUtf16(kName) + "\r\n");
   SettingsStore again(settings);
-  again.Open();
-  EXPECT_EQ(again.ReadString(u"ServerOptions", u"PlayerName", u""), kName);
+  again.open();
+  EXPECT_EQ(again.readString(u"ServerOptions", u"PlayerName", u""), kName);
   // What Windows' own profile functions read there.
   wchar_t value[128] = {};
   GetPrivateProfileStringW(L"ServerOptions", L"PlayerName", L"", value, 128, settings.c_str());

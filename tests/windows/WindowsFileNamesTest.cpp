@@ -67,7 +67,7 @@ TEST(WindowsFileNames, WritesBesideAndIntoNamesWithRussianLetters) {
   fs::last_write_time(stale, fs::file_time_type::clock::now() - std::chrono::minutes(5));
 
   SettingsStore store(file);
-  store.Open();
+  store.open();
   ASSERT_TRUE(velkrin::test::WriteString(store, u"main", u"Language", u"1"));
   EXPECT_EQ(ReadBytes(file), "[main]\r\nLanguage=1\r\n");
   EXPECT_FALSE(fs::exists(stale));

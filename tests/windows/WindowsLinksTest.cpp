@@ -48,8 +48,8 @@ TEST_F(WindowsLinks, ASettingsFileThatIsALinkIsWrittenThrough) {
   if (link.empty())
     GTEST_SKIP() << "no symbolic link could be made here";
   SettingsStore store(link);
-  store.Open();
-  EXPECT_EQ(store.ReadInteger(u"main", u"Language", 0), 1);
+  store.open();
+  EXPECT_EQ(store.readInteger(u"main", u"Language", 0), 1);
   ASSERT_TRUE(test::WriteString(store, u"main", u"FolderPath", u"C:\\Игры"));
 
   EXPECT_EQ(ReadBytes(target_), "[main]\r\nLanguage=1\r\nFolderPath=C:\\\xC8\xE3\xF0\xFB\r\n");

@@ -73,15 +73,15 @@ TEST(WindowsTextFiles, SettingsLinesEndInOneCrLf) {
   WriteBytes(file, "[main]\r\nFolderPath=C:\\old\r\n");
 
   SettingsStore store(file);
-  store.Open();
+  store.open();
   ASSERT_TRUE(velkrin::test::WriteString(store, u"main", u"FolderPath", u"C:\\games\\Velkrin"));
   ASSERT_TRUE(velkrin::test::WriteInteger(store, u"ServerOptions", u"Weather", -1));
   EXPECT_EQ(ReadBytes(file), "[main]\r\nFolderPath=C:\\games\\Velkrin\r\n[ServerOptions]\r\nWeather=-1\r\n");
 
   SettingsStore again(file);
-  again.Open();
-  EXPECT_EQ(again.ReadString(u"main", u"FolderPath", u""), u"C:\\games\\Velkrin");
-  EXPECT_EQ(again.ReadInteger(u"ServerOptions", u"Weather", 0), -1);
+  again.open();
+  EXPECT_EQ(again.readString(u"main", u"FolderPath", u""), u"C:\\games\\Velkrin");
+  EXPECT_EQ(again.readInteger(u"ServerOptions", u"Weather", 0), -1);
 }
 
 } // namespace

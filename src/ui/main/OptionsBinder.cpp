@@ -53,31 +53,31 @@ constexpr FlagControl kSwitches[] = {
     {&O::prefetch, &C::cbPrefetch},
 };
 
-QString qt(const std::u16string &text) { return QString::fromStdU16String(text); }
+QString TextOf(const std::u16string &text) { return QString::fromStdU16String(text); }
 
 // A position the list does not have selects nothing, and shows no text.
-void selectPosition(QComboBox *box, int position) {
+void SelectPosition(QComboBox *box, int position) {
   box->setCurrentIndex(position >= 0 && position < box->count() ? position : -1);
   if (box->currentIndex() < 0 && box->isEditable())
     box->setEditText(QString());
 }
 
-std::u16string selectedEntry(const QComboBox *box) {
+std::u16string SelectedEntry(const QComboBox *box) {
   return box->currentIndex() >= 0 ? box->itemText(box->currentIndex()).toStdU16String() : std::u16string();
 }
 
 } // namespace
 
 void OptionsBinder::showMain(const LauncherOptions &o) const {
-  c_.ePath->setText(qt(o.folderPath));
+  c_.ePath->setText(TextOf(o.folderPath));
   c_.cbSaveRunOptions->setChecked(o.saveRunOptions);
 }
 
 void OptionsBinder::showRunOptions(const LauncherOptions &o) const {
   for (const TextControl &t : kTexts)
-    (c_.*t.edit)->setText(qt(o.*t.value));
+    (c_.*t.edit)->setText(TextOf(o.*t.value));
   for (const ListControl &l : kLists)
-    selectPosition(c_.*l.list, o.*l.position);
+    SelectPosition(c_.*l.list, o.*l.position);
   for (const FlagControl &f : kSwitches)
     (c_.*f.box)->setChecked(o.*f.value);
 }
@@ -116,8 +116,8 @@ ServerValues OptionsBinder::serverValues() const {
   ServerValues v;
   v.playerName = o.serverPlayerName;
   v.serverName = o.serverName;
-  v.map = selectedEntry(c_.cbMapNameServer);
-  v.gameMode = selectedEntry(c_.cbGameModeServer);
+  v.map = SelectedEntry(c_.cbMapNameServer);
+  v.gameMode = SelectedEntry(c_.cbGameModeServer);
   v.weatherPosition = o.serverWeather;
   v.rotate = o.serverRotate;
   v.playerCount = o.playerCount;
@@ -129,8 +129,8 @@ ClientValues OptionsBinder::clientValues() const {
   const LauncherOptions o = shown();
   ClientValues v;
   v.playerName = o.clientPlayerName;
-  v.map = selectedEntry(c_.cbMapNameClient);
-  v.gameMode = selectedEntry(c_.cbGameModeClient);
+  v.map = SelectedEntry(c_.cbMapNameClient);
+  v.gameMode = SelectedEntry(c_.cbGameModeClient);
   v.weatherPosition = o.clientWeather;
   v.rotate = o.clientRotate;
   v.serverAddress = o.serverAddress;

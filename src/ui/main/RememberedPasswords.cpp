@@ -14,7 +14,7 @@ namespace velkrin {
 namespace {
 
 // Where the store keeps the password of row.
-QString keyOf(const OptionRow &row) {
+QString KeyOf(const OptionRow &row) {
   return QString::fromUtf16(row.section) + QStringLiteral("/") + QString::fromUtf16(row.key);
 }
 
@@ -26,7 +26,7 @@ RememberedPasswords::RememberedPasswords(QWidget *window, Fields fields, SecretS
       remembered_(remembered) {}
 
 QString RememberedPasswords::read(const OptionRow &row) {
-  const auto stored = store_.read(keyOf(row));
+  const auto stored = store_.read(KeyOf(row));
   if (stored.status == SecretStore::Status::Found)
     return stored.value;
   if (stored.status == SecretStore::Status::NoAnswer)
@@ -99,7 +99,7 @@ SecretKeeper::Kept RememberedPasswords::keep(const OptionRow &row, const std::u1
   // errors has said why.
   const bool answered = RunGuarded(boxes_, window_, [&] {
     QString error;
-    written = store_.writeValue(keyOf(row), QString::fromStdU16String(password), &error);
+    written = store_.writeValue(KeyOf(row), QString::fromStdU16String(password), &error);
   });
   if (written == SecretStore::WriteResult::Written)
     return Kept::Stored;
