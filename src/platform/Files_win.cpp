@@ -274,7 +274,8 @@ IoResult ReplaceFileAtomically(const fs::path &file, std::string_view bytes, Lin
   for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
     temporary = temporaryStem + L"." + std::to_wstring(GetCurrentProcessId()) + L"." +
                 std::to_wstring(temporaryCounter++) + L".tmp";
-    handle = win32::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    handle =
+        win32::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle != INVALID_HANDLE_VALUE)
       break;
     const DWORD error = GetLastError();
