@@ -185,8 +185,13 @@ public:
 private:
   void ask() {
     question_ = std::make_unique<QDBusPendingCallWatcher>(AskWhetherLocked());
-    connect(question_.get(), &QDBusPendingCallWatcher::finished, this,
-            [this] { answered(CollectionFrom(*question_)); });
+    // The watcher that answers, not question_: a job that ended meanwhile
+    // (its service gone) has let go of question_, and its answer no longer
+    // counts.
+    connect(question_.get(), &QDBusPendingCallWatcher::finished, this, [this, watcher = question_.get()] {
+      if (!done_)
+        answered(CollectionFrom(*watcher));
+    });
   }
 
   void answered(Collection collection) {
