@@ -9,9 +9,10 @@
 #include "platform/qt/QtText.h"
 
 #include "support/Fakes.h"
-#include "support/TemporaryFolder.h"
 #include "support/Utf8.h"
 
+#include <QDir>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <string>
@@ -40,8 +41,9 @@ void GameLaunchTest::aCommandLineLongerThanWindowsTakesIsRefused_data() {
 void GameLaunchTest::aCommandLineLongerThanWindowsTakesIsRefused() {
   QFETCH(int, overLimit);
   QFETCH(bool, started);
-  const test::TemporaryFolder temporary("velkrin-launch");
-  const QString folder = TextFromPath(temporary.path() / "Velkrin");
+  const QTemporaryDir temporary;
+  QVERIFY(temporary.isValid());
+  const QString folder = QDir::toNativeSeparators(temporary.filePath(QStringLiteral("Velkrin")));
   const std::filesystem::path game = JoinGamePath(PathFromText(folder), kGameExecutable);
   // The game's name in quotes and a blank come before the parameters.
   const std::size_t before = StartedProgramName(game).size() + 3;
