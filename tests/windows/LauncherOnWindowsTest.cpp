@@ -156,7 +156,9 @@ private slots:
 
     const Report report = waitForReport(game);
     QCOMPARE(report.folder, nativeFolder(game));
-    QCOMPARE(report.parameters, QStringLiteral("-diff %1 %1\\gamedata -out %2 pause").arg(nativeFolder(game), out));
+    // Both folders hold a blank, so each is written in quotes.
+    QCOMPARE(report.parameters,
+             QStringLiteral("-diff \"%1\" \"%1\\gamedata\" -out \"%2\" pause").arg(nativeFolder(game), out));
   }
 
   // A folder name with a letter the OEM code page lacks cannot reach the tool

@@ -120,7 +120,7 @@ TEST_F(Utf8System, UnpackBatchReachesTheToolInUtf8) {
   ASSERT_FALSE(report.empty()) << "the tool did not start";
   const std::string gameUtf8 = Utf8FromUtf16(gameText);
   EXPECT_EQ(report.substr(report.find('\n') + 1),
-            "-diff " + gameUtf8 + " " + gameUtf8 + "\\gamedata -out " + Utf8FromUtf16(out) + " pause\n");
+            "-diff \"" + gameUtf8 + "\" \"" + gameUtf8 + "\\gamedata\" -out \"" + Utf8FromUtf16(out) + "\" pause\n");
 }
 
 } // namespace
