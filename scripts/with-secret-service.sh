@@ -27,8 +27,31 @@ source "$here/packages.sh"
 "$here/ensure-packages.sh" "${secret_service_packages[@]}" >&2 || exit 125
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/velkrin-secret-service.XXXXXXXX")
+# Every process of this run carries this mark in its environment, also
+# those the bus starts on demand (a keyring daemon started again after a
+# test killed it, GNOME's prompt, the accessibility bus it starts): they
+# outlive the bus when they cannot reach it and would hold COMMAND's output
+# open, so that CTest waits for them until its timeout.
+export VELKRIN_SECRET_SERVICE_RUN="$work"
+# shellcheck disable=SC2317 # called by the trap
+stop_leftovers() {
+  local signal environ pid found
+  for signal in TERM KILL; do
+    found=0
+    for environ in /proc/[0-9]*/environ; do
+      pid=${environ#/proc/}
+      pid=${pid%/environ}
+      if [ "$pid" != "$$" ] && grep -qzxF "VELKRIN_SECRET_SERVICE_RUN=$work" "$environ" 2>/dev/null; then
+        kill -s "$signal" "$pid" 2>/dev/null && found=1
+      fi
+    done
+    [ "$found" = 1 ] || return 0
+    sleep 0.5
+  done
+}
 # shellcheck disable=SC2317 # called by the trap
 cleanup() {
+  stop_leftovers
   rm -rf "$work"
 }
 trap cleanup EXIT
