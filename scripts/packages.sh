@@ -23,6 +23,7 @@ test_packages=(
   ccache # the compiler cache kept between runs (scripts/lib/compiler-cache.sh)
   xvfb xauth x11-utils xdotool openbox # the installed launcher started once
   gcr                                  # GNOME's prompt of a locked keyring, answered in tests/ui/main/LockedKeyringTest.cpp
+  wmctrl                               # a close asked of the window manager there, as Alt+F4 asks it
   at-spi2-core python3-pyatspi         # the launcher read through AT-SPI, as a screen reader reads it
 )
 # Building and checking the Debian package (scripts/package-deb.sh).

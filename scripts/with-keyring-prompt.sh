@@ -18,7 +18,7 @@ if (($# == 0)); then
   exit 2
 fi
 # The prompt (Debian's gcr) and what shows and answers it (scripts/packages.sh).
-for program in /usr/libexec/gcr-prompter Xvfb openbox xprop xdotool; do
+for program in /usr/libexec/gcr-prompter Xvfb openbox xprop xdotool wmctrl; do
   if ! command -v "$program" >/dev/null; then
     echo "$0: $program is missing (scripts/ensure-packages.sh with the test packages installs it)" >&2
     exit 125

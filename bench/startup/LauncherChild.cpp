@@ -37,6 +37,7 @@
 #include "ui/widgets/CompletingComboBox.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
@@ -49,6 +50,7 @@
 #include <QStyleFactory>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -57,6 +59,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -231,6 +234,21 @@ void fillEveryInput(QWidget &window, std::set<QString> &passwordsTyped) {
   }
 }
 
+// Runs the application's events until done() says so; false after
+// limitMs (longer than any limit of the secret store).
+template <typename Done> bool RunEventsUntil(Done done, qint64 limitMs = 240000) {
+  QElapsedTimer clock;
+  clock.start();
+  QTimer tick; // wakes the wait below at least this often
+  tick.start(50);
+  while (!done()) {
+    if (clock.elapsed() > limitMs)
+      return false;
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+  return true;
+}
+
 // Fills every input and runs the main window's close sequence, which writes
 // the keys of Setting.ini and puts the two passwords into the secret store;
 // then checks both.
@@ -242,9 +260,13 @@ int prepare(int argc, char *argv[], const std::filesystem::path &exeFolder) {
   const auto starter = CreateSystemProgramStarter();
   const auto secrets = CreateSystemSecretStore();
   TfrmMain frmMain(MainWindowServices{boxes, folders, *starter, *secrets, exeFolder});
+  frmMain.show();
   std::set<QString> passwordsTyped;
   fillEveryInput(frmMain, passwordsTyped);
   frmMain.close();
+  // The close ends once the store has taken the passwords.
+  if (!RunEventsUntil([&] { return !frmMain.isVisible(); }))
+    fail("the close did not end");
 
   SettingsStore settings(exeFolder / "Setting.ini");
   settings.open();
@@ -262,7 +284,11 @@ int prepare(int argc, char *argv[], const std::filesystem::path &exeFolder) {
     if (settings.hasKey(option.section, option.key))
       fail("a password went into Setting.ini: " + name);
     // The store keeps each password under its section and key.
-    const auto stored = secrets->read(QString::fromStdString(name));
+    std::optional<SecretStore::Result> read;
+    secrets->startRead(QString::fromStdString(name), nullptr, [&read](const SecretStore::Result &r) { read = r; });
+    if (!RunEventsUntil([&read] { return read.has_value(); }))
+      fail("the secret store did not answer for " + name);
+    const SecretStore::Result &stored = *read;
     if (stored.status != SecretStore::Status::Found || passwordsTyped.count(stored.value) == 0)
       fail("the secret store does not hold " + name + " (" + stored.error.toStdString() + ")");
     passwordsStored.insert(stored.value);
@@ -280,20 +306,6 @@ class TimedSecretStore final : public SecretStore {
 public:
   TimedSecretStore(SecretStore &store, Marks &marks) : store_(store), marks_(marks) {}
 
-  ReadResult read(const QString &key) override {
-    const auto start = Now();
-    const long long before = marks_.withMemory() ? startup_bench::ResidentKiB() : 0;
-    ReadResult result = store_.read(key);
-    const auto end = Now();
-    marks_.part("secret-read-" + std::to_string(++reads_), end - start,
-                marks_.withMemory() ? startup_bench::ResidentKiB() - before : -1);
-    if (result.status != Status::Found)
-      fail("the secret store did not give " + key.toStdString() + " (" + result.error.toStdString() + ")");
-    return result;
-  }
-  bool write(const QString &key, const QString &value, QString *error) override {
-    return store_.write(key, value, error);
-  }
   void startRead(const QString &key, QObject *context, Report done) override {
     const auto start = Now();
     const long long before = marks_.withMemory() ? startup_bench::ResidentKiB() : 0;

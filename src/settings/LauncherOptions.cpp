@@ -96,4 +96,8 @@ bool SameValue(const OptionRow &row, const LauncherOptions &a, const LauncherOpt
   return false;
 }
 
+bool RememberedAtClose(const OptionRow &row, const LauncherOptions &now) {
+  return row.scope != OptionScope::RunOptions || now.saveRunOptions;
+}
+
 } // namespace velkrin

@@ -84,4 +84,8 @@ LauncherOptions DefaultOptions();
 // Whether a and b hold the same value of row.
 bool SameValue(const OptionRow &row, const LauncherOptions &a, const LauncherOptions &b);
 
+// Whether a close with now remembers row: the run options only while now
+// keeps them.
+bool RememberedAtClose(const OptionRow &row, const LauncherOptions &now);
+
 } // namespace velkrin

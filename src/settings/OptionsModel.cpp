@@ -39,7 +39,7 @@ OptionsModel::CloseResult OptionsModel::close(const LauncherOptions &now, Secret
   // sequence there; those before it are written.
   bool staged = true;
   for (const OptionRow &row : OptionRows()) {
-    if (row.scope == OptionScope::RunOptions && !now.saveRunOptions)
+    if (!RememberedAtClose(row, now))
       continue;
     if (!stage(row, now, keeper, result)) {
       staged = false;
@@ -114,6 +114,10 @@ bool OptionsModel::stagePassword(const OptionRow &row, const std::u16string &pas
   case SecretKeeper::Kept::Stored:
   case SecretKeeper::Kept::NothingToStore:
     return store_.stageDeleteKey(row.section, row.key);
+  case SecretKeeper::Kept::LeftAsItWas:
+    // Never shown: a clear text an older launcher left stays for the next
+    // start to find.
+    return true;
   case SecretKeeper::Kept::NotStored:
     // Never into the file instead. The old clear text stays until a store
     // takes it, unless the player typed another: it would come back at the

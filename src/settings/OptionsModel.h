@@ -16,6 +16,7 @@ public:
     Stored,         // the store holds the password now
     NothingToStore, // no password, and none stored to replace
     NotStored,      // the store did not take it
+    LeftAsItWas,    // not given to the store: what it holds, it keeps
   };
   virtual ~SecretKeeper() = default;
   virtual Kept keep(const OptionRow &row, const std::u16string &password) = 0;

@@ -212,7 +212,8 @@ TEST_F(OptionsModelTest, ANulEndsAValueAsWindowsReadsIt) {
 
 // The passwords go to the keeper, never into the file; a clear-text one an
 // older launcher left goes once the store holds the password, stays while
-// no store takes it, and goes when the player typed another in its place.
+// no store takes it, and goes when the player typed another in its place;
+// it stays when the store was never given the password.
 TEST_F(OptionsModelTest, PasswordsGoToTheStoreAndClearTextOnlyWhenItIsSafe) {
   struct Case {
     const char *name;
@@ -225,6 +226,9 @@ TEST_F(OptionsModelTest, PasswordsGoToTheStoreAndClearTextOnlyWhenItIsSafe) {
       {"nothing to store", SecretKeeper::Kept::NothingToStore, u"", false},
       {"no store, the same password", SecretKeeper::Kept::NotStored, u"old", true},
       {"no store, another password", SecretKeeper::Kept::NotStored, u"new", false},
+      // The close ended before the store read it, and the player left the
+      // field alone.
+      {"never read", SecretKeeper::Kept::LeftAsItWas, u"", true},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);

@@ -8,6 +8,7 @@
 #include "platform/qt/SecretStore.h"
 
 #include <QMap>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -105,35 +106,20 @@ public:
   std::optional<StartFailure> failure;
 };
 
-// A secret store in memory; it can play a missing store. Its jobs answer as
-// read() and write() do, from the event loop as the real stores' do; while
-// holdJobs is set they wait instead, as for a slow store or an unlock prompt,
-// until the test ends them (releaseJobs, failJobs) or the application quits.
+// A secret store in memory; it can play a missing store. Its jobs answer
+// from the event loop, as the real stores' do; while holdJobs is set they
+// wait instead, as for a slow store or an unlock prompt, until the test ends
+// them (releaseJobs, failJobs) or the application quits.
 class MemorySecretStore final : public SecretStore {
 public:
-  Result read(const QString &key) override {
-    ++reads;
-    // What the window may be asked to do while a real store's read waits
-    // (for the keyring, or for the user to unlock it).
-    if (duringRead)
-      std::exchange(duringRead, nullptr)();
-    return answerRead(key);
-  }
-  bool write(const QString &key, const QString &value, QString *error) override {
-    ++writes;
-    if (duringWrite)
-      duringWrite(key); // may throw, as a store's library might
-    const Result result = answerWrite(key, value);
-    if (error && result.status != Status::Stored)
-      *error = result.error;
-    return result.status == Status::Stored;
-  }
   void startRead(const QString &key, QObject *context, Report done) override {
     ++reads;
     start(context, std::move(done), [this, key] { return answerRead(key); });
   }
   void startWrite(const QString &key, const QString &value, QObject *context, Report done) override {
     ++writes;
+    if (duringWrite)
+      duringWrite(key); // may throw, as a store's library might
     start(context, std::move(done), [this, key, value] { return answerWrite(key, value); });
   }
   bool leftLocked() const override { return locked; }
@@ -158,8 +144,7 @@ public:
   bool noAnswer = false;
   bool answeredNone = false;
   bool holdJobs = false;
-  std::function<void()> duringRead;                    // runs once, inside the next read()
-  std::function<void(const QString &key)> duringWrite; // runs inside every write()
+  std::function<void(const QString &key)> duringWrite; // runs inside every startWrite()
   int reads = 0;
   int writes = 0;
 
@@ -201,6 +186,42 @@ private:
   }
 
   std::vector<Held> held_;
+};
+
+// Passes every job on to the store *store points to, and counts them, so
+// that a test knows when the window's jobs have reported.
+class CountingSecretStore final : public SecretStore {
+public:
+  explicit CountingSecretStore(SecretStore *const &store) : store_(store) {}
+
+  void startRead(const QString &key, QObject *context, Report done) override {
+    ++reads;
+    store_->startRead(key, nullptr, counted(context, std::move(done)));
+  }
+  void startWrite(const QString &key, const QString &value, QObject *context, Report done) override {
+    store_->startWrite(key, value, nullptr, counted(context, std::move(done)));
+  }
+  bool leftLocked() const override { return store_->leftLocked(); }
+
+  // Jobs started and not reported yet.
+  int unreported() const { return unreported_; }
+  int reads = 0;
+
+private:
+  // The report counts as made also when it would reach a caller that is
+  // gone, and then is dropped, as the store drops it.
+  Report counted(QObject *context, Report done) {
+    ++unreported_;
+    return [this, guarded = context != nullptr, caller = QPointer<QObject>(context),
+            done = std::move(done)](const Result &result) {
+      --unreported_;
+      if (done && (!guarded || caller))
+        done(result);
+    };
+  }
+
+  SecretStore *const &store_;
+  int unreported_ = 0;
 };
 
 } // namespace velkrin::testing

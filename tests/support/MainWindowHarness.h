@@ -4,6 +4,7 @@
 // replaced by recording stand-ins.
 
 #include "support/Fakes.h"
+#include "support/SecretStoreWaits.h"
 #include "support/SourceFolder.h"
 
 #include "platform/qt/QtText.h"
@@ -34,6 +35,7 @@ inline void UseLauncherAppearance() {
 
 class MainWindowHarness {
 public:
+
   MainWindowHarness() { UseLauncherAppearance(); }
 
   // As the system names the executable's folder (backslashes on Windows).
@@ -62,21 +64,32 @@ public:
   }
 
   // Creates the window and shows it; the passwords arrive after its first
-  // paint.
+  // paint. Unless waitForPasswords is cleared or the store in memory holds
+  // its jobs, it returns once they are in.
   TfrmMain &start() {
     boxes.boxes.clear();
+    const int readsBefore = countedSecrets.reads;
     window = std::make_unique<TfrmMain>(
-        MainWindowServices{boxes, folders, *starter, *secrets, layout ? *layout : LauncherFolders(exeFolder())});
+        MainWindowServices{boxes, folders, *starter, countedSecrets, layout ? *layout : LauncherFolders(exeFolder())});
     window->show();
     if (!QTest::qWaitForWindowExposed(window.get()))
       qWarning("the main window was not exposed");
     window->repaint();
     QCoreApplication::processEvents();
+    const bool held = secrets == &memorySecrets && memorySecrets.holdJobs;
+    if (waitForPasswords && !held &&
+        !QTest::qWaitFor([&] { return countedSecrets.reads >= readsBefore + 2 && countedSecrets.unreported() == 0; },
+                         kSecretJobWaitMs))
+      qWarning("the passwords were not read");
     return *window;
   }
 
+  // Closes the window as the player does, and waits for the close to end:
+  // it may wait for the store to take the passwords.
   void closeWindow() {
     window->close();
+    if (!QTest::qWaitFor([&] { return !window->isVisible(); }, kSecretJobWaitMs))
+      qWarning("the window did not close");
     window.reset();
   }
 
@@ -89,6 +102,9 @@ public:
   MemorySecretStore memorySecrets;
   ProgramStarter *starter = &recordingStarter;
   SecretStore *secrets = &memorySecrets;
+  // What the window is given: secrets, its jobs counted.
+  CountingSecretStore countedSecrets{secrets};
+  bool waitForPasswords = true;
   std::unique_ptr<TfrmMain> window;
   // Where the window finds its files: a portable folder in dir unless set.
   std::optional<LauncherFolders> layout;

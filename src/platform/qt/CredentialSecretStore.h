@@ -16,16 +16,23 @@ namespace velkrin {
 //
 // The Credential Manager answers at once, so a job ends inside the call that
 // starts it; it is reported from the event loop all the same, as
-// SecretStore.h promises. read() and write() do not wait at all.
+// SecretStore.h promises. read(), write() and writeValue() answer at once as
+// well, without the event loop.
 class CredentialSecretStore final : public SecretStore {
 public:
   explicit CredentialSecretStore(QString service = QString::fromLatin1(kLauncherSecretService));
 
   void startRead(const QString &key, QObject *context, Report done) override;
   void startWrite(const QString &key, const QString &value, QObject *context, Report done) override;
-  Result read(const QString &key) override;
-  bool write(const QString &key, const QString &value, QString *error) override;
-  WriteResult writeValue(const QString &key, const QString &value, QString *error) override;
+  Result read(const QString &key);
+  // True once the store holds value under key.
+  bool write(const QString &key, const QString &value, QString *error);
+  enum class WriteResult {
+    Written,
+    Failed,  // the store did not take it
+    TooLong, // longer than the store keeps; none is left under key
+  };
+  WriteResult writeValue(const QString &key, const QString &value, QString *error);
   // Removes the credential of key; true when none is left.
   bool remove(const QString &key);
 

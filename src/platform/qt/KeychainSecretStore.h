@@ -78,12 +78,6 @@ class SecretJobReport;
 // a user who refused to unlock the store from being asked once per key, and
 // one launcher run from retrying a store that is not there.
 //
-// The waiting read() and write() run the job in an event loop of their own.
-// It leaves the user's input queued, but not everything else (a close from
-// the window manager, a posted call, a button pressed through the
-// accessibility bus), and once the store is found waiting for the user it
-// takes the user's input too, so the window stays usable while the prompt
-// waits.
 class KeychainSecretStore final : public SecretStore {
 public:
   // How long a job waits for the store's answer while the store does not
@@ -102,8 +96,6 @@ public:
 
   void startRead(const QString &key, QObject *context, Report done) override;
   void startWrite(const QString &key, const QString &value, QObject *context, Report done) override;
-  Result read(const QString &key) override;
-  bool write(const QString &key, const QString &value, QString *error) override;
   bool leftLocked() const override { return refused_ == Status::Locked; }
 
 private:
@@ -117,7 +109,6 @@ private:
   static void finish(SecretJobReport *report, Result result);
   void runEnded(SecretJobReport *report, Result result);
   void refuse(Status status, QString wording);
-  Result wait(const std::function<void(QObject *context, Report done)> &start);
 
   QString service_;
   std::chrono::milliseconds answerLimit_;
@@ -130,19 +121,6 @@ private:
   SecretJobReport *runningReport_ = nullptr;
   // The parent of the running job's watchers; goes with the store.
   std::unique_ptr<QObject> jobs_;
-  // Told when a running job finds the store waiting for the user.
-  std::function<void()> userAsked_;
 };
-
-// Starts a QtKeychain job and returns once it has finished, for jobs the
-// store does not make (such as deleting an entry, in tests), in an event
-// loop of its own. True once the job has finished; false when the wait ended
-// first: the Secret Service's owner left the bus, the limit passed (as in
-// the store, see above; without a limit it waits for the store's answer or
-// the user for as long as they take), or the application quit. The job is
-// set not to delete itself while it runs; after a false it deletes itself
-// once it ends, so it must then have been made with new and is no longer
-// the caller's.
-bool RunKeychainJob(QKeychain::Job &job, std::optional<std::chrono::milliseconds> limit = std::nullopt);
 
 } // namespace velkrin

@@ -41,6 +41,9 @@ namespace velkrin {
 //   - A job that has not ended never counts as done: a write reports
 //     Stored only once the store holds the value, and a read reports Found
 //     only with the store's value.
+//   - Nothing waits: no job runs an event loop of its own, so the window
+//     that started one takes the user's input, a close among it, while
+//     the store works or waits for the user to unlock it.
 //   - Only Unavailable, NoAnswer and Locked are remembered by a store (see
 //     leftLocked() and each store's header): its later jobs then report the
 //     same status (NoAnswer: Unavailable) at once, through the event loop
@@ -59,6 +62,9 @@ public:
     NoAnswer,    // the store did not answer in time (it may hang for good)
     Locked,      // the store asked the user to unlock it, and they did not
     Stored,      // write: the store holds the value now
+    TooLong,     // write: longer than the store keeps; it was not given the
+                 // value and holds none under the key now, so an older one
+                 // cannot come back in its place
     Failed,      // the job ended without the store's answer: its service
                  // went away while it waited, or the application quit first
   };
@@ -77,30 +83,9 @@ public:
   // there is none (Unavailable, NoAnswer, Locked, Failed).
   virtual void startRead(const QString &key, QObject *context, Report done) = 0;
   // Starts writing value under key; done gets Stored once the store holds
-  // it, or why it does not (Unavailable, NoAnswer, Locked, Failed).
+  // it, or why it does not (TooLong, Unavailable, NoAnswer, Locked, Failed).
   virtual void startWrite(const QString &key, const QString &value, QObject *context, Report done) = 0;
 
-  // The same, waiting for the end: for callers not yet moved onto the jobs
-  // above, and to be removed with the last of them. A store that cannot
-  // answer at once waits in an event loop of its own, which delivers other
-  // events meanwhile (see each store's header). A wait that ends before
-  // the job (the application quitting) reads Failed and writes false.
-  virtual Result read(const QString &key) = 0;
-  // True once the store holds value under key.
-  virtual bool write(const QString &key, const QString &value, QString *error) = 0;
-
-  enum class WriteResult {
-    Written,
-    Failed,  // the store did not take it (unavailable, locked, no answer)
-    TooLong, // longer than the store keeps; the store was not given it
-  };
-  // write, telling a value the store cannot keep for its length from the
-  // store's other failures. After TooLong the store holds no value under
-  // key, so an older one cannot come back in its place. A store without a
-  // limit answers as write does.
-  virtual WriteResult writeValue(const QString &key, const QString &value, QString *error) {
-    return write(key, value, error) ? WriteResult::Written : WriteResult::Failed;
-  }
   // True once the user has refused to unlock the store (or dismissed its
   // prompt): a store left locked is not asked again, reads say Locked and
   // writes fail. A store that never asks (Windows) is never left locked.

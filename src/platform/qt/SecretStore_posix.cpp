@@ -13,7 +13,6 @@
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QMap>
 #include <QThread>
 #include <QTimer>
@@ -124,25 +123,21 @@ bool HoldsLockedEntry(const QDBusPendingCall &answer) {
   return !qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().at(1)).isEmpty();
 }
 
-const QString kQuitWording = QStringLiteral("The application quit before the secret store answered");
-
 // One QtKeychain job from its start to its end, or to the moment it is
 // given up (see KeychainSecretStore.h). It never waits: it watches.
 class KeychainRun final : public QObject {
 public:
   enum class End { Finished, NoAnswer, NotUnlocked, ServiceGone };
   struct Limits {
-    std::optional<std::chrono::milliseconds> answer; // none: wait for the answer
-    std::optional<std::chrono::milliseconds> prompt; // none: wait for the user
+    std::chrono::milliseconds answer;
+    std::chrono::milliseconds prompt;
   };
 
-  // ended is told how the job ended, once; userAsked when the store is
-  // first found waiting for the user. The job is the caller's once it has
-  // finished; given up, it deletes itself when it ends. A run with a parent
-  // deletes itself once it has ended.
-  KeychainRun(QKeychain::Job &job, Limits limits, std::function<void(End)> ended, std::function<void()> userAsked,
-              QObject *parent)
-      : QObject(parent), job_(&job), limits_(limits), ended_(std::move(ended)), userAsked_(std::move(userAsked)) {}
+  // ended is told how the job ended, once. The job is the caller's once it
+  // has finished; given up, it deletes itself when it ends. The run deletes
+  // itself once it has ended.
+  KeychainRun(QKeychain::Job &job, Limits limits, std::function<void(End)> ended, QObject *parent)
+      : QObject(parent), job_(&job), limits_(limits), ended_(std::move(ended)) {}
 
   ~KeychainRun() override {
     if (!done_)
@@ -172,13 +167,11 @@ public:
       glibPump_.start();
     }
     clock_.start();
-    if (limits_.answer) {
-      deadline_ = limits_.answer->count();
-      every_ = static_cast<int>(std::min<qint64>(kQuestionEveryMs, limits_.answer->count()));
-      check_.setSingleShot(true);
-      connect(&check_, &QTimer::timeout, this, &KeychainRun::ask);
-      check_.start(every_);
-    }
+    deadline_ = limits_.answer.count();
+    every_ = static_cast<int>(std::min<qint64>(kQuestionEveryMs, limits_.answer.count()));
+    check_.setSingleShot(true);
+    connect(&check_, &QTimer::timeout, this, &KeychainRun::ask);
+    check_.start(every_);
     job_->start();
   }
 
@@ -197,16 +190,13 @@ private:
   void answered(Collection collection) {
     const qint64 now = clock_.elapsed();
     if (collection == Collection::Locked) {
-      if (!userAskedAt_) {
+      if (!userAskedAt_)
         userAskedAt_ = now;
-        if (userAsked_)
-          userAsked_();
-      }
-      if (limits_.prompt && now - *userAskedAt_ >= limits_.prompt->count()) {
+      if (now - *userAskedAt_ >= limits_.prompt.count()) {
         end(End::NotUnlocked);
         return;
       }
-      deadline_ = now + limits_.answer->count();
+      deadline_ = now + limits_.answer.count();
     } else if (now >= deadline_) {
       end(End::NoAnswer);
       return;
@@ -226,8 +216,7 @@ private:
       question_.release()->deleteLater(); // its own finished signal may be what runs this
     if (how != End::Finished)
       letGo();
-    if (parent() != nullptr)
-      deleteLater();
+    deleteLater();
     ended_(how); // last: it may delete this
   }
 
@@ -243,7 +232,6 @@ private:
   QPointer<QKeychain::Job> job_;
   Limits limits_;
   std::function<void(End)> ended_;
-  std::function<void()> userAsked_;
   bool done_ = false;
   QDBusServiceWatcher *owner_ = nullptr;
   QTimer glibPump_;
@@ -256,33 +244,6 @@ private:
 };
 
 } // namespace
-
-bool RunKeychainJob(QKeychain::Job &job, std::optional<std::chrono::milliseconds> limit) {
-  QEventLoop loop;
-  std::optional<KeychainRun::End> ended;
-  bool userAsked = false;
-  KeychainRun run(
-      job, {limit, std::nullopt},
-      [&](KeychainRun::End how) {
-        ended = how;
-        loop.quit();
-      },
-      [&] {
-        userAsked = true;
-        loop.quit(); // to wait again, now with the user's input
-      },
-      nullptr);
-  run.start();
-  // While the store answers (or fails) on its own, user input stays queued;
-  // a prompt to unlock the store is another program's window and still
-  // works. Once the store is found waiting for that prompt, the wait can
-  // last as long as the user takes, and the input is let through. A quit
-  // ends both waits, and the job has not finished then.
-  loop.exec(QEventLoop::ExcludeUserInputEvents);
-  if (!ended && userAsked)
-    loop.exec(QEventLoop::AllEvents);
-  return ended == KeychainRun::End::Finished;
-}
 
 KeychainSecretStore::KeychainSecretStore(QString service, std::chrono::milliseconds answerLimit,
                                          std::chrono::milliseconds promptLimit)
@@ -401,51 +362,9 @@ void KeychainSecretStore::startNext() {
             runEnded(report, {refused_, {}, refusedWording_});
           }
         },
-        [this] {
-          if (userAsked_)
-            userAsked_();
-        },
         jobs_.get());
     run->start();
   }
-}
-
-SecretStore::Result KeychainSecretStore::wait(const std::function<void(QObject *context, Report done)> &start) {
-  QString why;
-  if (!CanWait(&why))
-    return {Status::Unavailable, {}, why};
-  QEventLoop loop;
-  std::optional<Result> answer;
-  bool userAsked = false;
-  std::function<void()> outer = std::exchange(userAsked_, [&] {
-    if (!std::exchange(userAsked, true))
-      loop.quit(); // to wait again, now with the user's input
-  });
-  start(&loop, [&](const Result &result) {
-    answer = result;
-    loop.quit();
-  });
-  // See RunKeychainJob: a quit ends the wait before the job.
-  loop.exec(QEventLoop::ExcludeUserInputEvents);
-  if (!answer && userAsked)
-    loop.exec(QEventLoop::AllEvents);
-  userAsked_ = std::move(outer);
-  if (!answer)
-    return {Status::Failed, {}, kQuitWording};
-  return *answer;
-}
-
-SecretStore::Result KeychainSecretStore::read(const QString &key) {
-  return wait([&](QObject *context, Report done) { startRead(key, context, std::move(done)); });
-}
-
-bool KeychainSecretStore::write(const QString &key, const QString &value, QString *error) {
-  const Result result = wait([&](QObject *context, Report done) { startWrite(key, value, context, std::move(done)); });
-  if (result.status == Status::Stored)
-    return true;
-  if (error != nullptr)
-    *error = result.error;
-  return false;
 }
 
 std::unique_ptr<SecretStore> CreateSystemSecretStore() { return std::make_unique<KeychainSecretStore>(); }

@@ -43,8 +43,16 @@ void CredentialSecretStore::startRead(const QString &key, QObject *context, Repo
 
 void CredentialSecretStore::startWrite(const QString &key, const QString &value, QObject *context, Report done) {
   Result result{Status::Stored, {}, {}};
-  if (!write(key, value, &result.error))
+  switch (writeValue(key, value, &result.error)) {
+  case WriteResult::Written:
+    break;
+  case WriteResult::TooLong:
+    result.status = Status::TooLong;
+    break;
+  case WriteResult::Failed:
     result.status = Status::Unavailable;
+    break;
+  }
   ReportLater(context, std::move(done), std::move(result));
 }
 

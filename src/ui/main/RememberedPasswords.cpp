@@ -18,6 +18,9 @@ QString KeyOf(const OptionRow &row) {
   return QString::fromUtf16(row.section) + QStringLiteral("/") + QString::fromUtf16(row.key);
 }
 
+// The player has not put anything into field: its read may fill it.
+bool Untouched(const QLineEdit *field) { return field->text().isEmpty() && !field->isModified(); }
+
 } // namespace
 
 RememberedPasswords::RememberedPasswords(QWidget *window, Fields fields, SecretStore &store, MessageBoxes &boxes,
@@ -25,37 +28,50 @@ RememberedPasswords::RememberedPasswords(QWidget *window, Fields fields, SecretS
     : QObject(window), window_(window), fields_(std::move(fields)), store_(store), boxes_(boxes),
       remembered_(remembered) {}
 
-QString RememberedPasswords::read(const OptionRow &row) {
-  const auto stored = store_.read(KeyOf(row));
-  if (stored.status == SecretStore::Status::Found)
-    return stored.value;
-  if (stored.status == SecretStore::Status::NoAnswer)
-    storeDidNotAnswer_ = true;
-  if (stored.status == SecretStore::Status::Locked)
-    storeNotUnlocked_ = true;
-  nothingStored_.insert(&row);
-  // An older launcher kept the password in the settings file.
-  return QString::fromStdU16String(remembered_.*row.text);
-}
-
 void RememberedPasswords::load() {
   if (state_ != State::NotRead)
     return;
   state_ = State::Reading;
   for (const auto &[row, field] : fields_) {
-    // The read may wait for the player to unlock the store, and they may
-    // type in the field meanwhile: what they typed stays.
-    if (field->text().isEmpty() && !field->isModified()) {
-      const QString stored = read(*row);
-      if (field->text().isEmpty() && !field->isModified())
-        field->setText(stored);
+    if (!Untouched(field)) {
+      read_.insert(field);
+      continue;
     }
-    read_.insert(field);
+    ++readsRunning_;
+    store_.startRead(KeyOf(*row), this, [this, row = row, field = field](const SecretStore::Result &stored) {
+      if (stored.status == SecretStore::Status::Found) {
+        readEnded(field, stored.value);
+        return;
+      }
+      // A store that gave up, or whose service went away under the read,
+      // does not answer; one the player did not unlock is not open.
+      if (stored.status == SecretStore::Status::NoAnswer || stored.status == SecretStore::Status::Failed)
+        storeDidNotAnswer_ = true;
+      if (stored.status == SecretStore::Status::Locked)
+        storeNotUnlocked_ = true;
+      nothingStored_.insert(row);
+      // An older launcher kept the password in the settings file.
+      readEnded(field, QString::fromStdU16String(remembered_.*row->text));
+    });
   }
+  if (readsRunning_ == 0)
+    loadEnded();
+}
+
+void RememberedPasswords::readEnded(QLineEdit *field, const QString &stored) {
+  // The player may have typed in the field meanwhile: what they typed stays.
+  if (Untouched(field))
+    field->setText(stored);
+  read_.insert(field);
+  if (--readsRunning_ == 0)
+    RunGuarded(boxes_, window_, [this] { loadEnded(); });
+}
+
+void RememberedPasswords::loadEnded() {
   state_ = State::Read;
-  // The player refused to unlock the store, or the store gave up after a
-  // few seconds; the runs go on with what the password fields hold. Said
-  // once: the store is not asked again this run.
+  // The player refused to unlock the store, or the store gave up; the runs
+  // go on with what the password fields hold. Said once: the store is not
+  // asked again this run.
   if (storeNotUnlocked_) {
     boxes_.information(window_, QString::fromUtf8("Хранилище паролей не открыто: запомненные пароли не прочитаны. "
                                                   "Игра запускается с паролями, введёнными в окне."));
@@ -63,53 +79,103 @@ void RememberedPasswords::load() {
     boxes_.information(window_, QString::fromUtf8("Защищённое хранилище паролей не отвечает: запомненные пароли не "
                                                   "прочитаны. Игра запускается с паролями, введёнными в окне."));
   }
-  // Not from here: the read may itself run inside a handler that is still
-  // to finish.
-  if (!waiting_.empty() || closeWaiting_)
-    QMetaObject::invokeMethod(this, &RememberedPasswords::runWhatWaited, Qt::QueuedConnection);
+  // Not from inside the call that started the reads: that may be a handler
+  // still to finish.
+  if (!waiting_.empty()) {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          for (const auto &retry : std::exchange(waiting_, {}))
+            retry();
+        },
+        Qt::QueuedConnection);
+  }
 }
 
 bool RememberedPasswords::readyFor(const QLineEdit *field, std::function<void()> retry) {
-  if (state_ == State::Reading) {
-    if (field->isModified() || read_.count(field) != 0)
-      return true;
-    waiting_.push_back(std::move(retry));
-    return false;
-  }
+  if (state_ == State::Read)
+    return true;
   load();
-  return true;
+  if (state_ == State::Read || field->isModified() || read_.count(field) != 0)
+    return true;
+  waiting_.push_back(std::move(retry));
+  return false;
 }
 
 bool RememberedPasswords::storeLeftLocked() const { return store_.leftLocked(); }
 
-void RememberedPasswords::runWhatWaited() {
-  for (const auto &retry : std::exchange(waiting_, {}))
-    retry();
-  if (const auto close = std::exchange(closeWaiting_, nullptr))
-    close();
+void RememberedPasswords::startKeeping(const LauncherOptions &now, std::function<void()> ended) {
+  keepingEnded_ = std::move(ended);
+  notRemembered_ = tooLong_ = false;
+  kept_.clear();
+  writing_.clear();
+  delete writes_;
+  writes_ = new QObject(this);
+  for (const auto &[row, field] : fields_) {
+    const std::u16string &password = now.*row->text;
+    // Not remembered in this close, or never read and never touched: the
+    // store keeps what it holds.
+    if (!RememberedAtClose(*row, now) || (read_.count(field) == 0 && Untouched(field))) {
+      kept_[row] = Kept::LeftAsItWas;
+      continue;
+    }
+    // No password, and none to replace: the store is left alone (a first
+    // entry can make it ask the user to set up a keyring).
+    if (password.empty() && nothingStored_.count(row) != 0) {
+      kept_[row] = Kept::NothingToStore;
+      continue;
+    }
+    kept_[row] = Kept::NotStored;
+    writing_[row] = !password.empty();
+    // A store whose library throws keeps nothing; the box for unforeseen
+    // errors has said why.
+    const bool started = RunGuarded(boxes_, window_, [&, row = row] {
+      store_.startWrite(KeyOf(*row), QString::fromStdU16String(password), writes_,
+                        [this, row](const SecretStore::Result &result) {
+                          written(*row, result.status == SecretStore::Status::Stored ? Kept::Stored : Kept::NotStored,
+                                  result.status == SecretStore::Status::TooLong);
+                        });
+    });
+    if (!started)
+      writing_.erase(row);
+  }
+  if (writing_.empty())
+    keepingEnded();
 }
 
-SecretKeeper::Kept RememberedPasswords::keep(const OptionRow &row, const std::u16string &password) {
-  // No password, and none to replace: the store is left alone (a first
-  // entry can make it ask the user to set up a keyring).
-  if (password.empty() && nothingStored_.count(&row) != 0)
-    return Kept::NothingToStore;
-  SecretStore::WriteResult written = SecretStore::WriteResult::Failed;
-  // A store whose library throws keeps nothing; the box for unforeseen
-  // errors has said why.
-  const bool answered = RunGuarded(boxes_, window_, [&] {
-    QString error;
-    written = store_.writeValue(KeyOf(row), QString::fromStdU16String(password), &error);
-  });
-  if (written == SecretStore::WriteResult::Written)
-    return Kept::Stored;
-  if (answered && !password.empty())
+void RememberedPasswords::written(const OptionRow &row, Kept kept, bool tooLong) {
+  const auto running = writing_.find(&row);
+  if (running == writing_.end())
+    return;
+  kept_[&row] = kept;
+  if (kept != Kept::Stored && running->second)
     notRemembered_ = true;
   // Longer than the store keeps: the store holds none under the key now,
   // so an older one cannot come back in its place.
-  if (written == SecretStore::WriteResult::TooLong)
-    tooLong_ = true;
-  return Kept::NotStored;
+  tooLong_ = tooLong_ || tooLong;
+  writing_.erase(running);
+  if (writing_.empty())
+    keepingEnded();
+}
+
+void RememberedPasswords::stopKeeping() {
+  if (!keepingEnded_)
+    return;
+  delete writes_; // their reports are not heard any more
+  for (const auto &[row, typed] : writing_)
+    notRemembered_ = notRemembered_ || typed;
+  writing_.clear();
+  keepingEnded();
+}
+
+void RememberedPasswords::keepingEnded() {
+  if (const auto ended = std::exchange(keepingEnded_, nullptr))
+    ended();
+}
+
+SecretKeeper::Kept RememberedPasswords::keep(const OptionRow &row, const std::u16string &) {
+  const auto kept = kept_.find(&row);
+  return kept == kept_.end() ? Kept::LeftAsItWas : kept->second;
 }
 
 } // namespace velkrin

@@ -44,21 +44,32 @@ bool SettingsSession::passwordsReadyFor(const QLineEdit *password, std::function
   return !passwords_ || passwords_->readyFor(password, std::move(retry));
 }
 
-bool SettingsSession::readyToClose(std::function<void()> retry) {
-  if (!passwords_ || !passwords_->reading())
+bool SettingsSession::close(std::function<void()> closedLater) {
+  if (!passwords_)
+    return true; // the start did not get as far as reading the file
+  closing_ = binder_.shown();
+  closeDone_ = false;
+  closedLater_ = nullptr;
+  passwords_->startKeeping(closing_, [this] {
+    RunGuarded(boxes_, window_, [this] { finishClose(); });
+    closeDone_ = true;
+    if (const auto later = std::exchange(closedLater_, nullptr))
+      later();
+  });
+  if (closeDone_)
     return true;
-  passwords_->closeWhenRead(std::move(retry));
+  closedLater_ = std::move(closedLater);
   return false;
 }
 
-void SettingsSession::close() {
-  if (!passwords_)
-    return; // the start did not get as far as reading the file
-  // The stored passwords are read first: the close never writes empty
-  // edits over them.
-  RunGuarded(boxes_, window_, [this] { passwords_->load(); });
-  passwords_->startClose();
-  const OptionsModel::CloseResult closed = model_.close(binder_.shown(), *passwords_);
+void SettingsSession::stopWaiting() {
+  closedLater_ = nullptr; // the caller closes
+  if (passwords_)
+    passwords_->stopKeeping();
+}
+
+void SettingsSession::finishClose() {
+  const OptionsModel::CloseResult closed = model_.close(closing_, *passwords_);
 
   if (!closed.written) {
     QString message = QStringLiteral("Unable to write to ") + TextFromPath(model_.path());

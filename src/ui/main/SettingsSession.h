@@ -37,8 +37,13 @@ public:
   void start();
 
   // The close: what the window shows into the file, once (see
-  // OptionsModel), the passwords into the store.
-  void close();
+  // OptionsModel), the passwords into the store. True when it is done now;
+  // else it waits for the store's writes, and closedLater runs once it is
+  // done.
+  bool close(std::function<void()> closedLater);
+  // The close does not wait for the store any longer: it is done now (the
+  // passwords still being written are told as not remembered).
+  void stopWaiting();
 
   // What the window shows, typed.
   const OptionsBinder &binder() const { return binder_; }
@@ -49,12 +54,9 @@ public:
   // False when a run that needs password must wait for the store: it then
   // runs (retry) once the passwords are in.
   bool passwordsReadyFor(const QLineEdit *password, std::function<void()> retry);
-  // False while the passwords are being read: the window's close (retry)
-  // then waits until they are in, so that it never writes empty edits over
-  // the stored passwords.
-  bool readyToClose(std::function<void()> retry);
-
 private:
+  void finishClose();
+
   QWidget *window_;
   LanguageChoice &languages_;
   MessageBoxes &boxes_;
@@ -63,6 +65,10 @@ private:
   SecretStore &secrets_;
   RememberedPasswords *passwords_ = nullptr; // a child of the window, made by start()
   bool passwordsQueued_ = false;
+  // The close: what the window showed when it began, and whether it is done.
+  LauncherOptions closing_;
+  bool closeDone_ = false;
+  std::function<void()> closedLater_;
 };
 
 } // namespace velkrin

@@ -125,12 +125,11 @@ bool TfrmMain::event(QEvent *event) {
 }
 
 // False when a run is not to go now: the passwords are being read and the
-// run goes once they are in, or the window has closed meanwhile (a press
-// that waited for a read the close sequence started). A run whose own
+// run goes once they are in, or the close has begun meanwhile. A run whose own
 // password is settled (read, or typed while the store waits for the player
 // to unlock it) goes at once.
 bool TfrmMain::passwordsReadFor(void (TfrmMain::*handler)(), const QLineEdit *password) {
-  if (closed_)
+  if (closing_)
     return false;
   return session_.passwordsReadyFor(
       password, [this, handler] { RunGuarded(services_.boxes, this, [this, handler] { (this->*handler)(); }); });
@@ -142,18 +141,37 @@ void TfrmMain::FormCreate() {
     edit->setCursorPosition(0);
 }
 
-void TfrmMain::FormClose() { session_.close(); }
+// The close sequence. It may wait for the secret store to take the
+// passwords (the store may ask the player to unlock it first); the window
+// then stays, without taking input, and closes once they are in.
+void TfrmMain::FormClose() {
+  closing_ = true;
+  closed_ = session_.close([this] {
+    closed_ = true;
+    close();
+  });
+}
 
 void TfrmMain::closeEvent(QCloseEvent *event) {
-  if (!session_.readyToClose([this] { close(); })) {
+  if (!closing_) {
+    // The window closes even when the settings could not be written: the
+    // box has said so, and a launcher that cannot be closed helps nobody.
+    if (!RunGuarded(services_.boxes, this, [this] { FormClose(); }))
+      closed_ = true;
+  } else if (!closed_) {
+    // Closed again while the store is being waited for: the player waits no
+    // longer, and is told what was not remembered.
+    RunGuarded(services_.boxes, this, [this] { session_.stopWaiting(); });
+    closed_ = true;
+  }
+  if (!closed_) {
+    // Not the window itself: the boxes the close may still show are its
+    // children, and would be disabled with it.
+    for (QWidget *part : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+      if (!part->isWindow())
+        part->setEnabled(false);
     event->ignore();
     return;
-  }
-  // The window closes even when the settings could not be written: the box
-  // has said so, and a launcher that cannot be closed helps nobody.
-  if (!closed_) {
-    closed_ = true;
-    RunGuarded(services_.boxes, this, [this] { FormClose(); });
   }
   event->accept();
 }

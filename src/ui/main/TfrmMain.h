@@ -72,6 +72,8 @@ private:
   // The remembered options: read at start-up, written at the close.
   SettingsSession session_;
   QWidget *languageEditor_ = nullptr;
+  // The close sequence has begun; it is done.
+  bool closing_ = false;
   bool closed_ = false;
   // The launch switches, refreshed before every start.
   Switches switches_;

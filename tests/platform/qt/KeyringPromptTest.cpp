@@ -14,6 +14,7 @@
 #include "platform/qt/KeychainSecretStore.h"
 
 #include "SecretStoreStatusName.h"
+#include "support/SecretStoreWaits.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -33,6 +34,7 @@
 using velkrin::KeychainSecretStore;
 using velkrin::SecretStore;
 using velkrin::testing::StatusName;
+using velkrin::testing::WriteAndWait;
 
 namespace {
 
@@ -137,7 +139,8 @@ class KeyringPromptTest : public QObject {
   // The value in the keyring, then the keyring locked.
   static bool storeAndLock() {
     QString error;
-    if (!KeychainSecretStore(kService).write(kKey, QStringLiteral("stored"), &error)) {
+    KeychainSecretStore store(kService);
+    if (!WriteAndWait(store, kKey, QStringLiteral("stored"), &error)) {
       qWarning("the first write failed: %s", qPrintable(error));
       return false;
     }
@@ -217,19 +220,6 @@ private slots:
     QVERIFY(!report->error.isEmpty());
     QVERIFY(clock.elapsed() >= promptLimit.count());
     QVERIFY(store.leftLocked());
-  }
-
-  // The waiting read the window still uses: it used to wait for ever, the
-  // new locked daemon's "locked" answer taken for a prompt still up.
-  void aWaitingReadEndsWhenTheDaemonDies() {
-    QVERIFY(storeAndLock());
-    KeychainSecretStore store(kService);
-    DaemonKiller killer;
-    const SecretStore::Result read = store.read(kKey);
-    QVERIFY2(killer.killed(), "the keyring never asked, or its daemon was not killed");
-    QVERIFY2(EndedUnanswered(read.status), StatusName(read.status));
-    QVERIFY(read.value.isEmpty());
-    QVERIFY(!read.error.isEmpty());
   }
 };
 

@@ -19,6 +19,8 @@ inline const char *StatusName(SecretStore::Status status) {
     return "Locked";
   case SecretStore::Status::Stored:
     return "Stored";
+  case SecretStore::Status::TooLong:
+    return "TooLong";
   case SecretStore::Status::Failed:
     return "Failed";
   }

@@ -6,6 +6,8 @@
 #include "platform/qt/KeychainSecretStore.h"
 
 #include "SecretStoreStatusName.h"
+#include "support/KeychainJobs.h"
+#include "support/SecretStoreWaits.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -24,10 +26,12 @@
 
 using velkrin::CreateSystemSecretStore;
 using velkrin::KeychainSecretStore;
-using velkrin::RunKeychainJob;
 using velkrin::SecretStore;
 
+using velkrin::testing::ReadAndWait;
+using velkrin::testing::RunKeychainJob;
 using velkrin::testing::StatusName;
+using velkrin::testing::WriteAndWait;
 
 namespace {
 
@@ -75,7 +79,7 @@ private:
   bool writeValue(SecretStore &store, const QString &service, const QString &key, const QString &value) {
     written_.emplace_back(service, key);
     QString error;
-    const bool stored = store.write(key, value, &error);
+    const bool stored = WriteAndWait(store, key, value, &error);
     if (!stored)
       qWarning("write of %s failed: %s", qPrintable(key), qPrintable(error));
     return stored;
@@ -91,9 +95,9 @@ private slots:
     const QString probeKey = QStringLiteral("Probe/Password");
     written_.emplace_back(service_, probeKey);
     QString error;
-    storeWorks_ = probe.write(probeKey, QStringLiteral("probe"), &error);
+    storeWorks_ = WriteAndWait(probe, probeKey, QStringLiteral("probe"), &error);
     if (storeWorks_) {
-      const SecretStore::ReadResult back = probe.read(probeKey);
+      const SecretStore::ReadResult back = ReadAndWait(probe, probeKey);
       storeWorks_ = back.status == SecretStore::Status::Found && back.value == QLatin1String("probe");
       if (!storeWorks_)
         error = QStringLiteral("a written value read back as %1: %2").arg(StatusName(back.status), back.error);
@@ -128,9 +132,9 @@ private slots:
     KeychainSecretStore reader(service_);
     QElapsedTimer timer;
     timer.start();
-    const SecretStore::ReadResult server = reader.read(kServerKey);
+    const SecretStore::ReadResult server = ReadAndWait(reader, kServerKey);
     const qint64 readMs = timer.elapsed();
-    const SecretStore::ReadResult client = reader.read(kClientKey);
+    const SecretStore::ReadResult client = ReadAndWait(reader, kClientKey);
     qInfo("a read from the real store took %lld ms", static_cast<long long>(readMs));
 
     QCOMPARE(StatusName(server.status), "Found");
@@ -157,7 +161,8 @@ private slots:
     KeychainSecretStore store(service_);
     QVERIFY(writeValue(store, service_, kServerKey, unicode));
 
-    const SecretStore::ReadResult back = KeychainSecretStore(service_).read(kServerKey);
+    KeychainSecretStore fresh(service_);
+    const SecretStore::ReadResult back = ReadAndWait(fresh, kServerKey);
     QCOMPARE(StatusName(back.status), "Found");
     QCOMPARE(back.value, unicode);
 
@@ -172,7 +177,8 @@ private slots:
     QVERIFY(writeValue(store, service_, kClientKey, QStringLiteral("новый")));
     QVERIFY(writeValue(store, service_, kServerKey, QStringLiteral("other key")));
 
-    const SecretStore::ReadResult back = KeychainSecretStore(service_).read(kClientKey);
+    KeychainSecretStore fresh(service_);
+    const SecretStore::ReadResult back = ReadAndWait(fresh, kClientKey);
     QCOMPARE(StatusName(back.status), "Found");
     QCOMPARE(back.value, QStringLiteral("новый"));
   }
@@ -182,18 +188,18 @@ private slots:
   void keyNeverWrittenIsMissing() {
     KeychainSecretStore fresh(UniqueService());
     for (const QString &key : {kServerKey, kClientKey}) {
-      const SecretStore::ReadResult result = fresh.read(key);
+      const SecretStore::ReadResult result = ReadAndWait(fresh, key);
       QCOMPARE(StatusName(result.status), "Missing");
       QVERIFY(result.value.isEmpty());
       QVERIFY(result.error.isEmpty());
     }
 
     KeychainSecretStore own(service_);
-    const SecretStore::ReadResult neverWritten = own.read(QStringLiteral("ServerOptions/NeverWritten"));
+    const SecretStore::ReadResult neverWritten = ReadAndWait(own, QStringLiteral("ServerOptions/NeverWritten"));
     QCOMPARE(StatusName(neverWritten.status), "Missing");
     // A Missing answer is no failure: the same object still reads what is there.
     QVERIFY(writeValue(own, service_, kServerKey, QStringLiteral("still works")));
-    QCOMPARE(StatusName(own.read(kServerKey).status), "Found");
+    QCOMPARE(StatusName(ReadAndWait(own, kServerKey).status), "Found");
   }
 
   void servicesDoNotSeeEachOther() {
@@ -201,9 +207,9 @@ private slots:
     QVERIFY(writeValue(mine, service_, kServerKey, QStringLiteral("mine")));
     const QString otherService = service_ + QStringLiteral(" other");
     KeychainSecretStore other(otherService);
-    QCOMPARE(StatusName(other.read(kServerKey).status), "Missing");
+    QCOMPARE(StatusName(ReadAndWait(other, kServerKey).status), "Missing");
     QVERIFY(writeValue(other, otherService, kServerKey, QStringLiteral("theirs")));
-    QCOMPARE(mine.read(kServerKey).value, QStringLiteral("mine"));
+    QCOMPARE(ReadAndWait(mine, kServerKey).value, QStringLiteral("mine"));
   }
 
   // The jobs: each reports once, from the event loop and never inside the
@@ -269,16 +275,16 @@ private slots:
 
     QElapsedTimer timer;
     timer.start();
-    const SecretStore::ReadResult read = store.read(kServerKey);
+    const SecretStore::ReadResult read = ReadAndWait(store, kServerKey);
     const qint64 readMs = timer.elapsed();
     QCOMPARE(StatusName(read.status), "NoAnswer");
     QVERIFY2(readMs >= 900 && readMs < 4000, qPrintable(QString::number(readMs)));
     QVERIFY(!read.error.isEmpty());
     // Asked no more: the second key and a write come back at once.
     timer.restart();
-    QCOMPARE(StatusName(store.read(kClientKey).status), "Unavailable");
+    QCOMPARE(StatusName(ReadAndWait(store, kClientKey).status), "Unavailable");
     QString error;
-    QVERIFY(!store.write(kClientKey, QStringLiteral("x"), &error));
+    QVERIFY(!WriteAndWait(store, kClientKey, QStringLiteral("x"), &error));
     QVERIFY(!error.isEmpty());
     QVERIFY2(timer.elapsed() < 500, qPrintable(QString::number(timer.elapsed())));
 

@@ -12,6 +12,8 @@
 #include "platform/qt/KeychainSecretStore.h"
 
 #include "SecretStoreStatusName.h"
+#include "support/KeychainJobs.h"
+#include "support/SecretStoreWaits.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -30,7 +32,10 @@
 using velkrin::KeychainSecretStore;
 using velkrin::SecretStore;
 
+using velkrin::testing::ReadAndWait;
+using velkrin::testing::RunKeychainJob;
 using velkrin::testing::StatusName;
+using velkrin::testing::WriteAndWait;
 
 namespace {
 
@@ -41,13 +46,6 @@ constexpr qint64 kPromptMs = 1000;
 void QueueAQuit() {
   QMetaObject::invokeMethod(
       QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
-}
-
-// A quit that ended a local event loop stays with the thread, and would end
-// every later one at once: the application's own loop takes it.
-void LeaveTheQuitBehind() {
-  QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
-  QCoreApplication::exec();
 }
 
 // The session this process was started in, before main() took it away.
@@ -81,7 +79,7 @@ private slots:
     KeychainSecretStore store(QStringLiteral("Velkrin Launcher test"));
     QElapsedTimer timer;
     timer.start();
-    const SecretStore::ReadResult result = store.read(key);
+    const SecretStore::ReadResult result = ReadAndWait(store, key);
     const qint64 ms = timer.elapsed();
     qInfo("read without a store: %lld ms (%s)", static_cast<long long>(ms), qPrintable(result.error));
 
@@ -104,7 +102,7 @@ private slots:
     QElapsedTimer timer;
     timer.start();
     const bool stored =
-        store.write(QStringLiteral("ServerOptions/Password"), "secret", withErrorText ? &error : nullptr);
+        WriteAndWait(store, QStringLiteral("ServerOptions/Password"), "secret", withErrorText ? &error : nullptr);
     const qint64 ms = timer.elapsed();
     qInfo("write without a store: %lld ms (%s)", static_cast<long long>(ms), qPrintable(error));
 
@@ -119,12 +117,12 @@ private slots:
     std::unique_ptr<SecretStore> store = velkrin::CreateSystemSecretStore();
     QElapsedTimer timer;
     timer.start();
-    const SecretStore::ReadResult server = store->read(QStringLiteral("ServerOptions/Password"));
-    const SecretStore::ReadResult client = store->read(QStringLiteral("ClientOptions/Password"));
+    const SecretStore::ReadResult server = ReadAndWait(*store, QStringLiteral("ServerOptions/Password"));
+    const SecretStore::ReadResult client = ReadAndWait(*store, QStringLiteral("ClientOptions/Password"));
     QString serverError;
     QString clientError;
-    const bool serverStored = store->write(QStringLiteral("ServerOptions/Password"), "a", &serverError);
-    const bool clientStored = store->write(QStringLiteral("ClientOptions/Password"), "b", &clientError);
+    const bool serverStored = WriteAndWait(*store, QStringLiteral("ServerOptions/Password"), "a", &serverError);
+    const bool clientStored = WriteAndWait(*store, QStringLiteral("ClientOptions/Password"), "b", &clientError);
     const qint64 ms = timer.elapsed();
     qInfo("two reads and two writes without a store: %lld ms", static_cast<long long>(ms));
 
@@ -137,24 +135,11 @@ private slots:
     QVERIFY2(ms < kPromptMs, qPrintable(QStringLiteral("took %1 ms").arg(ms)));
   }
 
-  // A quit that arrives while a write waits for the store (the window
-  // closed while the store was slow or its unlock prompt was up) ends the
-  // wait before the store has answered: that is no success. The write used
-  // to read the unfinished job's "no error" and return true, and the close
-  // then took the password for remembered.
-  void aWaitEndedByAQuitIsNoSuccess() {
-    KeychainSecretStore store(QStringLiteral("Velkrin Launcher test"));
-    QueueAQuit();
-    QString error;
-    const bool stored = store.write(QStringLiteral("ServerOptions/Password"), QStringLiteral("secret"), &error);
-    LeaveTheQuitBehind();
-    QVERIFY(!stored);
-    QVERIFY2(!error.isEmpty(), "the store's wording is kept for the user");
-  }
-
-  // The same as a job: started, then the application's main loop ends
-  // before the store has answered. The job reports then, once, and not as
-  // stored; and never from inside the call that started it.
+  // A write started, then the application's main loop ends before the
+  // store has answered (the window closed while the store was slow or its
+  // unlock prompt was up). The job reports then, once, and not as stored:
+  // an unfinished job is no success, or the close would take the password
+  // for remembered. And never from inside the call that started it.
   void aJobEndedByAQuitReportsFailed() {
     KeychainSecretStore store(QStringLiteral("Velkrin Launcher test"));
     QObject context;
@@ -189,7 +174,7 @@ private slots:
     const QString service =
         QStringLiteral("Velkrin Launcher test %1").arg(QUuid::createUuid().toString(QUuid::WithoutBraces));
     KeychainSecretStore early(service);
-    const SecretStore::ReadResult before = early.read(key);
+    const SecretStore::ReadResult before = ReadAndWait(early, key);
     QCOMPARE(StatusName(before.status), "Unavailable");
 
     qputenv("DBUS_SESSION_BUS_ADDRESS", realSessionAddress());
@@ -200,24 +185,25 @@ private slots:
     QElapsedTimer timer;
     timer.start();
     while (!stored && timer.elapsed() < 5000) {
-      stored = KeychainSecretStore(service).write(key, QStringLiteral("now there"), &error);
+      KeychainSecretStore fresh(service);
+      stored = WriteAndWait(fresh, key, QStringLiteral("now there"), &error);
       if (!stored)
         QTest::qWait(50);
     }
     QVERIFY2(stored, qPrintable(error));
     KeychainSecretStore later(service);
-    QCOMPARE(StatusName(later.read(key).status), "Found");
+    QCOMPARE(StatusName(ReadAndWait(later, key).status), "Found");
 
-    const SecretStore::ReadResult after = early.read(key);
+    const SecretStore::ReadResult after = ReadAndWait(early, key);
     QCOMPARE(StatusName(after.status), "Unavailable");
     QCOMPARE(after.error, before.error);
-    QVERIFY(!early.write(key, "not taken", &error));
+    QVERIFY(!WriteAndWait(early, key, "not taken", &error));
     QCOMPARE(error, before.error);
-    QCOMPARE(later.read(key).value, QStringLiteral("now there"));
+    QCOMPARE(ReadAndWait(later, key).value, QStringLiteral("now there"));
 
     QKeychain::DeletePasswordJob cleanup(service);
     cleanup.setKey(key);
-    velkrin::RunKeychainJob(cleanup);
+    RunKeychainJob(cleanup);
   }
 };
 

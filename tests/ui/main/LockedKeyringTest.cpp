@@ -8,6 +8,7 @@
 // Runs under scripts/with-keyring-prompt.sh (an X display, a private
 // Secret Service, the keyring's password); elsewhere it skips.
 
+#include "support/KeychainJobs.h"
 #include "support/MainWindowHarness.h"
 #include "support/Utf8.h"
 
@@ -188,8 +189,8 @@ class LockedKeyringTest : public QObject {
   void storeBothAndLock() {
     KeychainSecretStore writer(service_);
     QString error;
-    QVERIFY2(writer.write(kServerKey, u("сервер é"), &error), qPrintable(error));
-    QVERIFY2(writer.write(kClientKey, u("client stored"), &error), qPrintable(error));
+    QVERIFY2(WriteAndWait(writer, kServerKey, u("сервер é"), &error), qPrintable(error));
+    QVERIFY2(WriteAndWait(writer, kClientKey, u("client stored"), &error), qPrintable(error));
     QVERIFY(LockTheKeyring());
   }
 
@@ -218,14 +219,14 @@ private slots:
   // keyring finds no entry for it even while locked.
   void aDismissedPromptLeavesTheStoreLocked() {
     storeBothAndLock();
-    const SecretStore::ReadResult never = store_->read(QStringLiteral("ServerOptions/NeverWritten"));
+    const SecretStore::ReadResult never = ReadAndWait(*store_, QStringLiteral("ServerOptions/NeverWritten"));
     QCOMPARE(static_cast<int>(never.status), static_cast<int>(SecretStore::Status::Missing));
     QVERIFY(!store_->leftLocked());
 
     Player player;
     player.at(1000, [&] { AnswerPrompt(player.prompt, false); });
     player.watch();
-    const SecretStore::ReadResult dismissed = store_->read(kServerKey);
+    const SecretStore::ReadResult dismissed = ReadAndWait(*store_, kServerKey);
     QVERIFY2(!player.prompt.isEmpty(), "the keyring never asked");
     QCOMPARE(static_cast<int>(dismissed.status), static_cast<int>(SecretStore::Status::Locked));
     QVERIFY(dismissed.value.isEmpty());
@@ -233,9 +234,9 @@ private slots:
 
     QElapsedTimer timer;
     timer.start();
-    QCOMPARE(static_cast<int>(store_->read(kClientKey).status), static_cast<int>(SecretStore::Status::Locked));
+    QCOMPARE(static_cast<int>(ReadAndWait(*store_, kClientKey).status), static_cast<int>(SecretStore::Status::Locked));
     QString error;
-    QVERIFY(!store_->write(kClientKey, QStringLiteral("not taken"), &error));
+    QVERIFY(!WriteAndWait(*store_, kClientKey, QStringLiteral("not taken"), &error));
     QVERIFY(!error.isEmpty());
     QVERIFY2(timer.elapsed() < 1000, "asked the keyring again");
     QVERIFY(PromptWindow().isEmpty());

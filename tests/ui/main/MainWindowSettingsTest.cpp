@@ -204,8 +204,8 @@ private slots:
     h.secrets = store.get();
     roundTrip(h);
     const std::unique_ptr<SecretStore> fresh = RealSecretStore(service, &whyNot);
-    QCOMPARE(fresh->read(QStringLiteral("ServerOptions/Password")).value, u("тайна;1"));
-    QCOMPARE(fresh->read(QStringLiteral("ClientOptions/Password")).value, u("client pw é"));
+    QCOMPARE(ReadAndWait(*fresh, QStringLiteral("ServerOptions/Password")).value, u("тайна;1"));
+    QCOMPARE(ReadAndWait(*fresh, QStringLiteral("ClientOptions/Password")).value, u("client pw é"));
   }
 
   // However many values change, the close replaces the file once (a big
@@ -400,52 +400,59 @@ private slots:
       auto *client = window.findChild<QLineEdit *>(QStringLiteral("ePasswordClient"));
       QTest::keyClicks(client, QStringLiteral("typed"));
       QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("bRunServer")), Qt::LeftButton);
+      QTRY_COMPARE(h.recordingStarter.starts.size(), size_t(1));
       QVERIFY(h.recordingStarter.starts.back().parameters->bytes().find("/stored/maxplayers=") != std::string::npos);
       window.close();
+      QTRY_COMPARE(h.memorySecrets.values.value(QStringLiteral("ClientOptions/Password")), QStringLiteral("typed"));
     }
     // Closing never overwrites a stored password with one not yet read.
     QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ServerOptions/Password")), QStringLiteral("stored"));
-    QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ClientOptions/Password")), QStringLiteral("typed"));
   }
 
-  // While the store is being read, the window can be asked to run or to
-  // close (a click that reaches it as an event the read's wait passes on, a
-  // close from the window manager). Either waits until both passwords are
-  // in their fields: a run carries the stored password, and the close does
-  // not write empty fields over the stored ones.
-  void runsAndTheCloseWaitForThePasswords_data() {
+  // While the store is being read (it is slow, or waits for the player to
+  // unlock it), the window takes input. A run that needs a password still
+  // being read waits for it and goes with the stored one. The close does
+  // not wait: it leaves the stored passwords as the store has them rather
+  // than write the empty fields over them, and writes the file.
+  void aRunWaitsForItsPasswordAndTheCloseDoesNot_data() {
     QTest::addColumn<QString>("action");
     QTest::newRow("server run") << "bRunServer";
     QTest::newRow("client run") << "bRunClient";
     QTest::newRow("close") << "close";
   }
 
-  void runsAndTheCloseWaitForThePasswords() {
+  void aRunWaitsForItsPasswordAndTheCloseDoesNot() {
     QFETCH(QString, action);
     MainWindowHarness h;
     h.copyShippedLanguages();
     h.memorySecrets.values.insert(QStringLiteral("ServerOptions/Password"), "server secret");
     h.memorySecrets.values.insert(QStringLiteral("ClientOptions/Password"), "client secret");
+    h.memorySecrets.holdJobs = true;
     TfrmMain window(MainWindowServices{h.boxes, h.folders, h.recordingStarter, h.memorySecrets, h.exeFolder()});
-    bool startedDuringTheRead = true;
-    h.memorySecrets.duringRead = [&] {
-      if (action == QLatin1String("close"))
-        window.close();
-      else
-        window.findChild<QPushButton *>(action)->click();
-      startedDuringTheRead = !h.recordingStarter.starts.empty();
-    };
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_COMPARE(h.memorySecrets.reads, 2);
-    QVERIFY(!startedDuringTheRead);
+    QTRY_COMPARE(h.memorySecrets.heldJobs(), 2);
 
     if (action == QLatin1String("close")) {
-      QTRY_VERIFY(!window.isVisible());
+      window.findChild<QLineEdit *>(QStringLiteral("ePlayerNameServer"))->setText(QStringLiteral("saved at once"));
+      window.close();
+      QVERIFY(!window.isVisible());
+      QCOMPARE(h.memorySecrets.writes, 0);
+      QVERIFY(h.readFile(QStringLiteral("Setting.ini")).contains("PlayerName=saved at once"));
+      // The reads end after the close: nothing changes any more.
+      h.memorySecrets.releaseJobs();
+      QTest::qWait(50);
+      QCOMPARE(h.memorySecrets.writes, 0);
       QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ServerOptions/Password")), u("server secret"));
       QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ClientOptions/Password")), u("client secret"));
+      QVERIFY(h.boxes.boxes.empty());
       return;
     }
+    window.findChild<QPushButton *>(action)->click();
+    QTest::qWait(50);
+    QVERIFY(h.recordingStarter.starts.empty());
+    h.memorySecrets.holdJobs = false;
+    QCOMPARE(h.memorySecrets.releaseJobs(), 2);
     QTRY_COMPARE(h.recordingStarter.starts.size(), size_t(1));
     const std::string line = h.recordingStarter.starts[0].parameters->bytes();
     const char *expected =
@@ -483,17 +490,16 @@ private slots:
     h.memorySecrets.values.insert(QStringLiteral("ServerOptions/Password"), "server secret");
     h.memorySecrets.values.insert(QStringLiteral("ClientOptions/Password"), "client secret");
     TfrmMain window(MainWindowServices{h.boxes, h.folders, h.recordingStarter, h.memorySecrets, h.exeFolder()});
-    size_t startsDuringTheRead = 0;
-    h.memorySecrets.duringRead = [&] {
-      QTest::keyClicks(window.findChild<QLineEdit *>(typedIn), QStringLiteral("typed"));
-      window.findChild<QPushButton *>(runLater)->click();
-      window.findChild<QPushButton *>(runAtOnce)->click();
-      startsDuringTheRead = h.recordingStarter.starts.size();
-    };
+    h.memorySecrets.holdJobs = true;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(h.memorySecrets.heldJobs(), 2);
+    QTest::keyClicks(window.findChild<QLineEdit *>(typedIn), QStringLiteral("typed"));
+    window.findChild<QPushButton *>(runLater)->click();
+    window.findChild<QPushButton *>(runAtOnce)->click();
+    QCOMPARE(h.recordingStarter.starts.size(), size_t(1));
+    h.memorySecrets.releaseJobs();
     QTRY_COMPARE(h.recordingStarter.starts.size(), size_t(2));
-    QCOMPARE(startsDuringTheRead, size_t(1));
     const std::string first = h.recordingStarter.starts[0].parameters->bytes();
     const std::string second = h.recordingStarter.starts[1].parameters->bytes();
     QVERIFY2(first.find(lineAtOnce.constData()) != std::string::npos, first.c_str());
@@ -560,8 +566,8 @@ private slots:
       QSKIP(qPrintable(whyNot));
     SecretStore &store = *real;
     QString error;
-    QVERIFY2(store.write(QStringLiteral("ServerOptions/Password"), u("server é"), &error), qPrintable(error));
-    QVERIFY2(store.write(QStringLiteral("ClientOptions/Password"), u("client"), &error), qPrintable(error));
+    QVERIFY2(WriteAndWait(store, QStringLiteral("ServerOptions/Password"), u("server é"), &error), qPrintable(error));
+    QVERIFY2(WriteAndWait(store, QStringLiteral("ClientOptions/Password"), u("client"), &error), qPrintable(error));
     MainWindowHarness h;
     h.copyShippedLanguages();
     TfrmMain window(MainWindowServices{h.boxes, h.folders, h.recordingStarter, store, h.exeFolder()});
@@ -644,9 +650,7 @@ private slots:
     edit(h, "ePasswordClient")->setText(QStringLiteral("client secret"));
     edit(h, "ePlayerNameClient")->setText(QStringLiteral("saved anyway"));
     h.boxes.boxes.clear();
-    h.window->close();
-    QVERIFY(!h.window->isVisible());
-    h.window.reset();
+    h.closeWindow();
     QCOMPARE(h.boxes.boxes.size(), size_t(1));
     QCOMPARE(h.boxes.boxes[0].kind, QStringLiteral("unforeseen"));
     QCOMPARE(h.boxes.boxes[0].text, QStringLiteral("the store's library failed"));
