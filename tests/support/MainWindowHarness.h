@@ -35,7 +35,6 @@ inline void UseLauncherAppearance() {
 
 class MainWindowHarness {
 public:
-
   MainWindowHarness() { UseLauncherAppearance(); }
 
   // As the system names the executable's folder (backslashes on Windows).

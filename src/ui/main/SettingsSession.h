@@ -54,6 +54,7 @@ public:
   // False when a run that needs password must wait for the store: it then
   // runs (retry) once the passwords are in.
   bool passwordsReadyFor(const QLineEdit *password, std::function<void()> retry);
+
 private:
   void finishClose();
 
