@@ -38,7 +38,9 @@ void RememberedPasswords::load() {
       continue;
     }
     ++readsRunning_;
-    store_.startRead(KeyOf(*row), this, [this, row = row, field = field](const SecretStore::Result &stored) {
+    if (reads_ == nullptr)
+      reads_ = new QObject(this);
+    store_.startRead(KeyOf(*row), reads_, [this, row = row, field = field](const SecretStore::Result &stored) {
       if (stored.status == SecretStore::Status::Found) {
         readEnded(field, stored.value);
         return;
@@ -139,6 +141,10 @@ void RememberedPasswords::startKeeping(const LauncherOptions &now, std::function
     if (!started)
       writing_.erase(row);
   }
+  // A read that ends after this changes nothing, and says nothing: the
+  // window is closing.
+  delete reads_;
+  waiting_.clear();
   if (writing_.empty())
     keepingEnded();
 }

@@ -90,6 +90,9 @@ private:
   enum class State { NotRead, Reading, Read };
   State state_ = State::NotRead;
   int readsRunning_ = 0;
+  // The reads' reports go to reads_, which the close deletes to hear no
+  // more of them.
+  QPointer<QObject> reads_;
   // What was asked for while the passwords were being read, in order.
   std::vector<std::function<void()>> waiting_;
   // The options whose password the store did not hold at start.

@@ -17,11 +17,13 @@
 
 #include <QAbstractEventDispatcher>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QProcess>
 #include <QTimer>
 #include <QUuid>
@@ -32,6 +34,8 @@
 #include <functional>
 #include <utility>
 #include <vector>
+
+#include <signal.h>
 
 using namespace velkrin;
 using namespace velkrin::testing;
@@ -145,6 +149,21 @@ QString Stored(const QString &service, const QString &key) {
   job.setKey(key);
   RunKeychainJob(job);
   return job.error() == QKeychain::NoError ? job.textData() : QStringLiteral("<error %1>").arg(job.error());
+}
+
+// Kills the keyring daemon that owns the Secret Service, as a crash would:
+// its prompt vanishes, and D-Bus starts a new, locked daemon on the next
+// call.
+bool KillTheDaemon() {
+  const auto pid = QDBusConnection::sessionBus().interface()->servicePid(kSecrets);
+  return pid.isValid() && pid.value() != 0 && ::kill(static_cast<pid_t>(pid.value()), SIGKILL) == 0;
+}
+
+// A close asked of the window manager, as Alt+F4 or the title bar's close
+// button asks it.
+void CloseThroughTheWindowManager(const QWidget &window) {
+  Run(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-c"),
+                                 QStringLiteral("0x%1").arg(window.winId(), 0, 16)});
 }
 
 // What the player does once the prompt is up, each step at its time after
@@ -353,6 +372,90 @@ private slots:
     QVERIFY2(!player.prompt.isEmpty(), "the keyring never asked");
     QCOMPARE(h.boxes.boxes.size(), size_t(0));
     QCOMPARE(Stored(service_, kClientKey), QStringLiteral("first"));
+  }
+
+  // A close from the window manager while the start's prompt is up closes
+  // the window at once: the passwords still being read are left as the
+  // store has them, and the read that ends later says nothing.
+  void aCloseFromTheWindowManagerDuringThePromptClosesAtOnce() {
+    storeBothAndLock();
+    MainWindowHarness h;
+    h.copyShippedLanguages();
+    h.secrets = store_.get();
+    h.waitForPasswords = false;
+    bool openAfterTheClose = true;
+    Player player;
+    player.at(500, [&] { CloseThroughTheWindowManager(*h.window); });
+    player.at(1500, [&] { openAfterTheClose = h.window->isVisible(); });
+    player.at(2000, [&] { AnswerPrompt(player.prompt, false); });
+    player.watch();
+    h.start();
+    QTRY_VERIFY_WITH_TIMEOUT(!player.prompt.isEmpty(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(PromptWindow().isEmpty(), 30000);
+    QVERIFY(!openAfterTheClose);
+    QTest::qWait(500);
+    QVERIFY(h.boxes.boxes.empty());
+    QVERIFY(h.readFile(QStringLiteral("Setting.ini")).contains("[main]"));
+    QVERIFY(UnlockTheKeyring());
+    QCOMPARE(Stored(service_, kServerKey), u("сервер é"));
+    QCOMPARE(Stored(service_, kClientKey), u("client stored"));
+  }
+
+  // The keyring daemon dies while its prompt is up, at the start's read or
+  // at the close's write: the prompt vanishes, D-Bus starts a new, locked
+  // daemon, and the job given to the old one never ends by itself. The
+  // window waits no longer than that: at the start it says the store does
+  // not answer and runs with what the fields hold; at the close it says
+  // the password was not remembered and closes, the file written. Each
+  // case runs in a process of its own (QtKeychain runs no other job in a
+  // process that gave one up), with VELKRIN_KILL_THE_DAEMON=1.
+  void aDaemonKilledUnderThePromptEndsTheWait_data() {
+    QTest::addColumn<bool>("atClose");
+    QTest::newRow("at the start") << false;
+    QTest::newRow("at the close") << true;
+  }
+
+  void aDaemonKilledUnderThePromptEndsTheWait() {
+    QFETCH(bool, atClose);
+    if (qEnvironmentVariable("VELKRIN_KILL_THE_DAEMON") != QLatin1String("1"))
+      QSKIP("kills the keyring daemon; runs alone, with VELKRIN_KILL_THE_DAEMON=1");
+    if (atClose)
+      QVERIFY(LockTheKeyring()); // nothing stored: the start asks nothing
+    else
+      storeBothAndLock();
+    MainWindowHarness h;
+    h.copyShippedLanguages();
+    h.secrets = store_.get();
+    bool killed = false;
+    Player player;
+    player.at(1000, [&] { killed = KillTheDaemon(); });
+    player.watch();
+    h.start();
+
+    if (!atClose) {
+      QVERIFY2(killed, "the keyring never asked, or its daemon was not killed");
+      QCOMPARE(h.boxes.boxes.size(), size_t(1));
+      QCOMPARE(h.boxes.boxes[0].text, u("Защищённое хранилище паролей не отвечает: запомненные пароли не прочитаны. "
+                                        "Игра запускается с паролями, введёнными в окне."));
+      QCOMPARE(edit(h, "ePasswordServer")->text(), QString());
+      QTest::mouseClick(h.find<QPushButton>("bRunServer"), Qt::LeftButton);
+      QCOMPARE(h.recordingStarter.starts.size(), size_t(1));
+      h.boxes.boxes.clear();
+      h.closeWindow();
+      QVERIFY(h.boxes.boxes.empty());
+    } else {
+      QVERIFY(h.boxes.boxes.empty());
+      edit(h, "ePasswordClient")->setText(QStringLiteral("typed"));
+      h.closeWindow();
+      QVERIFY2(killed, "the keyring never asked, or its daemon was not killed");
+      QCOMPARE(h.boxes.boxes.size(), size_t(1));
+      QCOMPARE(h.boxes.boxes[0].text, u("Пароли не запомнены: защищённое хранилище паролей недоступно, а в файл "
+                                        "настроек открытым текстом они не записываются. Остальные настройки "
+                                        "сохранены."));
+    }
+    const QByteArray file = h.readFile(QStringLiteral("Setting.ini"));
+    QVERIFY2(file.contains("[main]") && !file.contains("typed"), file.constData());
+    QTRY_VERIFY_WITH_TIMEOUT(PromptWindow().isEmpty(), 10000);
   }
 };
 

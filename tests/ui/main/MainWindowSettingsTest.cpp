@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QRegularExpression>
 
 #include <functional>
@@ -459,6 +460,55 @@ private slots:
         action == QLatin1String("bRunServer") ? "/server secret/maxplayers=" : "/name=You nameclient secret)";
     QVERIFY2(line.find(expected) != std::string::npos, line.c_str());
     QVERIFY(window.isVisible());
+  }
+
+  // The close waits for the store to take a typed password (a store may
+  // ask the player to unlock it first): the window stays, taking no input,
+  // and closes once the store has answered. A second close waits no longer:
+  // what the store has not taken is told as not remembered, and the file is
+  // written all the same.
+  void theCloseWaitsForTheStoreUntilClosedAgain_data() {
+    QTest::addColumn<bool>("closedAgain");
+    QTest::newRow("the store answers") << false;
+    QTest::newRow("closed again") << true;
+  }
+
+  void theCloseWaitsForTheStoreUntilClosedAgain() {
+    QFETCH(bool, closedAgain);
+    MainWindowHarness h;
+    h.copyShippedLanguages();
+    h.start();
+    edit(h, "ePasswordServer")->setText(QStringLiteral("typed"));
+    edit(h, "ePlayerNameServer")->setText(QStringLiteral("kept"));
+    h.memorySecrets.holdJobs = true;
+    h.boxes.boxes.clear();
+    h.window->close();
+    QTest::qWait(50);
+    QVERIFY(h.window->isVisible());
+    QCOMPARE(h.memorySecrets.heldJobs(), 1); // the client's password is empty, and none is stored
+    QVERIFY(!h.find<QTabWidget>("pcMain")->isEnabled());
+    QVERIFY(!h.find<QPushButton>("bRunServer")->isEnabled());
+    QVERIFY(!QFile::exists(h.path(QStringLiteral("Setting.ini"))));
+
+    if (closedAgain) {
+      h.window->close();
+      QVERIFY(!h.window->isVisible());
+      QCOMPARE(h.boxes.boxes.size(), size_t(1));
+      QCOMPARE(h.boxes.boxes[0].text, u("Пароли не запомнены: защищённое хранилище паролей недоступно, а в файл "
+                                        "настроек открытым текстом они не записываются. Остальные настройки "
+                                        "сохранены."));
+    } else {
+      QCOMPARE(h.memorySecrets.releaseJobs(), 1);
+      QTRY_VERIFY(!h.window->isVisible());
+      QVERIFY(h.boxes.boxes.empty());
+      QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ServerOptions/Password")), QStringLiteral("typed"));
+    }
+    const QByteArray file = h.readFile(QStringLiteral("Setting.ini"));
+    QVERIFY2(file.contains("PlayerName=kept") && !file.contains("typed"), file.constData());
+    // A store that answers after the player stopped waiting changes nothing.
+    h.memorySecrets.releaseJobs();
+    QTest::qWait(50);
+    QCOMPARE(h.boxes.boxes.size(), size_t(closedAgain ? 1 : 0));
   }
 
   // While the store waits for the player to unlock it, the window takes
