@@ -3,7 +3,7 @@
 # finding: clang-format (scripts/check-format.sh), shellcheck on every shell
 # script (.shellcheckrc at the root), the layer rules of CONTRIBUTING.md
 # (scripts/check-layers.sh, itself tested by scripts/test-check-layers.sh),
-# and clang-tidy (.clang-tidy at the
+# no event loop of the program's own under src/, and clang-tidy (.clang-tidy at the
 # root) on the C++ sources of a configured and built build folder, through
 # its compile_commands.json.
 #   scripts/check-sources.sh [--all] [BUILD_FOLDER]
@@ -52,6 +52,16 @@ fi
 # seeded includes.
 "$root/scripts/check-layers.sh" || status=1
 "$root/scripts/test-check-layers.sh" || status=1
+
+# The window never waits inside a call: nothing under src/ runs an event
+# loop of its own (the message boxes and file dialogs are Qt's modal ones).
+if found=$(grep -rnE '\bQEventLoop\b|processEvents *\(' "$root/src"); then
+  echo "$found" >&2
+  echo "error: an event loop of its own under src/ (see the secret store's jobs for the way without)" >&2
+  status=1
+else
+  echo "no event loop of its own under src/"
+fi
 
 if [[ ! -f $build/compile_commands.json ]]; then
   echo "error: no $build/compile_commands.json (configure with -DCMAKE_EXPORT_COMPILE_COMMANDS=ON)" >&2
