@@ -23,8 +23,8 @@
 #include <QDBusVariant>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QProcess>
+#include <QPushButton>
 #include <QTimer>
 #include <QUuid>
 #include <QtTest>
@@ -162,8 +162,8 @@ bool KillTheDaemon() {
 // A close asked of the window manager, as Alt+F4 or the title bar's close
 // button asks it.
 void CloseThroughTheWindowManager(const QWidget &window) {
-  Run(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-c"),
-                                 QStringLiteral("0x%1").arg(window.winId(), 0, 16)});
+  Run(QStringLiteral("wmctrl"),
+      {QStringLiteral("-i"), QStringLiteral("-c"), QStringLiteral("0x%1").arg(window.winId(), 0, 16)});
 }
 
 // What the player does once the prompt is up, each step at its time after

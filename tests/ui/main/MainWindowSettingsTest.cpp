@@ -16,8 +16,8 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QRegularExpression>
+#include <QTabWidget>
 
 #include <functional>
 #include <stdexcept>
@@ -462,11 +462,14 @@ private slots:
     QVERIFY(window.isVisible());
   }
 
-  // The close waits for the store to take a typed password (a store may
-  // ask the player to unlock it first): the window stays, taking no input,
-  // and closes once the store has answered. A second close waits no longer:
-  // what the store has not taken is told as not remembered, and the file is
-  // written all the same.
+  // The close waits for the store to take the passwords (a store may ask
+  // the player to unlock it first): the window stays, taking no input, and
+  // closes once the store has answered; a clear-text password an older
+  // launcher left in the file then leaves it. A second close waits no
+  // longer: what the store has not taken is told as not remembered, the
+  // clear text stays, and the file is written all the same. (A quit that
+  // ended the wait used to count as stored: the clear text went, and the
+  // password was nowhere.)
   void theCloseWaitsForTheStoreUntilClosedAgain_data() {
     QTest::addColumn<bool>("closedAgain");
     QTest::newRow("the store answers") << false;
@@ -477,18 +480,20 @@ private slots:
     QFETCH(bool, closedAgain);
     MainWindowHarness h;
     h.copyShippedLanguages();
+    h.writeFile(QStringLiteral("Setting.ini"), "[ServerOptions]\r\nPassword=old clear text\r\n");
     h.start();
-    edit(h, "ePasswordServer")->setText(QStringLiteral("typed"));
+    QCOMPARE(edit(h, "ePasswordServer")->text(), QStringLiteral("old clear text"));
+    edit(h, "ePasswordClient")->setText(QStringLiteral("typed"));
     edit(h, "ePlayerNameServer")->setText(QStringLiteral("kept"));
     h.memorySecrets.holdJobs = true;
     h.boxes.boxes.clear();
     h.window->close();
     QTest::qWait(50);
     QVERIFY(h.window->isVisible());
-    QCOMPARE(h.memorySecrets.heldJobs(), 1); // the client's password is empty, and none is stored
+    QCOMPARE(h.memorySecrets.heldJobs(), 2);
     QVERIFY(!h.find<QTabWidget>("pcMain")->isEnabled());
     QVERIFY(!h.find<QPushButton>("bRunServer")->isEnabled());
-    QVERIFY(!QFile::exists(h.path(QStringLiteral("Setting.ini"))));
+    QVERIFY(!h.readFile(QStringLiteral("Setting.ini")).contains("kept"));
 
     if (closedAgain) {
       h.window->close();
@@ -498,13 +503,15 @@ private slots:
                                         "настроек открытым текстом они не записываются. Остальные настройки "
                                         "сохранены."));
     } else {
-      QCOMPARE(h.memorySecrets.releaseJobs(), 1);
+      QCOMPARE(h.memorySecrets.releaseJobs(), 2);
       QTRY_VERIFY(!h.window->isVisible());
       QVERIFY(h.boxes.boxes.empty());
-      QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ServerOptions/Password")), QStringLiteral("typed"));
+      QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ServerOptions/Password")), u("old clear text"));
+      QCOMPARE(h.memorySecrets.values.value(QStringLiteral("ClientOptions/Password")), u("typed"));
     }
     const QByteArray file = h.readFile(QStringLiteral("Setting.ini"));
     QVERIFY2(file.contains("PlayerName=kept") && !file.contains("typed"), file.constData());
+    QCOMPARE(file.contains("Password=old clear text"), closedAgain);
     // A store that answers after the player stopped waiting changes nothing.
     h.memorySecrets.releaseJobs();
     QTest::qWait(50);
