@@ -88,7 +88,8 @@ bool CredentialSecretStore::write(const QString &key, const QString &value, QStr
   return writeValue(key, value, error) == WriteResult::Written;
 }
 
-CredentialSecretStore::WriteResult CredentialSecretStore::writeValue(const QString &key, const QString &value, QString *error) {
+CredentialSecretStore::WriteResult CredentialSecretStore::writeValue(const QString &key, const QString &value,
+                                                                     QString *error) {
   if (value.size() > longestValue()) {
     // Never a cut password in its place: none at all, and not the older
     // one either, which the player replaced.
