@@ -40,8 +40,9 @@ x_display_start() {
   ((window_manager)) || return 0
   openbox >/dev/null 2>&1 &
   x_display_pids+=($!)
-  # openbox announces itself on the root window once it manages the screen.
-  for _ in $(seq 100); do
+  # openbox announces itself on the root window once it manages the screen;
+  # on a machine whose cores are busy that can take some seconds.
+  for _ in $(seq 600); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
     sleep 0.05
   done
