@@ -38,15 +38,23 @@ x_display_start() {
   fi
   export DISPLAY=:$display
   ((window_manager)) || return 0
-  openbox >/dev/null 2>&1 &
+  local log started=$SECONDS
+  log=$(mktemp "${TMPDIR:-/tmp}/velkrin-openbox.XXXXXX")
+  openbox >"$log" 2>&1 &
   x_display_pids+=($!)
   # openbox announces itself on the root window once it manages the screen;
   # on a machine whose cores are busy that can take some seconds.
-  for _ in $(seq 600); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+  while ((SECONDS - started < 30)); do
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+      rm -f "$log"
+      return 0
+    fi
+    kill -0 "${x_display_pids[-1]}" 2>/dev/null || break
     sleep 0.05
   done
-  echo "error: openbox did not start on $DISPLAY" >&2
+  echo "error: openbox did not start on $DISPLAY ($( kill -0 "${x_display_pids[-1]}" 2>/dev/null && echo "still starting after $((SECONDS - started)) s" || echo "it ended")); it said:" >&2
+  cat "$log" >&2
+  rm -f "$log"
   return 1
 }
 
