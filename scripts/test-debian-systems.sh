@@ -19,13 +19,13 @@
 # (scripts/lib/system-libraries.sh), and Qt, QtKeychain, libsecret, the
 # platform plugin, the font and Qt's Russian translation loaded from the
 # folder.
-# On a system whose C library is older: the player is told what is needed,
-# in a dialog through the desktop's dialog program (here a stand-in zenity
-# that records what it is asked) and on the terminal, and nothing else
-# happens. The archive runs on every system here (it is built on the
-# oldest), so on the oldest that is also shown with a copy of the archive
-# one of whose libraries, libstdc++, is this machine's, which needs a newer
-# C library than that system's.
+# The archive must run on each of them: it is built on the oldest. On a
+# system whose C library is older than the archive needs, the player is
+# told what is needed, in a dialog through the desktop's dialog program
+# (here a stand-in zenity that records what it is asked) and on the
+# terminal, and nothing else happens: shown on the oldest system with a
+# copy of the archive one of whose libraries, libstdc++, is this machine's,
+# which needs a newer C library than that system's.
 # In Debian 13: the package installed with apt from Debian's archive (so
 # its dependencies must resolve there) and started as an ordinary user
 # under X and under Wayland.
@@ -183,10 +183,10 @@ archive_in() {
   # Qt's texts in Russian, so that its Russian translation is loaded.
   local player=(HOME=/tmp/home XDG_RUNTIME_DIR=/tmp/runtime LANG=ru_RU.UTF-8)
 
+  # The archive is built for the oldest system here, so it runs in each.
   if dpkg --compare-versions "$glibc" lt "$needs"; then
-    say "Debian $suite (glibc $glibc): too old for the archive, the player is told"
-    told_too_old "$suite" "$glibc" "$needs" "$folder" "$inside" "${in_root[@]}"
-    return 0
+    echo "error: the archive needs glibc $needs, newer than Debian $suite's $glibc" >&2
+    return 1
   fi
   say "Debian $suite (glibc $glibc): the archive under X"
   launcher_start "$work/$suite-xcb.log" "${in_root[@]}" "${player[@]}" QT_QPA_PLATFORM=xcb "$session" \
