@@ -35,7 +35,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # shellcheck source=packages.sh
 source "$root/scripts/packages.sh"
-"$root/scripts/ensure-packages.sh" "${display_packages[@]}" "${archive_test_packages[@]}" debootstrap
+"$root/scripts/ensure-packages.sh" "${display_packages[@]}" "${archive_test_packages[@]}" debootstrap binutils
 # shellcheck source=lib/version.sh
 source "$root/scripts/lib/version.sh"
 # shellcheck source=lib/system-libraries.sh
