@@ -44,10 +44,11 @@ status=0
 while read -r file origin; do
   package=
   if [[ -n $built && $origin == "$built"/* ]]; then
-    # The source whose installed files hold it.
+    # The source whose installed files hold it (CMake lists some as
+    # PREFIX/./FOLDER/FILE).
     real=$(realpath --relative-to="$built" "$origin")
     for list in "$built"/share/velkrin-sources/*.files; do
-      if grep -qxF "$real" "$list"; then
+      if grep -qxF -e "$real" -e "./$real" "$list"; then
         package="built $(basename "$list" .files)"
         break
       fi
