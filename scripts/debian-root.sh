@@ -3,23 +3,31 @@
 # (debootstrap, variant minbase, with PACKAGE... added) once per machine,
 # and prints its path on the last line.
 #
-#   scripts/debian-root.sh SUITE [PACKAGE...]     e.g. bullseye dbus gnome-keyring
+#   scripts/debian-root.sh [--name NAME] SUITE [PACKAGE...]
+#       e.g. bullseye dbus gnome-keyring
 #
 # The packages come from the Debian mirror this machine's own apt sources
 # name (the first source of this system's own release), so a machine behind
 # a mirror or a proxy uses the same one. Roots are kept outside the clone, in
 #   ${VELKRIN_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/velkrin-launcher}/
-# in a folder named after the release: a
-# later run pays nothing, and a longer package list adds what is missing.
+# in a folder named after the release (debian-SUITE), or debian-NAME for a
+# second system of the same release with another purpose: a later run pays
+# nothing, and a longer package list adds what is missing.
 # Needs root (debootstrap).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cache=${VELKRIN_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/velkrin-launcher}
-suite=${1:?usage: debian-root.sh SUITE [PACKAGE...]}
+name=
+if [[ ${1:-} == --name ]]; then
+  name=${2:?usage: debian-root.sh [--name NAME] SUITE [PACKAGE...]}
+  shift 2
+fi
+suite=${1:?usage: debian-root.sh [--name NAME] SUITE [PACKAGE...]}
 shift
+name=${name:-$suite}
 packages=("$@")
 
-say() { printf '== [debian %s] %s\n' "$suite" "$*" >&2; }
+say() { printf '== [debian %s] %s\n' "$name" "$*" >&2; }
 
 # The first Debian mirror among the machine's apt sources that serves this
 # system's own release (one-line sources.list entries and deb822 .sources
@@ -47,7 +55,7 @@ debian_mirror() {
       END { stanza_end() }'
 }
 
-target=$cache/debian-$suite
+target=$cache/debian-$name
 wanted=$(printf '%s\n' "${packages[@]}" | sort -u)
 in_root=(unshare --mount --pid --fork --mount-proc="$target/proc" chroot "$target"
   env DEBIAN_FRONTEND=noninteractive LC_ALL=C.UTF-8)

@@ -2,17 +2,21 @@
 # Builds the portable Linux archive
 #   dist/velkrin-launcher-<version>-linux-x86_64.tar.gz
 # which a player unpacks into any folder and starts from there, on any
-# x86-64 Linux whose C library is at least the one it names (it prints it).
+# x86-64 Linux whose C library is at least the one it names (it prints it):
+# Debian 11's glibc 2.31, for all it carries is built in Debian 11.
 # The folder holds the launcher (Release build with Debian's build flags,
 # portable layout: Setting.ini, Language/ and fonts/ beside the executable
 # velkrin-launcher.bin), the starter the player runs (velkrin-launcher,
 # src/app/ArchiveStarter.c, linked statically with musl: it tells a system
 # whose C library is too old what is needed, and else starts the launcher)
-# and, found beside it and never on the system, Debian 12's Qt 6, QtKeychain,
-# libsecret and every library they load but the few the system must give
-# (scripts/lib/system-libraries.sh), the X11 (xcb) and Wayland platform
-# plugins with what they load, Qt's translations, the licences and
-# THIRD-PARTY-NOTICES.txt. Every ELF file finds its libraries through its
+# and, found beside it and never on the system, Qt 6 and QtKeychain
+# (scripts/build-linux-archive-deps.sh builds them from Debian's sources in a
+# Debian 11 system), Debian 11's libsecret and every library they load but
+# the few the system must give (scripts/lib/system-libraries.sh), the X11
+# (xcb) and Wayland platform plugins with what they load, Qt's translations,
+# the licences and THIRD-PARTY-NOTICES.txt. The launcher is built in that
+# Debian 11 system too (scripts/debian-root.sh, named bullseye-build, used
+# through scripts/in-debian-root.sh), with its GCC 10 and CMake 3.18. Every ELF file finds its libraries through its
 # RUNPATH ($ORIGIN/lib for the executable), Qt its plugins and translations
 # through qt.conf.
 #
@@ -26,7 +30,7 @@ build=$(realpath -m "${1:-$root/build-linux-archive}")
 jobs=${VELKRIN_JOBS:-$(nproc)}
 # shellcheck source=packages.sh
 source "$root/scripts/packages.sh"
-"$root/scripts/ensure-packages.sh" "${build_packages[@]}" "${archive_packages[@]}"
+"$root/scripts/ensure-packages.sh" "${archive_packages[@]}"
 # shellcheck source=lib/version.sh
 source "$root/scripts/lib/version.sh"
 # shellcheck source=lib/system-libraries.sh
@@ -38,7 +42,20 @@ SOURCE_DATE_EPOCH=$(release_epoch "$root")
 export SOURCE_DATE_EPOCH
 name=velkrin-launcher-$version-linux-x86_64
 multiarch=/usr/lib/x86_64-linux-gnu
-qt_plugins=$multiarch/qt6/plugins
+
+# The Debian 11 system the launcher is built in, and the Qt and QtKeychain
+# built there.
+qt=$("$root/scripts/build-linux-archive-deps.sh" | tail -n 1)
+system=$("$root/scripts/debian-root.sh" --name bullseye-build bullseye "${archive_build_root_packages[@]}" | tail -n 1)
+qt_plugins=$qt/plugins
+# Runs a command in that system, which sees the sources, the build folder
+# and Qt at the paths they have here.
+# The MS Sans Serif face comes from this machine (fonts-wine; Debian 11's
+# has only the bitmap faces).
+font=$(realpath /usr/share/wine/fonts/ms_sans_serif.ttf)
+in_system() {
+  "$root/scripts/in-debian-root.sh" "$system" "$root=$root" "$build=$build" "$qt=$qt" "$font=/opt/font/${font##*/}" -- "$@"
+}
 
 # The plugins Qt loads for the launcher's window: X11 through xcb; Wayland
 # with its shared-memory buffers (no GL), the xdg-shell every compositor
@@ -54,15 +71,24 @@ plugins=(
   platforminputcontexts/libibusplatforminputcontextplugin.so
 )
 
-debian_cmake_flags "$root"
-cmake -S "$root" -B "$build" --preset release \
-  -DVELKRIN_BUILD_BENCHMARKS=OFF -DVELKRIN_INSTALL_LAYOUT=portable "${debian_cmake_options[@]}" >/dev/null
-cmake --build "$build" -j "$jobs"
+# A build folder configured by another CMake or against another Qt starts
+# anew.
+if [[ -f $build/CMakeCache.txt ]] && ! grep -qxF "CMAKE_PREFIX_PATH:UNINITIALIZED=$qt" "$build/CMakeCache.txt"; then
+  rm -rf "$build"
+fi
+mkdir -p "$build"
+# Debian 11's build flags, for its compiler.
+debian_cmake_flags "$root" in_system
+in_system cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$qt" \
+  -DVELKRIN_BUILD_TESTS=OFF -DVELKRIN_BUILD_BENCHMARKS=OFF -DVELKRIN_INSTALL_LAYOUT=portable \
+  -DVELKRIN_MS_SANS_SERIF_FONT="/opt/font/${font##*/}" \
+  "${debian_cmake_options[@]}" >/dev/null
+in_system cmake --build "$build" -j "$jobs"
 
 stage=$build/archive
 folder=$stage/$name
 rm -rf "$stage"
-cmake --install "$build" --prefix "$folder" --strip >/dev/null
+in_system cmake --install "$build" --prefix "$folder" --strip >/dev/null
 # The player starts velkrin-launcher: the starter, which runs on any x86-64
 # Linux and starts the launcher beside it.
 mv "$folder/velkrin-launcher" "$folder/velkrin-launcher.bin"
@@ -75,6 +101,8 @@ echo "== carrying Qt's plugins and translations"
 for plugin in "${plugins[@]}"; do
   install -D -m 644 "$qt_plugins/$plugin" "$folder/plugins/$plugin"
 done
+# Qt's translations of the same version, from Debian 12 (the same files on
+# every system: no code).
 mkdir -p "$folder/translations"
 cp /usr/share/qt6/translations/qtbase_*.qm "$folder/translations/"
 # Qt looks for its plugins and translations beside the executable, not in
@@ -82,37 +110,40 @@ cp /usr/share/qt6/translations/qtbase_*.qm "$folder/translations/"
 printf '[Paths]\nPrefix = .\nPlugins = plugins\nTranslations = translations\n' >"$folder/qt.conf"
 
 # Every library the executable and the plugins need, and those they need in
-# turn, but the system's: copied into lib/ under its soname.
+# turn (as Debian 11's loader finds them), but the system's: copied into
+# lib/ under its soname, from Qt's folder or Debian 11's.
 echo "== carrying the libraries"
 mkdir -p "$folder/lib"
 declare -A carried=()
-pending=("$folder/velkrin-launcher.bin")
 # The libraries loaded by name when needed rather than linked: QtKeychain's
 # Secret Service client (libsecret) and the cursor themes' library of Qt's
 # xcb plugin (libXcursor). Qt Core loads them, so they are found through its
 # RUNPATH.
-for soname in libsecret-1.so.0 libXcursor.so.1; do
-  carried[$soname]=$multiarch/$soname
-  cp -L "$multiarch/$soname" "$folder/lib/$soname"
+dynamic=(libsecret-1.so.0 libXcursor.so.1)
+files=("$folder/velkrin-launcher.bin")
+for plugin in "${plugins[@]}"; do files+=("$folder/plugins/$plugin"); done
+for soname in "${dynamic[@]}"; do files+=("$multiarch/$soname"); done
+# ldd lists what each file loads, directly or not.
+while read -r soname path; do
+  is_system_library "$soname" && continue
+  [[ -z ${carried[$soname]:-} ]] || continue
+  if [[ $path == not ]]; then
+    echo "error: $soname is not in the build system" >&2
+    exit 1
+  fi
+  # Qt's own files are at the same path here; the rest are Debian 11's.
+  if [[ $path == "$qt"/* ]]; then origin=$path; else origin=$system$path; fi
+  carried[$soname]=$origin
+  cp -L "$origin" "$folder/lib/$soname"
   chmod 644 "$folder/lib/$soname"
-  pending+=("$folder/lib/$soname")
-done
-for plugin in "${plugins[@]}"; do pending+=("$folder/plugins/$plugin"); done
-while ((${#pending[@]})); do
-  file=${pending[-1]}
-  unset 'pending[-1]'
-  while read -r soname path; do
-    is_system_library "$soname" && continue
-    [[ -n ${carried[$soname]:-} ]] && continue
-    if [[ ! -f $path ]]; then
-      echo "error: $soname, needed by $file, is not on this system" >&2
-      exit 1
-    fi
-    carried[$soname]=$path
-    cp -L "$path" "$folder/lib/$soname"
+done < <(in_system env LD_LIBRARY_PATH="$qt/lib" ldd "${files[@]}" |
+  awk '$2 == "=>" && ($3 ~ /^\// || $3 == "not") { print $1, $3 }')
+for soname in "${dynamic[@]}"; do
+  if [[ -z ${carried[$soname]:-} ]]; then
+    carried[$soname]=$system$multiarch/$soname
+    cp -L "$system$multiarch/$soname" "$folder/lib/$soname"
     chmod 644 "$folder/lib/$soname"
-    pending+=("$folder/lib/$soname")
-  done < <(LD_LIBRARY_PATH='' ldd "$file" | awk '$2 == "=>" && $3 ~ /^\// { print $1, $3 }')
+  fi
 done
 # Each finds the libraries beside it first ($ORIGIN is the dynamic loader's,
 # not the shell's).
@@ -147,10 +178,9 @@ echo "$glibc" >"$build/glibc-version.txt"
   for file in /usr/share/qt6/translations/qtbase_*.qm; do echo "translations/${file##*/} $file"; done
   # The starter holds musl's C library, linked in.
   echo "velkrin-launcher /usr/lib/x86_64-linux-musl/libc.a"
-  font=$(sed -n 's/^VELKRIN_MS_SANS_SERIF_FONT:FILEPATH=//p' "$build/CMakeCache.txt")
-  for file in "$folder"/fonts/*; do echo "fonts/${file##*/} $(realpath "$font")"; done
+  for file in "$folder"/fonts/*; do echo "fonts/${file##*/} $font"; done
 } | sort >"$build/carried.txt"
-"$root/scripts/linux-archive-notices.sh" "$folder" "$build/carried.txt"
+"$root/scripts/linux-archive-notices.sh" --system "$system" --built "$qt" "$folder" "$build/carried.txt"
 
 echo "== the archive"
 mkdir -p "$root/dist"

@@ -43,12 +43,15 @@ wayland_packages=(weston qt6-wayland)
 wine_packages=(wine64 wine locales)
 # The Windows installer (scripts/make-installer.sh): Debian's NSIS.
 installer_packages=(nsis)
-# The portable Linux archive (scripts/package-linux-archive.sh): Qt's Wayland
-# platform plugin, and patchelf to point each carried file's library search
-# path at the archive's folder.
+# The portable Linux archive (scripts/package-linux-archive.sh), made on
+# this machine from what is built in Debian 11: patchelf to point each
+# carried file's library search path at the archive's folder, Qt's
+# translations and Wine's MS Sans Serif face (fonts-wine), dpkg and
+# binutils to name the carried files' packages and the C library they
+# need, and debootstrap for the Debian 11 system.
 # musl's compiler wrapper links the archive's starter statically: a C
 # library under the MIT licence, which runs on any x86-64 Linux.
-archive_packages=(qt6-wayland patchelf musl-tools)
+archive_packages=(patchelf musl-tools qt6-translations-l10n fonts-wine dpkg-dev binutils debootstrap)
 # Driving and reading back a window on a display: the screenshots
 # (scripts/screenshots.sh, scripts/screenshots-windows.sh) and the Windows
 # package test of scripts/test-windows.sh, which also unzips the package.
@@ -75,3 +78,18 @@ archive_test_packages=(xdotool weston imagemagick)
 desktop_root_packages=(dbus gnome-keyring libgl1 libegl1 libopengl0)
 # The Debian releases they are started on, oldest first.
 desktop_root_suites=(bullseye bookworm trixie)
+# The Debian 11 system the portable archive's Qt, QtKeychain and launcher
+# are built in (scripts/build-linux-archive-deps.sh,
+# scripts/package-linux-archive.sh), so that the archive runs on its C
+# library and later ones: the compilers and the headers of what Qt's xcb
+# and Wayland plugins, its D-Bus and GLib event loop, its fonts and
+# QtKeychain's Secret Service client are built against. (The MS Sans Serif
+# face it carries is this machine's: Debian 11's fonts-wine has none.)
+archive_build_root_packages=(build-essential cmake ninja-build pkg-config dpkg-dev perl
+  libdbus-1-dev libglib2.0-dev libfontconfig1-dev libfreetype6-dev libharfbuzz-dev libpng-dev libpcre2-dev
+  zlib1g-dev libdouble-conversion-dev
+  libx11-dev libx11-xcb-dev libxcb1-dev libxcb-icccm4-dev libxcb-image0-dev libxcb-keysyms1-dev
+  libxcb-randr0-dev libxcb-render-util0-dev libxcb-render0-dev libxcb-shape0-dev libxcb-shm0-dev
+  libxcb-sync-dev libxcb-xfixes0-dev libxcb-xinerama0-dev libxcb-xkb-dev libxcb-xinput-dev libxcb-util-dev
+  libxkbcommon-dev libxkbcommon-x11-dev libxcursor1 libwayland-dev libwayland-bin
+  libsecret-1-dev)

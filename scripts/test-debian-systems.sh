@@ -19,10 +19,13 @@
 # (scripts/lib/system-libraries.sh), and Qt, QtKeychain, libsecret, the
 # platform plugin, the font and Qt's Russian translation loaded from the
 # folder.
-# On a system whose C library is older: the player is told what is needed,
-# in a dialog through the desktop's dialog program (here a stand-in zenity
-# that records what it is asked) and on the terminal, and nothing else
-# happens.
+# The archive must run on each of them: it is built on the oldest. On a
+# system whose C library is older than the archive needs, the player is
+# told what is needed, in a dialog through the desktop's dialog program
+# (here a stand-in zenity that records what it is asked) and on the
+# terminal, and nothing else happens: shown on the oldest system with a
+# copy of the archive one of whose libraries, libstdc++, is this machine's,
+# which needs a newer C library than that system's.
 # In Debian 13: the package installed with apt from Debian's archive (so
 # its dependencies must resolve there) and started as an ordinary user
 # under X and under Wayland.
@@ -32,7 +35,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # shellcheck source=packages.sh
 source "$root/scripts/packages.sh"
-"$root/scripts/ensure-packages.sh" "${display_packages[@]}" "${archive_test_packages[@]}" debootstrap
+"$root/scripts/ensure-packages.sh" "${display_packages[@]}" "${archive_test_packages[@]}" debootstrap binutils
 # shellcheck source=lib/version.sh
 source "$root/scripts/lib/version.sh"
 # shellcheck source=lib/system-libraries.sh
@@ -129,6 +132,42 @@ from_folder=(
   lib/libsecret-1.so.0 lib/libstdc++.so.6 fonts/ms_sans_serif.ttf translations/qtbase_ru.qm
 )
 
+# Fails unless starting the archive in the folder $4 (seen inside as $5)
+# with the command prefix after it tells the player of Debian $1, whose
+# C library is $2, that it needs glibc $3, in a dialog when there is a
+# display and on the terminal each time, and does nothing else.
+told_too_old() {
+  local suite=$1 glibc=$2 needed=$3 folder=$4 inside=$5 log
+  shift 5
+  log=$work/$suite-too-old.log
+  local player=(HOME=/tmp/home XDG_RUNTIME_DIR=/tmp/runtime LANG=ru_RU.UTF-8)
+  for display in with without; do
+    rm -f "$work/dialog/asked.txt"
+    local shown=(DISPLAY="$DISPLAY")
+    [[ $display == with ]] || shown=(-u DISPLAY -u WAYLAND_DISPLAY)
+    if "$@" "${shown[@]}" "${player[@]}" PATH=/opt/dialog:/usr/bin:/bin "$inside/velkrin-launcher" >"$log" 2>&1; then
+      echo "error: the launcher did not fail on glibc $glibc" >&2
+      cat "$log" >&2
+      return 1
+    fi
+    grep -qF "it needs the GNU C Library (glibc) $needed or later, and this system has $glibc." "$log" ||
+      { echo "error: the terminal was not told what is needed:" >&2; cat "$log" >&2; return 1; }
+    if [[ $display == with ]]; then
+      if ! grep -qxF -- --error "$work/dialog/asked.txt" ||
+        ! grep -qF "(glibc) $needed or later" "$work/dialog/asked.txt"; then
+        echo "error: no dialog said what is needed" >&2
+        return 1
+      fi
+    elif [[ -e $work/dialog/asked.txt ]]; then
+      echo "error: a dialog was asked for without a display" >&2
+      return 1
+    fi
+  done
+  [[ ! -e $folder/Setting.ini ]] || { echo "error: the launcher wrote Setting.ini" >&2; return 1; }
+  echo "told, in a dialog and on the terminal:"
+  sed 's/^/  /' "$log"
+}
+
 # The archive in Debian $1, whose root is $2.
 archive_in() {
   local suite=$1 system=$2 glibc unpacked folder inside log pid
@@ -144,38 +183,11 @@ archive_in() {
   # Qt's texts in Russian, so that its Russian translation is loaded.
   local player=(HOME=/tmp/home XDG_RUNTIME_DIR=/tmp/runtime LANG=ru_RU.UTF-8)
 
+  # The archive is built for the oldest system here, so it runs in each.
   if dpkg --compare-versions "$glibc" lt "$needs"; then
-    say "Debian $suite (glibc $glibc): too old for the archive, the player is told"
-    log=$work/$suite-too-old.log
-    for display in with without; do
-      rm -f "$work/dialog/asked.txt"
-      local shown=(DISPLAY="$DISPLAY")
-      [[ $display == with ]] || shown=(-u DISPLAY -u WAYLAND_DISPLAY)
-      if "${in_root[@]}" "${shown[@]}" "${player[@]}" PATH=/opt/dialog:/usr/bin:/bin "$inside/velkrin-launcher" \
-        >"$log" 2>&1; then
-        echo "error: the launcher did not fail on glibc $glibc" >&2
-        cat "$log" >&2
-        return 1
-      fi
-      grep -qF "it needs the GNU C Library (glibc) $needs or later, and this system has $glibc." "$log" ||
-        { echo "error: the terminal was not told what is needed:" >&2; cat "$log" >&2; return 1; }
-      if [[ $display == with ]]; then
-        if ! grep -qxF -- --error "$work/dialog/asked.txt" ||
-          ! grep -qF "(glibc) $needs or later" "$work/dialog/asked.txt"; then
-          echo "error: no dialog said what is needed" >&2
-          return 1
-        fi
-      elif [[ -e $work/dialog/asked.txt ]]; then
-        echo "error: a dialog was asked for without a display" >&2
-        return 1
-      fi
-    done
-    [[ ! -e $folder/Setting.ini ]] || { echo "error: the launcher wrote Setting.ini" >&2; return 1; }
-    echo "told, in a dialog and on the terminal:"
-    sed 's/^/  /' "$log"
-    return 0
+    echo "error: the archive needs glibc $needs, newer than Debian $suite's $glibc" >&2
+    return 1
   fi
-
   say "Debian $suite (glibc $glibc): the archive under X"
   launcher_start "$work/$suite-xcb.log" "${in_root[@]}" "${player[@]}" QT_QPA_PLATFORM=xcb "$session" \
     "$inside/velkrin-launcher"
@@ -205,6 +217,24 @@ archive_in() {
   kill "$pid"
   wait "$inside_pid" || true
   inside_pid=
+
+  # The oldest system is the archive's own; a library that needs a newer C
+  # library than the system has is what a player of an older system meets.
+  [[ $suite == "${desktop_root_suites[0]}" ]] || return 0
+  local newer=$work/$suite/newer needed
+  mkdir -p "$newer"
+  tar -xzf "$archive" -C "$newer"
+  cp -L "$(realpath /usr/lib/x86_64-linux-gnu/libstdc++.so.6)" "$newer/$name/lib/libstdc++.so.6"
+  needed=$(objdump -T "$newer/$name/lib/libstdc++.so.6" | grep -o 'GLIBC_[0-9][0-9.]*' | sed 's/GLIBC_//' |
+    sort -V | tail -n 1)
+  if ! dpkg --compare-versions "$needed" gt "$glibc"; then
+    echo "error: this machine's libstdc++ needs glibc $needed, not newer than Debian $suite's" >&2
+    return 1
+  fi
+  say "Debian $suite: the archive with a libstdc++ that needs glibc $needed, the player is told"
+  told_too_old "$suite" "$glibc" "$needed" "$newer/$name" "/opt/newer/$name" \
+    "$root/scripts/in-debian-root.sh" "$system" "$newer=/opt/newer" "$host_runtime=/tmp/runtime" \
+    "$work/dialog=/opt/dialog" -- env
 }
 
 # Fails unless the Wayland log $1 of the process $2 shows a window titled,

@@ -41,6 +41,12 @@ for suite in "${desktop_root_suites[@]}"; do
   "$root/scripts/debian-root.sh" "$suite" "${desktop_root_packages[@]}" || exit 1
 done >"$roots_log" 2>&1 &
 roots_pid=$!
+# So is the Qt the portable Linux archive carries, built in a Debian 11
+# system of its own (scripts/build-linux-archive-deps.sh; a long build the
+# first time, nothing later), ready before the archive is built.
+archive_deps_log=$(mktemp "${TMPDIR:-/tmp}/velkrin-archive-deps.XXXXXX")
+"$root/scripts/build-linux-archive-deps.sh" >"$archive_deps_log" 2>&1 &
+archive_deps_pid=$!
 
 build=$root/build-tests
 # The builds are CMakePresets.json's, as an IDE opens them.
@@ -77,6 +83,8 @@ section "the Debian package: build, install, start, remove"
 "$root/scripts/test-package.sh"
 
 section "the portable Linux archive: build, start from its folder under X and Wayland"
+wait "$archive_deps_pid" || { cat "$archive_deps_log" >&2; exit 1; }
+rm -f "$archive_deps_log"
 "$root/scripts/test-linux-archive.sh"
 
 section "the Linux files in Debian 11, 12 and 13"

@@ -5,9 +5,11 @@
 # it was built in. CMake reads no CPPFLAGS, so they go before the C++ flags.
 # Sourced by scripts/package-deb.sh and scripts/package-linux-archive.sh.
 #
-#   debian_cmake_flags ROOT
+#   debian_cmake_flags ROOT [RUNNER...]
 #       sets debian_cmake_options to the CMake options that pass them, and
-#       unsets CCACHE_BASEDIR and CCACHE_NOHASHDIR
+#       unsets CCACHE_BASEDIR and CCACHE_NOHASHDIR; with RUNNER, the flags
+#       are those of the system RUNNER runs a command in (the build system
+#       of scripts/package-linux-archive.sh, whose compiler is older)
 #
 # These builds keep debug information until the package strips it, and the
 # build id is a hash over all of it. With a base folder, the compiler cache
@@ -20,8 +22,9 @@
 # build id.
 debian_cmake_flags() {
   local root=$1
+  local runner=("${@:2}")
   unset CCACHE_BASEDIR CCACHE_NOHASHDIR
-  flag() { (cd "$root" && DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"); }
+  flag() { "${runner[@]}" env -C "$root" DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
   # shellcheck disable=SC2034 # read by the script that sourced this one
   debian_cmake_options=(-DCMAKE_CXX_FLAGS="$(flag CPPFLAGS) $(flag CXXFLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(flag LDFLAGS)")
 }

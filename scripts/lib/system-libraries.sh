@@ -9,11 +9,12 @@
 #       true when NAME (a library's file name or soname) is one of them
 #
 # Everything else is carried, even what most desktops have: libstdc++ and
-# libgcc_s (a distribution with an older GCC lacks the symbols Debian 12's
-# Qt needs), X11 and xcb, Wayland's client libraries and xkbcommon (their
+# libgcc_s (a distribution with an older GCC lacks the symbols the launcher
+# and Qt need), X11 and xcb, Wayland's client libraries and xkbcommon (their
 # protocols are stable, but which xcb-util and Wayland libraries a system
 # installs differs), fontconfig, FreeType and HarfBuzz, GLib and D-Bus,
-# libsecret. Only these stay the system's:
+# libsecret. Only the C library stays the system's (Qt is built without
+# GL, so not even libglvnd's dispatch libraries are loaded):
 system_library_patterns=(
   # The C library. The executable names the system's dynamic loader by its
   # absolute path, and the loader and the C library's parts are one release
@@ -24,11 +25,6 @@ system_library_patterns=(
   # The C library's name service modules, which it loads itself for user
   # and host look-ups as the system is configured (nsswitch.conf).
   'libnss_*.so.2'
-  # The GL dispatch libraries (libglvnd), which Qt Gui links against. They
-  # hand GL to the graphics driver of the machine, which must be the
-  # machine's own; every desktop with a graphics driver has them. The
-  # launcher draws its widgets without GL, so no driver is loaded.
-  libGL.so.1 libGLX.so.0 libOpenGL.so.0 libEGL.so.1 libGLdispatch.so.0
 )
 
 is_system_library() {

@@ -4,8 +4,12 @@ namespace velkrin {
 
 namespace {
 
-using enum OptionType;
-using enum OptionScope;
+constexpr auto Text = OptionType::Text;
+constexpr auto Integer = OptionType::Integer;
+constexpr auto Flag = OptionType::Flag;
+constexpr auto Secret = OptionType::Secret;
+constexpr auto Always = OptionScope::Always;
+constexpr auto RunOptions = OptionScope::RunOptions;
 using O = LauncherOptions;
 
 constexpr OptionRow TextRow(const char16_t *section, const char16_t *key, OptionScope scope, std::u16string O::*member,

@@ -4,7 +4,9 @@ namespace velkrin {
 
 namespace {
 
-using enum CaptionKind;
+constexpr auto GroupTitle = CaptionKind::GroupTitle;
+constexpr auto TabCaption = CaptionKind::TabCaption;
+constexpr auto ListEntry = CaptionKind::ListEntry;
 
 constexpr LanguageLine kLines[] = {
     // The language's own name: shown in the list of languages, not in the

@@ -69,7 +69,9 @@ constexpr GroupPlace kGroups[] = {
 };
 
 std::vector<ControlLayout> makeLayout() {
-  using enum ControlKind;
+  constexpr auto Label = ControlKind::Label;
+  constexpr auto FileLineEdit = ControlKind::FileLineEdit;
+  constexpr auto GroupBox = ControlKind::GroupBox;
   std::vector<ControlLayout> rows;
   for (const GroupPlace &group : kGroups) {
     rows.push_back({group.name, GroupBox, "sbMainContent", group.geometry, group.caption});

@@ -4,7 +4,18 @@ namespace velkrin {
 
 namespace {
 
-using enum ControlKind;
+constexpr auto PageControl = ControlKind::PageControl;
+constexpr auto Page = ControlKind::Page;
+constexpr auto Headline = ControlKind::Headline;
+constexpr auto Label = ControlKind::Label;
+constexpr auto RedLabel = ControlKind::RedLabel;
+constexpr auto Edit = ControlKind::Edit;
+constexpr auto PasswordEdit = ControlKind::PasswordEdit;
+constexpr auto ComboBox = ControlKind::ComboBox;
+constexpr auto DropDownList = ControlKind::DropDownList;
+constexpr auto Button = ControlKind::Button;
+constexpr auto CheckBox = ControlKind::CheckBox;
+constexpr auto GroupBox = ControlKind::GroupBox;
 
 constexpr const char *kMaps[] = {"mp_exp_bath", "testers_mp_factory", "testers_mp_pool", "testers_mp_railroad"};
 constexpr const char *kModes[] = {"Deathmatch", "TeamDeathmatch", "ArtefactHunt"};
