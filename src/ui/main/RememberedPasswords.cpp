@@ -4,6 +4,7 @@
 #include "platform/qt/SecretStore.h"
 #include "ui/widgets/GuardedHandler.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QWidget>
 
@@ -26,7 +27,12 @@ bool Untouched(const QLineEdit *field) { return field->text().isEmpty() && !fiel
 RememberedPasswords::RememberedPasswords(QWidget *window, Fields fields, SecretStore &store, MessageBoxes &boxes,
                                          const LauncherOptions &remembered)
     : QObject(window), window_(window), fields_(std::move(fields)), store_(store), boxes_(boxes),
-      remembered_(remembered) {}
+      remembered_(remembered) {
+  // Connected before any job starts, so before the jobs' own reports of
+  // the quit: those may record what happened, but ask nobody.
+  if (const QCoreApplication *app = QCoreApplication::instance())
+    connect(app, &QCoreApplication::aboutToQuit, this, [this] { quitting_ = true; });
+}
 
 void RememberedPasswords::load() {
   if (state_ != State::NotRead)
@@ -71,6 +77,8 @@ void RememberedPasswords::readEnded(QLineEdit *field, const QString &stored) {
 
 void RememberedPasswords::loadEnded() {
   state_ = State::Read;
+  if (quitting_)
+    return;
   // The player refused to unlock the store, or the store gave up; the runs
   // go on with what the password fields hold. Said once: the store is not
   // asked again this run.

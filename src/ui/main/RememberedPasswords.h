@@ -75,6 +75,9 @@ public:
   bool tooLong() const { return tooLong_; }
   // Whether that was because the player did not unlock the store.
   bool storeLeftLocked() const;
+  // Whether the application's main event loop has ended: no box may be
+  // shown any more (nothing would answer it), and no run started.
+  bool quitting() const { return quitting_; }
 
 private:
   void readEnded(QLineEdit *field, const QString &stored);
@@ -111,6 +114,7 @@ private:
   std::function<void()> keepingEnded_;
   bool notRemembered_ = false;
   bool tooLong_ = false;
+  bool quitting_ = false;
 };
 
 } // namespace velkrin

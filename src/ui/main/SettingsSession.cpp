@@ -70,6 +70,9 @@ void SettingsSession::stopWaiting() {
 
 void SettingsSession::finishClose() {
   const OptionsModel::CloseResult closed = model_.close(closing_, *passwords_);
+  // The file is written all the same; nothing would answer a box.
+  if (passwords_->quitting())
+    return;
 
   if (!closed.written) {
     QString message = QStringLiteral("Unable to write to ") + TextFromPath(model_.path());

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <functional>
 #include <stdexcept>
@@ -516,6 +517,23 @@ private slots:
     h.memorySecrets.releaseJobs();
     QTest::qWait(50);
     QCOMPARE(h.boxes.boxes.size(), size_t(closedAgain ? 1 : 0));
+  }
+
+  // The application's main loop ends while the passwords are being read
+  // (the session ends; a program quits at the window's first paint): the
+  // reads end then, Failed, and the window shows no box, which nothing
+  // would answer any more. It did, and the process hung in it.
+  void aQuitWhileThePasswordsAreReadShowsNoBox() {
+    MainWindowHarness h;
+    h.copyShippedLanguages();
+    h.memorySecrets.holdJobs = true;
+    h.start();
+    QTRY_COMPARE(h.memorySecrets.heldJobs(), 2);
+    QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+    QTest::qWait(50);
+    QVERIFY(h.boxes.boxes.empty());
+    QCOMPARE(edit(h, "ePasswordServer")->text(), QString());
   }
 
   // While the store waits for the player to unlock it, the window takes
