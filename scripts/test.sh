@@ -21,7 +21,10 @@ started=$SECONDS
 section() { echo "== [$((SECONDS - started)) s] $*"; }
 # shellcheck source=packages.sh
 source "$root/scripts/packages.sh"
-"$root/scripts/ensure-packages.sh" "${build_packages[@]}" "${test_packages[@]}" "${package_packages[@]}"
+# With what the builds started in the background below need, so that no two
+# of them install at once.
+"$root/scripts/ensure-packages.sh" "${build_packages[@]}" "${test_packages[@]}" "${package_packages[@]}" \
+  "${windows_deps_packages[@]}" "${archive_deps_packages[@]}"
 
 # Compiled objects are kept between runs outside the clone (ccache, beside
 # the cross-built Qt), so a run on a fresh clone compiles only what changed
@@ -41,12 +44,19 @@ for suite in "${desktop_root_suites[@]}"; do
   "$root/scripts/debian-root.sh" "$suite" "${desktop_root_packages[@]}" || exit 1
 done >"$roots_log" 2>&1 &
 roots_pid=$!
-# So is the Qt the portable Linux archive carries, built in a Debian 11
-# system of its own (scripts/build-linux-archive-deps.sh; a long build the
-# first time, nothing later), ready before the archive is built.
+# So are the two Qt builds the launcher is built against beside the
+# system's: the one the portable Linux archive carries, built in a Debian 11
+# system of its own (scripts/build-linux-archive-deps.sh), and the one for
+# Windows (scripts/build-windows-deps.sh). Each is a long build the first
+# time on a machine and nothing later. They run at a lower priority from
+# the start, so that the cores they share with the builds and the tests
+# below are never idle, while the tests keep the time they need.
 archive_deps_log=$(mktemp "${TMPDIR:-/tmp}/velkrin-archive-deps.XXXXXX")
-"$root/scripts/build-linux-archive-deps.sh" >"$archive_deps_log" 2>&1 &
+nice -n 10 "$root/scripts/build-linux-archive-deps.sh" >"$archive_deps_log" 2>&1 &
 archive_deps_pid=$!
+windows_deps_log=$(mktemp "${TMPDIR:-/tmp}/velkrin-windows-deps.XXXXXX")
+nice -n 10 "$root/scripts/build-windows-deps.sh" >"$windows_deps_log" 2>&1 &
+windows_deps_pid=$!
 
 build=$root/build-tests
 # The builds are CMakePresets.json's, as an IDE opens them.
@@ -64,8 +74,7 @@ trap 'rm -rf "$sessions"' EXIT
 
 section "Linux tests"
 "$root/scripts/with-secret-service.sh" \
-  env VELKRIN_SESSION_OUT="$sessions" \
-  ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 300
+  env VELKRIN_SESSION_OUT="$sessions" "$root/scripts/run-ctest.sh" "$build" 300
 
 section "Linux tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer"
 # A use after free, an overflow or undefined behaviour fails the run instead
@@ -77,7 +86,7 @@ cmake -S "$root" -B "$asan" --preset sanitizers "${compiler_cache_options[@]}"
 cmake --build "$asan" -j "$(nproc)"
 "$root/scripts/with-secret-service.sh" \
   env ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir "$asan" --output-on-failure -j "$(nproc)" --timeout 600
+  "$root/scripts/run-ctest.sh" "$asan" 600
 
 section "the Debian package: build, install, start, remove"
 "$root/scripts/test-package.sh"
@@ -93,6 +102,8 @@ rm -f "$roots_log"
 "$root/scripts/test-debian-systems.sh"
 
 section "Windows build, its tests and its package under Wine"
+wait "$windows_deps_pid" || { cat "$windows_deps_log" >&2; exit 1; }
+rm -f "$windows_deps_log"
 VELKRIN_SESSION_OUT=$sessions "$root/scripts/test-windows.sh" "$root/build-windows"
 
 section "the same session's Setting.ini from the Linux and the Windows build"
