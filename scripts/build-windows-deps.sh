@@ -29,6 +29,8 @@ say() { printf '== [windows deps] %s\n' "$*" >&2; }
 
 # shellcheck source=packages.sh
 source "$root/scripts/packages.sh"
+# shellcheck source=lib/debian-mirror.sh
+source "$root/scripts/lib/debian-mirror.sh"
 "$root/scripts/ensure-packages.sh" "${windows_deps_packages[@]}" >&2
 
 # The compilers and the options Qt is built with. Any change here changes
@@ -121,7 +123,9 @@ started=$SECONDS
 # The source package, through a private apt configuration: the machine's own
 # apt sources stay as they are.
 say "fetching the qt6-base $qt_version source package"
-echo 'deb-src http://deb.debian.org/debian bookworm main' >"$work/apt/sources.list"
+mirror=$(debian_mirror)
+[[ -n $mirror ]] || { echo "error: no Debian mirror among this machine's apt sources" >&2; exit 1; }
+echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $mirror bookworm main" >"$work/apt/sources.list"
 apt_private=(-o Dir::Etc::sourcelist="$work/apt/sources.list" -o Dir::Etc::sourceparts=-
   -o Dir::State::Lists="$work/apt/lists" -o APT::Sandbox::User=root)
 apt-get "${apt_private[@]}" -qq update >&2

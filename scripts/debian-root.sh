@@ -16,6 +16,10 @@
 # Needs root (debootstrap).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# shellcheck source=packages.sh
+source "$root/scripts/packages.sh"
+# shellcheck source=lib/debian-mirror.sh
+source "$root/scripts/lib/debian-mirror.sh"
 cache=${VELKRIN_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/velkrin-launcher}
 name=
 if [[ ${1:-} == --name ]]; then
@@ -28,32 +32,6 @@ name=${name:-$suite}
 packages=("$@")
 
 say() { printf '== [debian %s] %s\n' "$name" "$*" >&2; }
-
-# The first Debian mirror among the machine's apt sources that serves this
-# system's own release (one-line sources.list entries and deb822 .sources
-# files alike).
-debian_mirror() {
-  local codename
-  codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
-  find /etc/apt -maxdepth 2 \( -name sources.list -o -name '*.list' -o -name '*.sources' \) -type f -print0 |
-    sort -z | xargs -0 cat | awk -v codename="$codename" '
-      function stanza_end() {
-        if (found) return
-        if (types ~ /(^| )deb( |$)/ && (" " suites " ") ~ (" " codename " ") && uris != "") { split(uris, u, " "); print u[1]; found = 1; exit }
-        types = ""; uris = ""; suites = ""
-      }
-      /^[[:space:]]*#/ { next }
-      /^deb[[:space:]]/ {
-        line = $0; sub(/\[[^]]*\]/, "", line); split(line, f, /[[:space:]]+/)
-        if (f[3] == codename) { print f[2]; found = 1; exit }
-        next
-      }
-      /^[[:space:]]*$/ { stanza_end(); next }
-      /^Types:/ { types = $0; sub(/^Types:[[:space:]]*/, "", types) }
-      /^URIs:/ { uris = $0; sub(/^URIs:[[:space:]]*/, "", uris) }
-      /^Suites:/ { suites = $0; sub(/^Suites:[[:space:]]*/, "", suites) }
-      END { stanza_end() }'
-}
 
 target=$cache/debian-$name
 wanted=$(printf '%s\n' "${packages[@]}" | sort -u)
@@ -82,7 +60,7 @@ if [[ -f $target/.complete ]]; then
   exit 0
 fi
 
-"$root/scripts/ensure-packages.sh" debootstrap debian-archive-keyring >&2
+"$root/scripts/ensure-packages.sh" "${debian_root_packages[@]}" >&2
 mirror=$(debian_mirror)
 [[ -n $mirror ]] || { echo "error: no Debian mirror among this machine's apt sources" >&2; exit 1; }
 started=$SECONDS
