@@ -60,6 +60,9 @@ qtbase_options=(
   -DFEATURE_libudev=OFF -DFEATURE_libinput=OFF -DFEATURE_tslib=OFF -DFEATURE_mtdev=OFF
   -DFEATURE_linuxfb=OFF -DFEATURE_vnc=OFF -DFEATURE_kms=OFF -DFEATURE_eglfs=OFF -DFEATURE_directfb=OFF
   -DFEATURE_system_libb2=OFF
+  # Qt's tools for other build systems and platforms: the launcher is built
+  # with CMake, for this machine.
+  -DFEATURE_qmake=OFF -DFEATURE_androiddeployqt=OFF
   # evdev stays (as in Debian's build): with none of the input back ends,
   # the input support library is left with no sources, which CMake 3.18's
   # precompiled headers cannot build.
@@ -150,7 +153,7 @@ if [[ -f $prefix/.complete ]]; then
 fi
 
 say() { printf '== [linux archive deps] %s\n' "$*" >&2; }
-"$root/scripts/ensure-packages.sh" dpkg-dev xz-utils debian-archive-keyring debootstrap >&2
+"$root/scripts/ensure-packages.sh" "${archive_deps_packages[@]}" >&2
 system=$("$root/scripts/debian-root.sh" --name bullseye-build bullseye "${archive_build_root_packages[@]}" | tail -n 1)
 work=$cache/work-linux-$key
 rm -rf "$work" "$prefix"

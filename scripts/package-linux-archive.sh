@@ -53,8 +53,15 @@ qt_plugins=$qt/plugins
 # The MS Sans Serif face comes from this machine (fonts-wine; Debian 11's
 # has only the bitmap faces).
 font=$(realpath /usr/share/wine/fonts/ms_sans_serif.ttf)
+# Its compiler's objects are kept between runs in a compiler cache of its
+# own beside the Qt (Debian 11's ccache, another compiler than the
+# machine's), hashed relative to the clone as the other builds' are.
+ccache_dir=${VELKRIN_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/velkrin-launcher}/ccache-bullseye
+mkdir -p "$ccache_dir"
 in_system() {
-  "$root/scripts/in-debian-root.sh" "$system" "$root=$root" "$build=$build" "$qt=$qt" "$font=/opt/font/${font##*/}" -- "$@"
+  "$root/scripts/in-debian-root.sh" "$system" "$root=$root" "$build=$build" "$qt=$qt" "$font=/opt/font/${font##*/}" \
+    "$ccache_dir=/opt/ccache" -- \
+    env CCACHE_DIR=/opt/ccache CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=1G "$@"
 }
 
 # The plugins Qt loads for the launcher's window: X11 through xcb; Wayland
@@ -80,7 +87,7 @@ mkdir -p "$build"
 # Debian 11's build flags, for its compiler.
 debian_cmake_flags "$root" in_system
 in_system cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$qt" \
-  -DVELKRIN_BUILD_TESTS=OFF -DVELKRIN_BUILD_BENCHMARKS=OFF -DVELKRIN_INSTALL_LAYOUT=portable \
+  -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DVELKRIN_BUILD_TESTS=OFF -DVELKRIN_BUILD_BENCHMARKS=OFF -DVELKRIN_INSTALL_LAYOUT=portable \
   -DVELKRIN_MS_SANS_SERIF_FONT="/opt/font/${font##*/}" \
   "${debian_cmake_options[@]}" >/dev/null
 in_system cmake --build "$build" -j "$jobs"

@@ -61,7 +61,7 @@ windows_test_packages=("${screen_packages[@]}" unzip)
 # against, cross-built from Debian's sources (scripts/build-windows-deps.sh).
 windows_build_packages=(g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 cmake ninja-build googletest
   qt6-translations-l10n zip)
-windows_deps_packages=(g++-mingw-w64-x86-64 cmake ninja-build dpkg-dev xz-utils qt6-base-dev-tools qt6-base-dev)
+windows_deps_packages=(g++-mingw-w64-x86-64 cmake ninja-build dpkg-dev xz-utils debian-archive-keyring qt6-base-dev-tools qt6-base-dev)
 # The fuzzer (fuzz/run.sh): clang 14 with libFuzzer and the sanitizers.
 fuzz_packages=(clang-14 libfuzzer-14-dev libclang-rt-14-dev)
 # The comparison of two release builds (scripts/check-reproducible.sh).
@@ -83,9 +83,10 @@ desktop_root_suites=(bullseye bookworm trixie)
 # scripts/package-linux-archive.sh), so that the archive runs on its C
 # library and later ones: the compilers and the headers of what Qt's xcb
 # and Wayland plugins, its D-Bus and GLib event loop, its fonts and
-# QtKeychain's Secret Service client are built against. (The MS Sans Serif
-# face it carries is this machine's: Debian 11's fonts-wine has none.)
-archive_build_root_packages=(build-essential cmake ninja-build pkg-config dpkg-dev perl
+# QtKeychain's Secret Service client are built against, and ccache for the
+# launcher's build there. (The MS Sans Serif face it carries is this
+# machine's: Debian 11's fonts-wine has none.)
+archive_build_root_packages=(build-essential ccache cmake ninja-build pkg-config dpkg-dev perl
   libdbus-1-dev libglib2.0-dev libfontconfig1-dev libfreetype6-dev libharfbuzz-dev libpng-dev libpcre2-dev
   zlib1g-dev libdouble-conversion-dev
   libx11-dev libx11-xcb-dev libxcb1-dev libxcb-icccm4-dev libxcb-image0-dev libxcb-keysyms1-dev
@@ -93,3 +94,8 @@ archive_build_root_packages=(build-essential cmake ninja-build pkg-config dpkg-d
   libxcb-sync-dev libxcb-xfixes0-dev libxcb-xinerama0-dev libxcb-xkb-dev libxcb-xinput-dev libxcb-util-dev
   libxkbcommon-dev libxkbcommon-x11-dev libxcursor1 libwayland-dev libwayland-bin
   libsecret-1-dev)
+# What scripts/debian-root.sh makes a Debian system with.
+debian_root_packages=(debootstrap debian-archive-keyring)
+# What scripts/build-linux-archive-deps.sh needs on this machine to make
+# that system and to fetch and check the sources.
+archive_deps_packages=("${debian_root_packages[@]}" dpkg-dev xz-utils)
