@@ -14,15 +14,12 @@
 #include "platform/qt/KeychainSecretStore.h"
 
 #include "SecretStoreStatusName.h"
+#include "support/KeyringPrompt.h"
 #include "support/SecretStoreWaits.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDBusMessage>
-#include <QDBusObjectPath>
-#include <QDBusVariant>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QTimer>
 #include <QtTest>
 
@@ -33,6 +30,9 @@
 
 using velkrin::KeychainSecretStore;
 using velkrin::SecretStore;
+using velkrin::testing::kSecrets;
+using velkrin::testing::LockTheKeyring;
+using velkrin::testing::PromptWindow;
 using velkrin::testing::StatusName;
 using velkrin::testing::WriteAndWait;
 
@@ -40,37 +40,6 @@ namespace {
 
 const QString kService = QStringLiteral("Velkrin Launcher test");
 const QString kKey = QStringLiteral("ServerOptions/Password");
-const QString kSecrets = QStringLiteral("org.freedesktop.secrets");
-const QString kDefaultCollection = QStringLiteral("/org/freedesktop/secrets/aliases/default");
-
-// The prompt's X window while it shows; empty when none does.
-QString PromptWindow() {
-  QProcess search;
-  search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                           QStringLiteral("--class"), QStringLiteral("gcr-prompter")});
-  if (!search.waitForFinished(15000))
-    search.kill();
-  return QString::fromLatin1(search.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(0);
-}
-
-bool KeyringLocked() {
-  QDBusMessage call = QDBusMessage::createMethodCall(
-      kSecrets, kDefaultCollection, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
-  call << QStringLiteral("org.freedesktop.Secret.Collection") << QStringLiteral("Locked");
-  const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 10000);
-  return reply.type() == QDBusMessage::ReplyMessage &&
-         reply.arguments().value(0).value<QDBusVariant>().variant().toBool();
-}
-
-// Locks the login keyring the way the desktop does at a screen lock.
-bool LockTheKeyring() {
-  QDBusMessage call =
-      QDBusMessage::createMethodCall(kSecrets, QStringLiteral("/org/freedesktop/secrets"),
-                                     QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("Lock"));
-  call << QVariant::fromValue(QList<QDBusObjectPath>{QDBusObjectPath(kDefaultCollection)});
-  QDBusConnection::sessionBus().call(call, QDBus::Block, 10000);
-  return KeyringLocked();
-}
 
 // How a job may end when the daemon dies under it: mostly Failed (the
 // daemon left the bus while the job waited for the prompt); Unavailable or

@@ -9,6 +9,7 @@
 // Secret Service, the keyring's password); elsewhere it skips.
 
 #include "support/KeychainJobs.h"
+#include "support/KeyringPrompt.h"
 #include "support/MainWindowHarness.h"
 #include "support/Utf8.h"
 
@@ -20,10 +21,8 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
-#include <QDBusVariant>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <QUuid>
@@ -44,43 +43,22 @@ namespace {
 
 const QString kServerKey = QStringLiteral("ServerOptions/Password");
 const QString kClientKey = QStringLiteral("ClientOptions/Password");
-const QString kSecrets = QStringLiteral("org.freedesktop.secrets");
-const QString kDefaultCollection = QStringLiteral("/org/freedesktop/secrets/aliases/default");
 
 // Longer than the store's answer limit: a player who takes their time.
 constexpr int kSlowAnswerMs = static_cast<int>(KeychainSecretStore::kAnswerLimit.count()) + 2000;
 
 QString KeyringPassword() { return qEnvironmentVariable("VELKRIN_KEYRING_PASSWORD"); }
 
-// Runs a program to its end; its output.
-QByteArray Run(const QString &program, const QStringList &arguments) {
-  QProcess process;
-  process.start(program, arguments);
-  if (!process.waitForFinished(15000)) {
-    qWarning("%s did not finish", qPrintable(program));
-    process.kill();
-    process.waitForFinished();
-  }
-  return process.readAllStandardOutput();
-}
-
-// The prompt's X window while it shows; empty when none does.
-QString PromptWindow() {
-  const QByteArray found = Run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                           QStringLiteral("--class"), QStringLiteral("gcr-prompter")});
-  return QString::fromLatin1(found).split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(0);
-}
-
 // The player at the prompt: types the keyring's password and confirms it,
 // or dismisses the prompt.
 void AnswerPrompt(const QString &window, bool unlock) {
-  Run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+  RunToItsEnd(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
   if (unlock) {
-    Run(QStringLiteral("xdotool"),
-        {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), KeyringPassword()});
-    Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+    RunToItsEnd(QStringLiteral("xdotool"),
+                {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), KeyringPassword()});
+    RunToItsEnd(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
   } else {
-    Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+    RunToItsEnd(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
   }
 }
 
@@ -89,34 +67,8 @@ void AnswerPrompt(const QString &window, bool unlock) {
 // into it.
 void TypeInto(QLineEdit *field, const QString &text) {
   field->setFocus();
-  Run(QStringLiteral("xdotool"),
-      {QStringLiteral("type"), QStringLiteral("--window"), QString::number(field->window()->winId()), text});
-}
-
-QDBusMessage CallSecrets(const QString &path, const QString &interface, const QString &method,
-                         const QVariantList &arguments) {
-  QDBusMessage call = QDBusMessage::createMethodCall(kSecrets, path, interface, method);
-  call.setArguments(arguments);
-  return QDBusConnection::sessionBus().call(call, QDBus::Block, 10000);
-}
-
-bool KeyringLocked() {
-  const QDBusMessage reply =
-      CallSecrets(kDefaultCollection, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
-                  {QStringLiteral("org.freedesktop.Secret.Collection"), QStringLiteral("Locked")});
-  return reply.type() == QDBusMessage::ReplyMessage &&
-         reply.arguments().value(0).value<QDBusVariant>().variant().toBool();
-}
-
-// Locks the login keyring the way the desktop does at a screen lock or an
-// automatic login: the Secret Service's own Lock.
-bool LockTheKeyring() {
-  const QDBusMessage reply = CallSecrets(
-      QStringLiteral("/org/freedesktop/secrets"), QStringLiteral("org.freedesktop.Secret.Service"),
-      QStringLiteral("Lock"), {QVariant::fromValue(QList<QDBusObjectPath>{QDBusObjectPath(kDefaultCollection)})});
-  if (reply.type() != QDBusMessage::ReplyMessage)
-    qWarning("Lock: %s", qPrintable(reply.errorMessage()));
-  return KeyringLocked();
+  RunToItsEnd(QStringLiteral("xdotool"),
+              {QStringLiteral("type"), QStringLiteral("--window"), QString::number(field->window()->winId()), text});
 }
 
 // Unlocks it again through its prompt, answered here.
@@ -162,8 +114,8 @@ bool KillTheDaemon() {
 // A close asked of the window manager, as Alt+F4 or the title bar's close
 // button asks it.
 void CloseThroughTheWindowManager(const QWidget &window) {
-  Run(QStringLiteral("wmctrl"),
-      {QStringLiteral("-i"), QStringLiteral("-c"), QStringLiteral("0x%1").arg(window.winId(), 0, 16)});
+  RunToItsEnd(QStringLiteral("wmctrl"),
+              {QStringLiteral("-i"), QStringLiteral("-c"), QStringLiteral("0x%1").arg(window.winId(), 0, 16)});
 }
 
 // What the player does once the prompt is up, each step at its time after
