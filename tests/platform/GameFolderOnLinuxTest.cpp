@@ -4,6 +4,7 @@
 
 #include "platform/GameFolder.h"
 
+#include "support/ScopedVariable.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -18,30 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Sets a variable for the life of the object, then puts back what was there.
-class ScopedVariable {
-public:
-  ScopedVariable(const char *name, const char *value) : name_(name) {
-    if (const char *old = std::getenv(name))
-      saved_ = old;
-    if (value)
-      ::setenv(name, value, 1);
-    else
-      ::unsetenv(name);
-  }
-  ~ScopedVariable() {
-    if (saved_)
-      ::setenv(name_.c_str(), saved_->c_str(), 1);
-    else
-      ::unsetenv(name_.c_str());
-  }
-  ScopedVariable(const ScopedVariable &) = delete;
-  ScopedVariable &operator=(const ScopedVariable &) = delete;
-
-private:
-  std::string name_;
-  std::optional<std::string> saved_;
-};
+using test::ScopedVariable;
 
 // Folders Wine cannot give a Windows program: refused when they are there
 // (a folder that is not there fails to start on its own).
@@ -77,8 +55,6 @@ TEST_F(GameFolderOnLinux, AFolderWindowsCannotNameIsRefused) {
 // else is.
 TEST(GameFolderPathOnLinux, ALeadingTildeSlashIsTheHomeFolder) {
   const ScopedVariable noPrefix("WINEPREFIX", nullptr); // the home folder has no .wine
-  const char *saved = std::getenv("HOME");
-  const std::string savedHome = saved ? saved : "";
   struct Case {
     const char *home;
     const char *typed;
@@ -99,14 +75,10 @@ TEST(GameFolderPathOnLinux, ALeadingTildeSlashIsTheHomeFolder) {
            Case{"/home/player", "C:\\games\\Velkrin", "C:\\games\\Velkrin"},
        }) {
     SCOPED_TRACE(c.typed);
-    ASSERT_EQ(setenv("HOME", c.home, 1), 0);
+    const ScopedVariable home("HOME", c.home);
     EXPECT_EQ(GameFolderPath(c.typed).native(), c.folder);
     EXPECT_EQ(GameFolderForBatch(c.typed).native(), c.folder);
   }
-  if (saved)
-    setenv("HOME", savedHome.c_str(), 1);
-  else
-    unsetenv("HOME");
 }
 
 // A Wine prefix laid out as Wine lays it out: drive C: is a link to

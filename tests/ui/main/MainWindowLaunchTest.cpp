@@ -2,6 +2,7 @@
 
 #include "support/MainWindowHarness.h"
 #include "support/RecordingProgram.h"
+#include "support/ScopedVariable.h"
 #include "support/Utf8.h"
 
 #include "platform/PosixProgramStarter.h"
@@ -586,12 +587,7 @@ private slots:
     const QString home = h.path(QStringLiteral("home"));
     const QString game = home + QStringLiteral("/games/Velkrin");
     QVERIFY(QDir().mkpath(game));
-    struct HomeFor {
-      QByteArray saved = qgetenv("HOME");
-      bool wasSet = qEnvironmentVariableIsSet("HOME");
-      ~HomeFor() { wasSet ? qputenv("HOME", saved) : qunsetenv("HOME"); }
-    } restore;
-    qputenv("HOME", home.toUtf8());
+    const test::ScopedVariable homeFolder("HOME", home.toUtf8().constData());
     start(h);
     const QString typed = QStringLiteral("~/games/Velkrin");
     h.find<QLineEdit>("ePath")->setText(typed);
@@ -627,12 +623,7 @@ private slots:
     QVERIFY(QDir().mkpath(game));
     QVERIFY(QDir().mkpath(prefix + QStringLiteral("/dosdevices")));
     QVERIFY(QFile::link(QStringLiteral("../drive_c"), prefix + QStringLiteral("/dosdevices/c:")));
-    struct PrefixFor {
-      QByteArray saved = qgetenv("WINEPREFIX");
-      bool wasSet = qEnvironmentVariableIsSet("WINEPREFIX");
-      ~PrefixFor() { wasSet ? qputenv("WINEPREFIX", saved) : qunsetenv("WINEPREFIX"); }
-    } restore;
-    qputenv("WINEPREFIX", prefix.toUtf8());
+    const test::ScopedVariable winePrefix("WINEPREFIX", prefix.toUtf8().constData());
     start(h);
     const QString typed = QStringLiteral("C:\\games\\velkrin");
     h.find<QLineEdit>("ePath")->setText(typed);
