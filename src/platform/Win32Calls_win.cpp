@@ -99,24 +99,38 @@ bool TakesDefaultCharacter(UINT codePage) {
   return actual != CP_UTF8 && actual != CP_UTF7;
 }
 
+namespace {
+
+// What both conversions check alike: a text of some length, and flags the
+// code page takes (none for some, only the invalid-character flag, named
+// `invalidFlagName`, for UTF-8 and GB18030).
+bool ConversionFits(const char *call, UINT actual, DWORD flags, int length, DWORD invalidFlag,
+                    const char *invalidFlagName) {
+  const std::string page = "code page " + std::to_string(actual);
+  if (length == 0) {
+    Refuse(call, "an empty text (no length)", ERROR_INVALID_PARAMETER);
+    return false;
+  }
+  if (TakesNoFlags(actual) && flags != 0) {
+    Refuse(call, "flags " + Hex(flags) + " for " + page + ", which takes none", ERROR_INVALID_FLAGS);
+    return false;
+  }
+  if (TakesOnlyInvalidCharacterFlag(actual) && (flags & ~invalidFlag) != 0) {
+    Refuse(call, "flags " + Hex(flags) + " for " + page + ", which takes only " + invalidFlagName, ERROR_INVALID_FLAGS);
+    return false;
+  }
+  return true;
+}
+
+} // namespace
+
 int WideCharToMultiByte(UINT codePage, DWORD flags, const wchar_t *text, int length, char *out, int room,
                         const char *defaultChar, BOOL *usedDefault) {
   constexpr const char *call = "WideCharToMultiByte";
   const UINT actual = ActualCodePage(codePage);
+  if (!ConversionFits(call, actual, flags, length, WC_ERR_INVALID_CHARS, "WC_ERR_INVALID_CHARS"))
+    return 0;
   const std::string page = "code page " + std::to_string(actual);
-  if (length == 0) {
-    Refuse(call, "an empty text (no length)", ERROR_INVALID_PARAMETER);
-    return 0;
-  }
-  if (TakesNoFlags(actual) && flags != 0) {
-    Refuse(call, "flags " + Hex(flags) + " for " + page + ", which takes none", ERROR_INVALID_FLAGS);
-    return 0;
-  }
-  if (TakesOnlyInvalidCharacterFlag(actual) && (flags & ~static_cast<DWORD>(WC_ERR_INVALID_CHARS)) != 0) {
-    Refuse(call, "flags " + Hex(flags) + " for " + page + ", which takes only WC_ERR_INVALID_CHARS",
-           ERROR_INVALID_FLAGS);
-    return 0;
-  }
   if (!TakesOnlyInvalidCharacterFlag(actual) && (flags & WC_ERR_INVALID_CHARS) != 0) {
     Refuse(call, "WC_ERR_INVALID_CHARS for " + page + " (only UTF-8 and GB18030 take it)", ERROR_INVALID_FLAGS);
     return 0;
@@ -134,20 +148,8 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, const wchar_t *text, int len
 int MultiByteToWideChar(UINT codePage, DWORD flags, const char *bytes, int length, wchar_t *out, int room) {
   constexpr const char *call = "MultiByteToWideChar";
   const UINT actual = ActualCodePage(codePage);
-  const std::string page = "code page " + std::to_string(actual);
-  if (length == 0) {
-    Refuse(call, "an empty text (no length)", ERROR_INVALID_PARAMETER);
+  if (!ConversionFits(call, actual, flags, length, MB_ERR_INVALID_CHARS, "MB_ERR_INVALID_CHARS"))
     return 0;
-  }
-  if (TakesNoFlags(actual) && flags != 0) {
-    Refuse(call, "flags " + Hex(flags) + " for " + page + ", which takes none", ERROR_INVALID_FLAGS);
-    return 0;
-  }
-  if (TakesOnlyInvalidCharacterFlag(actual) && (flags & ~static_cast<DWORD>(MB_ERR_INVALID_CHARS)) != 0) {
-    Refuse(call, "flags " + Hex(flags) + " for " + page + ", which takes only MB_ERR_INVALID_CHARS",
-           ERROR_INVALID_FLAGS);
-    return 0;
-  }
   return ::MultiByteToWideChar(codePage, flags, bytes, length, out, room);
 }
 
