@@ -27,8 +27,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
 # (WINEPATH).
 set(VELKRIN_MINGW_RUNTIME_DIRS /usr/lib/gcc/${VELKRIN_MINGW_PREFIX}/12-posix /usr/${VELKRIN_MINGW_PREFIX}/lib)
 
-# Test programs run under Wine: ctest and gtest_discover_tests start them
-# through it. The caller chooses the prefix (WINEPREFIX) and the locale.
+# Test programs run under Wine: ctest starts them through it. The caller chooses the prefix (WINEPREFIX) and the locale.
 find_program(VELKRIN_WINE NAMES wine64 wine)
 if(VELKRIN_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${VELKRIN_WINE})

@@ -76,9 +76,9 @@ say "running the tests under Wine"
 # output goes to BUILD_FOLDER/ctest.log); failures, their output and the
 # summary are shown.
 #
-# Each test is one Wine process, some 400 in a run, and now and then Wine
-# fails to start one at all (it ends at once, before the program prints a
-# word). A failed test therefore gets one second run; its first failure
+# Each test is one Wine process (a GoogleTest program runs once with all its
+# cases), and now and then Wine fails to start one at all (it ends at once,
+# before the program prints a word). A failed test therefore gets one second run; its first failure
 # stays in the output, and the tests that needed the second run are named
 # after the summary, so a test that really flickers is seen.
 set +e
@@ -103,8 +103,8 @@ fi
 
 # --- 2. The settings file against Wine's profile functions ---------------------
 say "settings file against Wine's profile functions"
-WINEPATH=$test_path ctest --test-dir "$build" -R '^ProfileDifferential\.' --verbose 2>&1 |
-  sed -n 's/^[0-9]*: //; /^Profile differential/,/^\[/{/^\[/!p}' || true
+WINEPATH=$test_path wine "$build/bin/test_windows.exe" --gtest_filter='ProfileDifferential.*' 2>&1 |
+  sed -n '/^Profile differential/,/^\[/{/^\[/!p}' || true
 
 # --- 3. A scaled screen ------------------------------------------------------------
 # Wine's screen resolution (the prefix's LogPixels) at 150 % and 200 %, as
