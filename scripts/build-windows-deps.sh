@@ -109,6 +109,13 @@ fi
 # preset "windows" of CMakePresets.json (an IDE's build) looks for it.
 link_current() { ln -sfn "$(basename "$prefix")" "$cache/qt6-windows"; }
 
+# One build at a time: a second run (the test command starts this build in
+# the background and its Windows stage asks for it again) waits for the
+# first and then finds its result.
+mkdir -p "$cache"
+exec 9>"$prefix.lock"
+flock 9
+
 if [[ -f $prefix/.complete ]]; then
   link_current
   echo "$prefix"

@@ -5,15 +5,15 @@
 # tests: the Linux build's tests (windows on Qt's offscreen platform, the
 # secret-store tests against a private, real Secret Service, the tests of
 # file permissions as an ordinary user), the same again in build-asan/ with
-# AddressSanitizer and UndefinedBehaviorSanitizer, the Debian package built,
-# installed, started once under Xvfb and removed, the portable Linux archive
-# built and started from its folder with the system's Qt hidden (under Xvfb
-# and a headless weston), the archive started in minimal Debian 11, 12 and
-# 13 systems and the package installed into Debian 13, then the launcher
-# cross-built for Windows with its tests run under Wine, the Setting.ini of
-# one session from both builds compared, every benchmark run once briefly
-# (scripts/test-benchmarks.sh), and last Windows programs started from Linux
-# through the real Wine.
+# AddressSanitizer and UndefinedBehaviorSanitizer; then, beside the launcher
+# cross-built for Windows with its tests run under Wine, the Debian package
+# built, installed, started once under Xvfb and removed, the portable Linux
+# archive built and started from its folder with the system's Qt hidden
+# (under Xvfb and a headless weston), the archive started in minimal Debian
+# 11, 12 and 13 systems and the package installed into Debian 13; then the
+# Setting.ini of one session from both builds compared, every benchmark run
+# once briefly (scripts/test-benchmarks.sh), and last Windows programs
+# started from Linux through the real Wine.
 #   scripts/test.sh
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -21,10 +21,11 @@ started=$SECONDS
 section() { echo "== [$((SECONDS - started)) s] $*"; }
 # shellcheck source=packages.sh
 source "$root/scripts/packages.sh"
-# With what the builds started in the background below need, so that no two
-# of them install at once.
+# With what the builds and the Windows stage started in the background below
+# need, so that none of them installs while the package test runs apt.
 "$root/scripts/ensure-packages.sh" "${build_packages[@]}" "${test_packages[@]}" "${package_packages[@]}" \
-  "${windows_deps_packages[@]}" "${archive_deps_packages[@]}"
+  "${windows_deps_packages[@]}" "${archive_deps_packages[@]}" "${windows_build_packages[@]}" \
+  "${wine_packages[@]}" "${display_packages[@]}" "${installer_packages[@]}" "${windows_test_packages[@]}"
 
 # Compiled objects are kept between runs outside the clone (ccache, beside
 # the cross-built Qt), so a run on a fresh clone compiles only what changed
@@ -88,6 +89,16 @@ cmake --build "$asan" -j "$(nproc)"
   env ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
   "$root/scripts/run-ctest.sh" "$asan" 600
 
+# The Windows stage runs beside the Linux stages that follow, which wait on
+# X, Wayland, apt and the Debian systems much of the time; its output comes
+# after them.
+section "Windows build, its tests and its package under Wine: started beside the stages below"
+windows_log=$(mktemp "${TMPDIR:-/tmp}/velkrin-windows.XXXXXX")
+setsid --wait env VELKRIN_SESSION_OUT="$sessions" "$root/scripts/test-windows.sh" "$root/build-windows" >"$windows_log" 2>&1 &
+windows_pid=$!
+# A stage below that fails stops the Windows stage too.
+trap 'kill -TERM -- "-$windows_pid" 2>/dev/null || true; rm -rf "$sessions"' EXIT
+
 section "the Debian package: build, install, start, remove"
 "$root/scripts/test-package.sh"
 
@@ -101,10 +112,15 @@ wait "$roots_pid" || { cat "$roots_log" >&2; exit 1; }
 rm -f "$roots_log"
 "$root/scripts/test-debian-systems.sh"
 
-section "Windows build, its tests and its package under Wine"
+section "Windows build, its tests and its package under Wine: what it showed"
 wait "$windows_deps_pid" || { cat "$windows_deps_log" >&2; exit 1; }
 rm -f "$windows_deps_log"
-VELKRIN_SESSION_OUT=$sessions "$root/scripts/test-windows.sh" "$root/build-windows"
+windows_status=0
+wait "$windows_pid" || windows_status=$?
+cat "$windows_log"
+rm -f "$windows_log"
+trap 'rm -rf "$sessions"' EXIT
+((windows_status == 0)) || { echo "error: the Windows stage failed (its output is above)" >&2; exit 1; }
 
 section "the same session's Setting.ini from the Linux and the Windows build"
 cmp "$sessions/Setting-linux.ini" "$sessions/Setting-windows.ini"
