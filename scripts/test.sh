@@ -51,9 +51,11 @@ roots_pid=$!
 # Windows (scripts/build-windows-deps.sh). Each is a long build the first
 # time on a machine and nothing later. They run at a lower priority from
 # the start, so that the cores they share with the builds and the tests
-# below are never idle, while the tests keep the time they need.
+# below are never idle, while the tests keep the time they need. The
+# Windows one comes first: more work waits for it (the Windows stage, its
+# build and its tests) than for the archive's.
 archive_deps_log=$(mktemp "${TMPDIR:-/tmp}/velkrin-archive-deps.XXXXXX")
-nice -n 10 "$root/scripts/build-linux-archive-deps.sh" >"$archive_deps_log" 2>&1 &
+nice -n 15 "$root/scripts/build-linux-archive-deps.sh" >"$archive_deps_log" 2>&1 &
 archive_deps_pid=$!
 windows_deps_log=$(mktemp "${TMPDIR:-/tmp}/velkrin-windows-deps.XXXXXX")
 nice -n 10 "$root/scripts/build-windows-deps.sh" >"$windows_deps_log" 2>&1 &
