@@ -330,8 +330,17 @@ def run_russian_system(executable):
         launcher.close()
 
 
+def role_of(node):
+    """node's role; None once it is gone (a box that closes while it is
+    asked about goes from the bus between the listing and the question)."""
+    try:
+        return node.getRole()
+    except GLib.GError:
+        return None
+
+
 def message_box(app):
-    return next((child for child in children(app) if child is not None and child.getRole() in (
+    return next((child for child in children(app) if child is not None and role_of(child) in (
         pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT)), None)
 
 
