@@ -78,27 +78,53 @@ say "running the tests under Wine"
 #
 # Each test is one Wine process (a GoogleTest program runs once with all its
 # cases), and now and then Wine fails to start one at all (it ends at once,
-# before the program prints a word). A failed test therefore gets one second run; its first failure
-# stays in the output, and the tests that needed the second run are named
-# after the summary, so a test that really flickers is seen.
-set +e
-WINEPATH=$test_path QT_PLUGIN_PATH="$qt/plugins" \
-  ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300 --repeat until-pass:2 2>&1 |
-  tee "$build/ctest.log" |
-  grep -v -E '^ +Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* +Passed +[0-9.]+ sec$'
-status=${PIPESTATUS[0]}
-set -e
-if ((status == 0)) && grep -q -E 'Test +#[0-9]+: .*\*\*\*(Failed|Exception)' "$build/ctest.log"; then
-  echo "passed on the second run:"
-  grep -E 'Test +#[0-9]+: .*\*\*\*(Failed|Exception)' "$build/ctest.log" | sed -E 's/^.*Test +#[0-9]+: ([^ ]+).*/  \1/'
-fi
+# before the program prints a word). A failed test therefore gets one second
+# run; its first failure stays in the output, with the first run's failures
+# from the window tests' logs (kept as qtest-logs/NAME-first-run.txt, since
+# the second run writes NAME.txt again), and the tests that needed the second
+# run are named after the summary, so a test that really flickers is seen.
+failed_list=$build/Testing/Temporary/LastTestsFailed.log
+run_tests() {
+  WINEPATH=$test_path QT_PLUGIN_PATH="$qt/plugins" \
+    ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300 "$@" 2>&1 |
+    tee -a "$build/ctest.log" |
+    grep -v -E '^ +Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* +Passed +[0-9.]+ sec$'
+  return "${PIPESTATUS[0]}"
+}
 # The failed window tests' logs (QtTest's console output is lost under Wine).
-if ((status != 0)) && [[ -f $build/Testing/Temporary/LastTestsFailed.log ]]; then
+show_failures() {
+  local suffix=$1 name
+  while IFS=: read -r _ name; do
+    if [[ -f $build/qtest-logs/$name$suffix.txt ]]; then
+      grep -a -E -A4 '^(FAIL!|QFATAL)' "$build/qtest-logs/$name$suffix.txt" || true
+    fi
+  done <"$failed_list"
+}
+: >"$build/ctest.log"
+rm -f "$build"/qtest-logs/*-first-run.txt
+set +e
+run_tests
+status=$?
+set -e
+if ((status != 0)) && [[ -f $failed_list ]]; then
+  failed_first=$(cat "$failed_list")
   while IFS=: read -r _ name; do
     if [[ -f $build/qtest-logs/$name.txt ]]; then
-      grep -a -E -A4 '^(FAIL!|QFATAL)' "$build/qtest-logs/$name.txt" || true
+      cp "$build/qtest-logs/$name.txt" "$build/qtest-logs/$name-first-run.txt"
     fi
-  done <"$build/Testing/Temporary/LastTestsFailed.log"
+  done <"$failed_list"
+  show_failures -first-run
+  say "the tests that failed, once more"
+  set +e
+  run_tests --rerun-failed
+  status=$?
+  set -e
+  if ((status == 0)); then
+    echo "passed on the second run:"
+    sed -E 's/^[0-9]+:/  /' <<<"$failed_first"
+  else
+    show_failures ""
+  fi
 fi
 
 # --- 2. The settings file against Wine's profile functions ---------------------
