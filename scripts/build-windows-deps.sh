@@ -13,7 +13,8 @@
 # in a folder named after the version and a hash of the build options, so a
 # later run (or another clone) pays nothing and a change of options builds
 # anew. Only Qt Core, Gui, Widgets, Test, the windows platform plugin and the
-# Windows styles are built: what the launcher and its tests use.
+# Windows styles are built, without the parts of them the launcher and its
+# tests do not use (scripts/lib/qt-unused-features.sh).
 # About 40 minutes on two cores; VELKRIN_JOBS sets the parallelism.
 set -euo pipefail
 # Qt is kept whole in its own cache: its objects stay out of the compiler
@@ -31,6 +32,8 @@ say() { printf '== [windows deps] %s\n' "$*" >&2; }
 source "$root/scripts/packages.sh"
 # shellcheck source=lib/debian-mirror.sh
 source "$root/scripts/lib/debian-mirror.sh"
+# shellcheck source=lib/qt-unused-features.sh
+source "$root/scripts/lib/qt-unused-features.sh"
 "$root/scripts/ensure-packages.sh" "${windows_deps_packages[@]}" >&2
 
 # The compilers and the options Qt is built with. Any change here changes
@@ -62,6 +65,7 @@ options=(
   -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF
   -DFEATURE_system_png=OFF -DFEATURE_system_doubleconversion=OFF
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+  "${qt_unused_features[@]}"
 )
 # Qt 6.4's Gui has its DirectWrite font database only with Direct2D, which
 # the launcher does not need (it is off above), while the windows plugin
