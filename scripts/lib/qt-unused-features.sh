@@ -11,7 +11,9 @@
 # dialog with its file system model, completer, list and tree views; the
 # message box with its text edit; tabs, tool bars and tool buttons, group
 # boxes, scroll areas, combo boxes, line edits, validators; drag and drop,
-# the clipboard, animations (the Windows styles), accessibility.
+# the clipboard, animations (the Windows styles), accessibility; and the
+# input dialog, whose header the Windows Vista style includes whether or
+# not it is built.
 # shellcheck disable=SC2034 # used by the scripts that source this file
 qt_unused_features=(
   # Widgets the launcher has none of, and their helpers.
@@ -20,8 +22,7 @@ qt_unused_features=(
   -DFEATURE_fontcombobox=OFF -DFEATURE_undoview=OFF -DFEATURE_lcdnumber=OFF -DFEATURE_dial=OFF
   -DFEATURE_splashscreen=OFF -DFEATURE_columnview=OFF -DFEATURE_keysequenceedit=OFF
   -DFEATURE_datawidgetmapper=OFF -DFEATURE_syntaxhighlighter=OFF -DFEATURE_toolbox=OFF
-  -DFEATURE_commandlinkbutton=OFF -DFEATURE_errormessage=OFF -DFEATURE_inputdialog=OFF
-  -DFEATURE_progressdialog=OFF -DFEATURE_listwidget=OFF -DFEATURE_treewidget=OFF
+  -DFEATURE_commandlinkbutton=OFF -DFEATURE_errormessage=OFF -DFEATURE_progressdialog=OFF -DFEATURE_listwidget=OFF -DFEATURE_treewidget=OFF
   -DFEATURE_tablewidget=OFF -DFEATURE_scroller=OFF -DFEATURE_gestures=OFF
   # Gui: the undo framework, document writers and readers it has no use
   # for (ODF, Markdown, PDF), animated images, the tray icon.
