@@ -22,9 +22,8 @@
 # launcher loads is built: Qt Core, Gui, Widgets and D-Bus with the GLib
 # event loop (libsecret answers through it), the xcb and Wayland platform
 # plugins, the input methods; no OpenGL, SQL, network, printing, tests or
-# examples, nor the parts of Gui and Widgets the launcher does not use
-# (scripts/lib/qt-unused-features.sh). VELKRIN_JOBS sets the parallelism.
-# Needs root (debootstrap, a mount namespace).
+# examples. VELKRIN_JOBS sets the parallelism. Needs root (debootstrap, a
+# mount namespace).
 set -euo pipefail
 unset CMAKE_C_COMPILER_LAUNCHER CMAKE_CXX_COMPILER_LAUNCHER
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -32,8 +31,6 @@ cache=${VELKRIN_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/velkrin-launcher}
 jobs=${VELKRIN_JOBS:-$(nproc)}
 # shellcheck source=packages.sh
 source "$root/scripts/packages.sh"
-# shellcheck source=lib/qt-unused-features.sh
-source "$root/scripts/lib/qt-unused-features.sh"
 
 # Debian 12's source packages of Qt, by version.
 sources=(qt6-base=6.4.2+dfsg-10 qt6-wayland=6.4.2-1)
@@ -70,33 +67,22 @@ qtbase_options=(
   # the input support library is left with no sources, which CMake 3.18's
   # precompiled headers cannot build.
   -DFEATURE_evdev=ON
-  # The Windows icon format: the launcher reads no image, and the archive
-  # carries no image format plugin.
-  -DFEATURE_ico=OFF
-  "${qt_unused_features[@]}"
 )
 qtwayland_options=(
   -DCMAKE_BUILD_TYPE=Release
   -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF
   # The client side only: the launcher is a Wayland client.
   -DFEATURE_wayland_server=OFF
-  # Of the shells, xdg-shell alone, which every desktop compositor offers
-  # and the archive carries; not the deprecated wl-shell, nor those of car
-  # dashboards (ivi-shell), kiosks (fullscreen-shell) and Qt's own
-  # compositors (qt-shell).
-  -DFEATURE_wayland_client_wl_shell=OFF -DFEATURE_wayland_client_ivi_shell=OFF
-  -DFEATURE_wayland_client_fullscreen_shell_v1=OFF -DFEATURE_wayland_client_qt_shell=OFF
 )
 qtkeychain_options=(
   -DCMAKE_BUILD_TYPE=Release
   -DBUILD_WITH_QT6=ON -DBUILD_TRANSLATIONS=OFF -DBUILD_TEST_APPLICATION=OFF -DBUILD_TESTING=OFF -DLIBSECRET_SUPPORT=ON
 )
 
-# The version and a hash of this script (its sources, options and steps),
-# of the Qt features both Qt builds leave out and of the build system's
-# packages name the result.
+# The version and a hash of this script (its sources, options and steps)
+# and of the build system's packages name the result.
 key=$({
-  cat "${BASH_SOURCE[0]}" "$root/scripts/lib/qt-unused-features.sh"
+  cat "${BASH_SOURCE[0]}"
   printf '%s\n' "${archive_build_root_packages[@]}"
 } | sha256sum | cut -c1-12)
 prefix=$cache/qt6-base-6.4.2-bullseye-$key

@@ -1,11 +1,11 @@
 # shellcheck shell=bash
 # The parts of Qt Core, Gui and Widgets that neither the launcher nor its
-# tests use, left out of both Qt builds made from source (the Windows one,
-# scripts/build-windows-deps.sh, and the portable Linux archive's,
-# scripts/build-linux-archive-deps.sh): some 70 fewer files to compile in
-# each, which is most of what a first run of the test command on a new
-# machine waits for. Both scripts hash this list into their cache key, so a
-# change here builds both anew.
+# tests use, left out of the Qt for Windows (scripts/build-windows-deps.sh):
+# some 70 fewer files to compile, which a first run of the test command on
+# a new machine waits for, and a megabyte less in the Windows zip. The
+# script hashes this list into its cache key, so a change here builds that
+# Qt anew. The portable Linux archive's Qt does not take it yet: its xcb
+# plugin's touchpad gestures do not build with the gestures feature off.
 #
 # What stays, because the launcher or what it uses needs it: the file
 # dialog with its file system model, completer, list and tree views; the
